@@ -1,0 +1,25 @@
+# Helpers shared by every folder: warnings and the kinds of target we build.
+
+function(tw_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(TW_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+# tw_library(name SOURCES ... [DEPS ...]) - one static library per subsystem folder.
+function(tw_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  tw_warnings(${name})
+endfunction()
+
+# tw_program(name SOURCES ... [DEPS ...]) - an executable shipped with the product.
+function(tw_program name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  tw_warnings(${name})
+endfunction()

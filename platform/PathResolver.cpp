@@ -1,0 +1,54 @@
+#include "PathResolver.h"
+
+#include "ProgramFolder.h"
+#include "TextCase.h"
+
+#include <string>
+
+namespace platform {
+namespace {
+
+// The entry of folder whose name equals component ignoring case; the exact name wins.
+std::filesystem::path MatchComponent(const std::filesystem::path& folder, const std::string& component)
+{
+    std::error_code error;
+    const auto exact = folder / component;
+    if (std::filesystem::exists(std::filesystem::symlink_status(exact, error)))
+        return exact;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        if (SameTextIgnoreCase(it->path().filename().string(), component))
+            return it->path();
+    }
+    return exact;
+}
+
+} // namespace
+
+std::filesystem::path ResolvePathFrom(const std::filesystem::path& base, std::string_view path)
+{
+    std::string text(path);
+    const bool absolute = !text.empty() && text.front() == '/';
+    for (char& c : text) {
+        if (c == '\\')
+            c = '/';
+    }
+    std::filesystem::path result = absolute ? std::filesystem::path("/") : base;
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t end = std::min(text.find('/', start), text.size());
+        const std::string component = text.substr(start, end - start);
+        if (component == "..")
+            result = result.parent_path();
+        else if (!component.empty() && component != ".")
+            result = MatchComponent(result, component);
+        start = end + 1;
+    }
+    return result;
+}
+
+std::filesystem::path ResolvePath(std::string_view path)
+{
+    return ResolvePathFrom(ProgramFolder(), path);
+}
+
+} // namespace platform

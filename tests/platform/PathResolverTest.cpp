@@ -1,0 +1,52 @@
+#include "PathResolver.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class PathResolverTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        twtest::WriteFileBytes(env.ProgramFolder() / "SYS" / "xml" / "AppList.exm", "x");
+        twtest::WriteFileBytes(env.ProgramFolder() / "SYS" / "MsgBook.msg", "x");
+    }
+    twtest::SandboxEnv env;
+};
+
+} // namespace
+
+TEST_F(PathResolverTest, MatchesEachComponentIgnoringCase)
+{
+    const auto base = env.ProgramFolder();
+    struct Case {
+        const char* text;
+        std::filesystem::path expected;
+    };
+    const Case cases[] = {
+        {"Sys\\xml\\AppList.exm", base / "SYS/xml/AppList.exm"},
+        {"sys\\XML\\applist.EXM", base / "SYS/xml/AppList.exm"},
+        {"\\SYS\\MsgBook.msg", base / "SYS/MsgBook.msg"},
+        {"sys/msgbook.msg", base / "SYS/MsgBook.msg"},
+        {"Sys\\Tmp\\", base / "SYS/Tmp"},
+        {"Sys\\New\\file.bin", base / "SYS/New/file.bin"},
+        {"SYS\\xml\\..\\MsgBook.msg", base / "SYS/MsgBook.msg"},
+        {"", base},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::ResolvePath(c.text), c.expected) << c.text;
+}
+
+TEST_F(PathResolverTest, ResolvesAbsolutePathsFromTheRoot)
+{
+    const auto folder = env.ProgramFolder().string();
+    EXPECT_EQ(platform::ResolvePath(folder + "/sys/XML/APPLIST.exm"), env.ProgramFolder() / "SYS/xml/AppList.exm");
+    EXPECT_EQ(platform::ResolvePath("/"), std::filesystem::path("/"));
+}
+
+TEST_F(PathResolverTest, PrefersTheExactName)
+{
+    twtest::WriteFileBytes(env.ProgramFolder() / "Sys" / "a.txt", "y");
+    EXPECT_EQ(platform::ResolvePath("Sys\\a.txt"), env.ProgramFolder() / "Sys/a.txt");
+}
