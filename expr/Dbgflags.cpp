@@ -33,10 +33,12 @@ constexpr const char* kListSeparators = "[, ]";
 constexpr const char* kProjectPrefix = "project.";
 constexpr const char* kProjectFlag = "bSupMP3";
 
+using TokenSet = std::vector<dv::sstr>;
+
 // Operators of the two-operand levels 2 to 11, strongest first.
 struct BinaryLevel {
     int number;
-    std::vector<const char*> operators;
+    TokenSet operators;
 };
 const BinaryLevel kBinaryLevels[] = {
     {2, {"*", "/", "%"}},
@@ -52,11 +54,19 @@ const BinaryLevel kBinaryLevels[] = {
 };
 constexpr int kEqualityLevel = 6;
 
+const TokenSet kUnaryOperators = {"!", "~", "+", "-"};
 // Tokens after which "!", "~", "+" and "-" take one operand.
-const std::vector<const char*> kUnaryOperators = {"!", "~", "+", "-"};
-const std::vector<const char*> kUnaryPredecessors = {"==", "!=", ">", ">=", "<", "<=", "(", "&&", "||"};
-const std::vector<const char*> kJoinableBeforeEquals = {"=", "!", ">", "<"};
-const std::vector<const char*> kMembershipOperators = {"in", ".in."};
+const TokenSet kUnaryPredecessors = {"==", "!=", ">", ">=", "<", "<=", "(", "&&", "||"};
+const TokenSet kJoinableBeforeEquals = {"=", "!", ">", "<"};
+const TokenSet kMembershipOperators = {"in", ".in."};
+const dv::sstr kOpen = "(";
+const dv::sstr kClose = ")";
+const dv::sstr kEquals = "=";
+const dv::sstr kListOpen = "[";
+const dv::sstr kListClose = "]";
+const dv::sstr kTrue = "true";
+const dv::sstr kFalse = "false";
+const dv::sstr kProjectFlagName = kProjectFlag;
 
 TDynaExpr::BindListLookup& InstalledBindListLookup()
 {
@@ -64,9 +74,9 @@ TDynaExpr::BindListLookup& InstalledBindListLookup()
     return lookup;
 }
 
-bool IsOneOf(const dv::sstr& token, const std::vector<const char*>& texts)
+bool IsOneOf(const dv::sstr& token, const TokenSet& set)
 {
-    return std::any_of(texts.begin(), texts.end(), [&](const char* text) { return token == text; });
+    return std::any_of(set.begin(), set.end(), [&](const dv::sstr& member) { return token == member; });
 }
 
 std::string Quoted(const dv::sstr& token)
@@ -98,10 +108,12 @@ std::int32_t FromBool(bool value)
     return value ? 1 : 0;
 }
 
+// Puts the value's token in place of count tokens from first.
 void Replace(std::vector<dv::sstr>& group, std::size_t first, std::size_t count, std::int32_t value)
 {
-    group.erase(group.begin() + static_cast<std::ptrdiff_t>(first), group.begin() + static_cast<std::ptrdiff_t>(first + count));
-    group.insert(group.begin() + static_cast<std::ptrdiff_t>(first), IntToSstr(value));
+    group[first] = IntToSstr(value);
+    const auto from = group.begin() + static_cast<std::ptrdiff_t>(first + 1);
+    group.erase(from, from + static_cast<std::ptrdiff_t>(count - 1));
 }
 
 } // namespace
@@ -162,7 +174,7 @@ void TDynaExpr::JoinCompareOperators(StrList& tokens)
     StrList joined;
     while (tokens.Count() > 0) {
         dv::sstr token = tokens.PopFront();
-        if (joined.Count() > 0 && token == "=") {
+        if (joined.Count() > 0 && token == kEquals) {
             dv::sstr previous = joined.PopBack();
             if (IsOneOf(previous, kJoinableBeforeEquals)) {
                 previous += token;
@@ -181,9 +193,9 @@ bool TDynaExpr::CheckParentheses(const StrList& tokens)
     int depth = 0;
     for (int i = 0; i < tokens.Count(); ++i) {
         const dv::sstr token = tokens.At(i);
-        if (token == "(")
+        if (token == kOpen)
             ++depth;
-        else if (token == ")" && depth-- == 0)
+        else if (token == kClose && depth-- == 0)
             return false;
     }
     return depth == 0;
@@ -240,7 +252,7 @@ std::optional<std::int32_t> TDynaExpr::ValueOfProjectFlag(const dv::sstr& token)
 {
     const std::string& text = token.Text();
     const std::string_view prefix = kProjectPrefix;
-    if (text.compare(0, prefix.size(), prefix) != 0 || !(dv::sstr(text.substr(prefix.size())) == kProjectFlag))
+    if (text.compare(0, prefix.size(), prefix) != 0 || !(dv::sstr(text.substr(prefix.size())) == kProjectFlagName))
         return std::nullopt;
     std::int32_t value = 0;
     if (!ReadProjectFlag(kProjectFlag, value))
@@ -261,9 +273,9 @@ std::int32_t TDynaExpr::ValueOfToken(const dv::sstr& token)
     std::int32_t signedValue = 0;
     if (IsSignedDecimal(token) && ParseSignedDecimal(token, signedValue))
         return found(1, signedValue);
-    if (token == "true")
+    if (token == kTrue)
         return found(2, 1);
-    if (token == "false")
+    if (token == kFalse)
         return found(2, 0);
     if (const auto value = ReadTreeSymbol(token))
         return found(1, *value);
@@ -296,7 +308,7 @@ std::int32_t TDynaExpr::Evaluate(StrList& tokens)
     while (tokens.Count() > 0) {
         const dv::sstr token = tokens.PopFront();
         stack_.Add(token);
-        if (token == ")")
+        if (token == kClose)
             ReduceGroup();
     }
     while (stack_.Count() > 1)
@@ -311,20 +323,18 @@ std::int32_t TDynaExpr::Evaluate(StrList& tokens)
 
 void TDynaExpr::ReduceGroup()
 {
+    // The innermost parenthesised group, or everything on the stack; popped backwards.
     Group group;
     const dv::sstr top = stack_.PopBack();
-    if (top == ")") {
-        while (stack_.Count() > 0) {
-            dv::sstr token = stack_.PopBack();
-            if (token == "(")
-                break;
-            group.insert(group.begin(), std::move(token));
-        }
-    } else {
+    if (!(top == kClose))
         group.push_back(top);
-        while (stack_.Count() > 0)
-            group.insert(group.begin(), stack_.PopBack());
+    while (stack_.Count() > 0) {
+        dv::sstr token = stack_.PopBack();
+        if (top == kClose && token == kOpen)
+            break;
+        group.push_back(std::move(token));
     }
+    std::reverse(group.begin(), group.end());
 
     for (;;) {
         const std::size_t count = group.size();
@@ -350,7 +360,7 @@ void TDynaExpr::ReduceGroup()
 void TDynaExpr::Evaluate_Precedence_L1(Group& group)
 {
     for (std::size_t i = 0; i < group.size();) {
-        const dv::sstr op = group[i];
+        const dv::sstr& op = group[i];
         if (!IsOneOf(op, kUnaryOperators)) {
             ++i;
             continue;
@@ -363,7 +373,8 @@ void TDynaExpr::Evaluate_Precedence_L1(Group& group)
         }
         const std::int32_t value = Resolve(rightTerm_, nullptr, group[i + 1]);
         Replace(group, i, 2, ComputeUnary(op, value));
-        i = 0;
+        // Nothing before the result is an operator of this pass: go on after it.
+        ++i;
     }
 }
 
@@ -371,7 +382,7 @@ void TDynaExpr::Evaluate_Precedence(int level, Group& group)
 {
     const BinaryLevel& operators = kBinaryLevels[level - 2];
     for (std::size_t i = 0; i < group.size();) {
-        const dv::sstr op = group[i];
+        const dv::sstr& op = group[i];
         if (!IsOneOf(op, operators.operators)) {
             ++i;
             continue;
@@ -386,15 +397,16 @@ void TDynaExpr::Evaluate_Precedence(int level, Group& group)
         const std::int32_t right = Resolve(rightTerm_, equality ? &leftTerm_ : nullptr, group[i + 1]);
         if (state_ != StateReady)
             return;
+        // Left-associative: nothing before the result is an operator of this level, so the
+        // scan goes on after it.
         Replace(group, i - 1, 3, ComputeBinary(level, op, left, right));
-        i = 0;
     }
 }
 
 void TDynaExpr::Evaluate_InExpr(Group& group)
 {
     for (std::size_t i = 0; i < group.size();) {
-        const dv::sstr op = group[i];
+        const dv::sstr& op = group[i];
         if (!IsOneOf(op, kMembershipOperators)) {
             ++i;
             continue;
@@ -412,17 +424,15 @@ void TDynaExpr::Evaluate_InExpr(Group& group)
             StrList items;
             Tokenize(list, items, kListSeparators, "");
             Replace(group, i - 1, 3, FromBool(items.IndexOf(keyText) >= 0));
-            i = 0;
             continue;
         }
-        if (!(list == "["))
+        if (!(list == kListOpen))
             return;
-        const auto close = std::find_if(group.begin() + static_cast<std::ptrdiff_t>(i + 2), group.end(), [](const dv::sstr& token) { return token == "]"; });
+        const auto close = std::find(group.begin() + static_cast<std::ptrdiff_t>(i + 2), group.end(), kListClose);
         if (close == group.end())
             return;
         const bool member = std::find(group.begin() + static_cast<std::ptrdiff_t>(i + 2), close, keyText) != close;
         Replace(group, i - 1, static_cast<std::size_t>(close - group.begin()) - i + 2, FromBool(member));
-        i = 0;
     }
 }
 
