@@ -109,7 +109,8 @@ private:
     void ReadValue(ByteReader& in);
     void ReadByteBlock(ByteReader& in);
     bool ReadItemsStart(ByteReader& in);
-    void WriteBody(std::string& out) const;
+    template <typename Sink>
+    void WriteRecord(Sink& out) const;
 
     std::vector<std::unique_ptr<TTreeStream>> children_;
     std::string name_;
