@@ -52,28 +52,83 @@ void Fail(const char* message)
     throw tw::Error(message);
 }
 
-void WriteUInt32(std::string& out, std::uint32_t value)
+// Output of the writer: a string, or a file written in chunks.
+class StringSink {
+public:
+    explicit StringSink(std::string& out)
+        : out_(out)
+    {
+    }
+    void Put(char c) { out_ += c; }
+    void Put(std::string_view bytes) { out_ += bytes; }
+
+private:
+    std::string& out_;
+};
+
+class FileSink {
+public:
+    explicit FileSink(platform::AtomicFileWriter& writer)
+        : writer_(writer)
+    {
+        buffer_.reserve(kChunk);
+    }
+    void Put(char c)
+    {
+        buffer_ += c;
+        FlushWhenFull();
+    }
+    void Put(std::string_view bytes)
+    {
+        buffer_ += bytes;
+        FlushWhenFull();
+    }
+    bool Flush()
+    {
+        const bool written = writer_.Write(buffer_);
+        buffer_.clear();
+        return written;
+    }
+
+private:
+    static constexpr std::size_t kChunk = 1 << 20;
+
+    void FlushWhenFull()
+    {
+        if (buffer_.size() >= kChunk)
+            Flush();
+    }
+
+    platform::AtomicFileWriter& writer_;
+    std::string buffer_;
+};
+
+template <typename Sink>
+void WriteUInt32(Sink& out, std::uint32_t value)
 {
-    for (int i = 0; i < 4; ++i)
-        out += static_cast<char>((value >> (8 * i)) & 0xFF);
+    const char bytes[4] = {static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF),
+                           static_cast<char>((value >> 16) & 0xFF), static_cast<char>(value >> 24)};
+    out.Put(std::string_view(bytes, 4));
 }
 
-void WriteShortString(std::string& out, std::string_view text)
+template <typename Sink>
+void WriteShortString(Sink& out, std::string_view text)
 {
-    out += static_cast<char>(text.size());
-    out += text;
+    out.Put(static_cast<char>(text.size()));
+    out.Put(text);
 }
 
-void WriteTaggedText(std::string& out, std::string_view text)
+template <typename Sink>
+void WriteTaggedText(Sink& out, std::string_view text)
 {
     if (text.size() <= 255) {
-        out += static_cast<char>(kShortText);
+        out.Put(static_cast<char>(kShortText));
         WriteShortString(out, text);
         return;
     }
-    out += static_cast<char>(kLongText);
+    out.Put(static_cast<char>(kLongText));
     WriteUInt32(out, static_cast<std::uint32_t>(text.size()));
-    out += text;
+    out.Put(text);
 }
 
 std::string_view ReadShortString(ByteReader& in)
@@ -150,51 +205,52 @@ std::string ValueText(const TTreeStream& node)
 
 void TTreeStream::WriteTo(std::string& out) const
 {
-    if (parent_) {
-        WriteTaggedText(out, name_);
-        WriteBody(out);
-        return;
-    }
-    if (name_.size() > 255)
-        throw tw::Error(Msg::kRootName + name_.substr(0, 64));
-    out += kSignature;
-    WriteShortString(out, kClassName);
-    WriteShortString(out, name_);
-    WriteBody(out);
-    out += '\0';
+    StringSink sink(out);
+    WriteRecord(sink);
 }
 
-// The value, byte block and items of this node and of its whole subtree.
-void TTreeStream::WriteBody(std::string& out) const
+// A root record for a node without parent, else a child record; the subtree is walked
+// without recursion.
+template <typename Sink>
+void TTreeStream::WriteRecord(Sink& out) const
 {
+    if (!parent_) {
+        if (name_.size() > 255)
+            throw tw::Error(Msg::kRootName + name_.substr(0, 64));
+        out.Put(kSignature);
+        WriteShortString(out, kClassName);
+        WriteShortString(out, name_);
+    }
     const auto children = [](const TTreeStream& node) -> const auto& { return node.children_; };
     const auto enter = [&](const TTreeStream& node, std::size_t depth) {
-        if (depth > 0)
+        if (depth > 0 || node.parent_)
             WriteTaggedText(out, node.name_);
         if (node.HasText()) {
             WriteTaggedText(out, node.TextValue());
         } else {
-            out += static_cast<char>(kInteger);
+            out.Put(static_cast<char>(kInteger));
             WriteUInt32(out, static_cast<std::uint32_t>(node.IntValue()));
         }
         if (!node.block_.empty()) {
-            out += static_cast<char>(kByteBlockSection);
+            out.Put(static_cast<char>(kByteBlockSection));
             WriteShortString(out, kByteBlockName);
-            out += static_cast<char>(kBlockStart);
+            out.Put(static_cast<char>(kBlockStart));
             WriteUInt32(out, static_cast<std::uint32_t>(node.block_.size()));
-            out.append(reinterpret_cast<const char*>(node.block_.data()), node.block_.size());
-            out += static_cast<char>(kBlockEnd);
+            out.Put(std::string_view(reinterpret_cast<const char*>(node.block_.data()), node.block_.size()));
+            out.Put(static_cast<char>(kBlockEnd));
         }
         if (!node.children_.empty()) {
             WriteShortString(out, kItemsName);
-            out += static_cast<char>(kListStart);
+            out.Put(static_cast<char>(kListStart));
         }
     };
     const auto leave = [&](const TTreeStream& node, std::size_t) {
         if (!node.children_.empty())
-            out += static_cast<char>(kListEnd);
+            out.Put(static_cast<char>(kListEnd));
     };
     Walk(*this, children, enter, leave);
+    if (!parent_)
+        out.Put('\0');
 }
 
 bool TTreeStream::ReadFrom(ByteReader& in)
@@ -277,9 +333,10 @@ bool TTreeStream::ReadItemsStart(ByteReader& in)
 
 bool TTreeStream::SaveToFile(const std::string& path) const
 {
-    std::string bytes;
-    WriteTo(bytes);
-    return platform::WriteFileAtomically(platform::ResolvePath(path), bytes);
+    platform::AtomicFileWriter writer(platform::ResolvePath(path));
+    FileSink sink(writer);
+    WriteRecord(sink);
+    return sink.Flush() && writer.Commit();
 }
 
 bool TTreeStream::LoadFromFile(const std::string& path)

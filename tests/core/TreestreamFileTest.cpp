@@ -143,6 +143,11 @@ TEST(TreeStreamFile, RootWithoutChildrenEndsWithTheTailer)
     EXPECT_EQ(Written(root), kHeader + Short("/") + Bytes({6}) + Short("v 1.2") + Bytes({0}));
     TTreeStream marker("m");
     EXPECT_EQ(Written(marker), kHeader + Short("m") + Bytes({4}) + Int32(0x80000000) + Bytes({0}));
+
+    // A node with a parent writes a child record: tagged name, value, sections, no header or tailer.
+    root.SetInt("a/b", 2);
+    EXPECT_EQ(Written(*root.Find("a")), Bytes({6}) + Short("a") + Bytes({4}) + Int32(0x80000000) + kItems + Bytes({6}) + Short("b")
+                  + Bytes({4}) + Int32(2) + Bytes({2}));
 }
 
 TEST(TreeStreamFile, RoundTripKeepsOrderDuplicatesAndMarkers)
