@@ -149,21 +149,26 @@ MediaStatus SoxrResampler::ProcessInput(std::uint32_t stream, const MediaSample&
         const MediaBuffer& buffer = sample.Buffer(b);
         if (buffer.CurrentLength() % frameBytes != 0)
             return status::InvalidArgument;
-        const std::size_t frames = buffer.CurrentLength() / frameBytes;
-        std::vector<float> frame(channels_);
-        for (std::size_t i = 0; i < frames; ++i) {
-            std::memcpy(frame.data(), buffer.Data() + i * frameBytes, frameBytes);
-            float sum = 0.0f;
-            for (const float value : frame)
-                sum += value;
-            mono_.push_back(sum / static_cast<float>(channels_));
-        }
+        interleaved_.resize(buffer.CurrentLength() / sizeof(float));
+        std::memcpy(interleaved_.data(), buffer.Data(), buffer.CurrentLength());
+        MixToMono();
     }
     if (!Resamples()) {
         AppendPending(mono_.data(), mono_.size());
         return status::Ok;
     }
     return Resample(mono_.data(), mono_.size());
+}
+
+void SoxrResampler::MixToMono()
+{
+    const float scale = 1.0f / static_cast<float>(channels_);
+    for (std::size_t at = 0; at < interleaved_.size(); at += channels_) {
+        float sum = 0.0f;
+        for (std::size_t c = 0; c < channels_; ++c)
+            sum += interleaved_[at + c];
+        mono_.push_back(sum * scale);
+    }
 }
 
 // A null input drains what soxr still holds.

@@ -37,6 +37,7 @@ private:
     bool Resamples() const { return inputRate_ != outputRate_; }
     MediaStatus BeginStreaming();
     void Flush();
+    void MixToMono();
     MediaStatus Resample(const float* input, std::size_t frames);
     void AppendPending(const float* samples, std::size_t count);
 
@@ -45,6 +46,7 @@ private:
     std::uint32_t outputRate_ = 0;
     int halfFilterLength_ = 60;
     soxr_t soxr_ = nullptr;
+    std::vector<float> interleaved_;
     std::vector<float> mono_;
     std::vector<float> resampled_;
     std::vector<std::int16_t> pending_;

@@ -33,6 +33,17 @@ void WaveBuilder::AppendUInt32(std::uint32_t value)
     AppendUInt16(static_cast<std::uint16_t>(value >> 16));
 }
 
+void WaveBuilder::AppendSamples(const std::vector<std::int16_t>& samples)
+{
+    std::vector<std::uint8_t> bytes(2 * samples.size());
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const auto value = static_cast<std::uint16_t>(samples[i]);
+        bytes[2 * i] = static_cast<std::uint8_t>(value);
+        bytes[2 * i + 1] = static_cast<std::uint8_t>(value >> 8);
+    }
+    buffer_.Append(bytes.data(), bytes.size());
+}
+
 void WaveBuilder::AppendTag(const char (&tag)[5])
 {
     buffer_.Append(reinterpret_cast<const std::uint8_t*>(tag), 4);
@@ -56,8 +67,7 @@ bool WaveBuilder::SaveWave(const std::string& path, std::uint32_t rate)
     AppendTag("data");
     AppendUInt32(0);
     for (const auto& chunk : chunks_)
-        for (const std::int16_t sample : chunk)
-            AppendUInt16(static_cast<std::uint16_t>(sample));
+        AppendSamples(chunk);
     const auto dataSize = static_cast<std::uint32_t>(buffer_.Size() - kDataSizeOffset - 4);
     buffer_.Seek(kDataSizeOffset);
     AppendUInt32(dataSize);

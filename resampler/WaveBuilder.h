@@ -21,6 +21,7 @@ public:
 private:
     void AppendUInt16(std::uint16_t value);
     void AppendUInt32(std::uint32_t value);
+    void AppendSamples(const std::vector<std::int16_t>& samples);
     void AppendTag(const char (&tag)[5]);
 
     std::vector<std::vector<std::int16_t>> chunks_;
