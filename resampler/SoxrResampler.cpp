@@ -9,13 +9,21 @@ namespace {
 
 constexpr int kBestHalfFilterLength = 60;
 constexpr std::size_t kDrainBlock = 8192;
+// Rates above this are refused rather than met with gigabytes of output per second of sound.
+constexpr std::uint32_t kMaxRate = 768000;
+
+bool SupportedRate(const MediaType& type)
+{
+    const std::uint32_t rate = type.Attribute(MediaAttribute::SamplesPerSecond).value_or(0);
+    return rate > 0 && rate <= kMaxRate;
+}
 
 bool IsMonoPcm16(const MediaType& type)
 {
     return type.Has(MediaAttribute::MajorType, major_type::Audio) &&
            type.Has(MediaAttribute::Subtype, audio_subtype::Pcm) && type.Has(MediaAttribute::NumChannels, 1) &&
            type.Has(MediaAttribute::BitsPerSample, 16) && type.Has(MediaAttribute::BlockAlignment, 2) &&
-           type.Attribute(MediaAttribute::SamplesPerSecond).value_or(0) > 0;
+           SupportedRate(type);
 }
 
 bool IsFloat32(const MediaType& type)
@@ -23,8 +31,7 @@ bool IsFloat32(const MediaType& type)
     return type.Has(MediaAttribute::MajorType, major_type::Audio) &&
            type.Has(MediaAttribute::Subtype, audio_subtype::Float) &&
            type.Has(MediaAttribute::BitsPerSample, 32) &&
-           type.Attribute(MediaAttribute::NumChannels).value_or(0) > 0 &&
-           type.Attribute(MediaAttribute::SamplesPerSecond).value_or(0) > 0;
+           type.Attribute(MediaAttribute::NumChannels).value_or(0) > 0 && SupportedRate(type);
 }
 
 // Full scale is 1.0; rounds to nearest and clips to the 16-bit range.

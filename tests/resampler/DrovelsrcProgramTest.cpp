@@ -187,7 +187,26 @@ TEST_F(DrovelsrcTest, LoudFloatSourceIsClippedNotWrapped)
     EXPECT_EQ(*std::max_element(wave->samples.begin(), wave->samples.end()), 32767);
 }
 
-enum class Source { None, Empty, Sine, NoFile, Text, TruncatedHeader, ZeroChannels };
+// A data chunk that claims more than the file holds gives the samples that are there.
+TEST_F(DrovelsrcTest, DataChunkLongerThanTheFileConvertsWhatIsThere)
+{
+    const auto source = files / "cut.wav";
+    twtest::WriteSineWave(source, SF_FORMAT_PCM_16, 44100, 44100, kFrequency, {0.5, 0.5});
+    std::string bytes = twtest::ReadFileBytes(source);
+    bytes.resize(bytes.size() / 2 + 1);
+    twtest::WriteFileBytes(source, bytes);
+    WriteJob(source.string(), (files / "out.rs").string(), 16000);
+    ASSERT_EQ(Run().errCnt, 0);
+
+    const auto wave =
+        twtest::ParsePcm16Wave(*resampler::UnscrambleResamplerOutput(twtest::ReadFileBytes(files / "out.rs")));
+    ASSERT_TRUE(wave);
+    const double exactLength = twtest::SoundFrames(source) * 16000.0 / 44100;
+    EXPECT_GT(exactLength, 7000);
+    EXPECT_LE(std::abs(static_cast<double>(wave->samples.size()) - exactLength), 1.0);
+}
+
+enum class Source { None, Empty, Sine, NoFile, Text, TruncatedHeader, ZeroChannels, MegahertzRate };
 enum class Destination { None, InFolder, MissingFolder, FullDevice };
 
 struct FailureCase {
@@ -219,6 +238,9 @@ protected:
             return (files / "missing.wav").string();
         case Source::Text:
             twtest::WriteFileBytes(path, "This is a text file, not a sound.\n");
+            break;
+        case Source::MegahertzRate:
+            twtest::WriteSineWave(path, SF_FORMAT_PCM_16, 1000000, 1000, kFrequency, {0.5});
             break;
         case Source::Sine:
         case Source::TruncatedHeader:
@@ -282,6 +304,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "L524_Ec00d36c4 L590_Ec00d36c4 ", 2, 1},
         FailureCase{"ZeroChannels", Source::ZeroChannels, Destination::InFolder, 16000,
                     "L524_Ec00d36c4 L590_Ec00d36c4 ", 2, 1},
+        FailureCase{"SourceRateTooHigh", Source::MegahertzRate, Destination::InFolder, 16000,
+                    "L220_Ec00d36b4 L530_Ec00d36b4 L590_Ec00d36b4 ", 3, 1},
+        FailureCase{"RateTooHigh", Source::Sine, Destination::InFolder, 1000000,
+                    "L223_Ec00d36b4 L530_Ec00d36b4 L590_Ec00d36b4 ", 3, 1},
         FailureCase{"OutputFolderMissing", Source::Sine, Destination::MissingFolder, 16000,
                     "wave: SaveToFile() No such file or directory", 1, 0},
         FailureCase{"OutputWriteFails", Source::Sine, Destination::FullDevice, 16000,
