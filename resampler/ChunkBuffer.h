@@ -1,0 +1,41 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace resampler {
+
+// A file assembled in memory in 4096-byte blocks, written at a position that may go back to
+// fill in a field, and saved scrambled behind a random lead block.
+class ChunkBuffer {
+public:
+    static constexpr std::size_t kBlockSize = 4096;
+
+    void Clear();
+    void Seek(std::size_t position) { position_ = position; }
+    // Writes at the current position and moves it on; the buffer grows as needed.
+    void Append(const std::uint8_t* bytes, std::size_t count);
+
+    std::size_t Size() const { return size_; }
+
+    // Creates or replaces the file; on failure ErrorText() says why and no file is left behind.
+    bool SaveToFile(const std::string& path);
+    const std::string& ErrorText() const { return errorText_; }
+
+private:
+    using Block = std::array<std::uint8_t, kBlockSize>;
+
+    bool WriteScrambled(int file);
+    void SetSystemError(int error);
+
+    std::vector<std::unique_ptr<Block>> blocks_;
+    std::size_t position_ = 0;
+    std::size_t size_ = 0;
+    std::string errorText_;
+};
+
+} // namespace resampler

@@ -1,0 +1,76 @@
+#include "ResamplerMain.h"
+
+#include "FailureLog.h"
+#include "ResamplerJob.h"
+
+#include <string>
+
+namespace resampler {
+namespace {
+
+constexpr const char* kSectionKey = "Software\\drovel\\SRC";
+constexpr const char* kInvalidRateText = "invalid sample rate";
+
+// The job's key is opened, never created: without it nothing is read or written.
+class JobRegistry {
+public:
+    explicit JobRegistry(const platform::RegistryStore& store) : store_(store) {}
+
+    bool RegReadString(const char* name, std::string& text) const
+    {
+        text = store_.ReadString(kSectionKey, name).value_or(std::string());
+        return !text.empty();
+    }
+
+    int ReadRate() const { return store_.ReadInteger(kSectionKey, "SampleRate").value_or(-1); }
+
+    void WriteOutcome(const FailureLog& log) const
+    {
+        if (!store_.KeyExists(kSectionKey))
+            return;
+        store_.WriteString(kSectionKey, "Result", log.Text());
+        store_.WriteInteger(kSectionKey, "ErrCnt", log.Count());
+    }
+
+private:
+    const platform::RegistryStore& store_;
+};
+
+int Run(MediaFramework& framework, FailureLog& log, const std::string& source, const std::string& destination,
+        std::uint32_t rate)
+{
+    if (const MediaStatus started = framework.Initialize(); Failed(started)) {
+        log.Record(586, started);
+        return 1;
+    }
+    ResamplerJob job(framework, log);
+    const MediaStatus converted = job.RunConversion(source, destination, rate);
+    if (Failed(converted))
+        log.Record(590, converted);
+    framework.Uninitialize();
+    return Failed(converted) ? 1 : 0;
+}
+
+} // namespace
+
+int ResamplerMain(MediaFramework& framework, const platform::RegistryStore& store)
+{
+    const JobRegistry registry(store);
+    FailureLog log;
+    int exitCode = 0;
+    std::string source;
+    std::string destination;
+    if (!registry.RegReadString("sSrcPath", source)) {
+        log.RecordMissing(567);
+    } else if (!registry.RegReadString("sDstPath", destination)) {
+        log.RecordMissing(570);
+    } else if (const int rate = registry.ReadRate(); rate <= 0) {
+        log.Replace(kInvalidRateText);
+    } else {
+        exitCode = Run(framework, log, source, destination, static_cast<std::uint32_t>(rate));
+    }
+    registry.WriteOutcome(log);
+    return exitCode;
+}
+
+} // namespace resampler

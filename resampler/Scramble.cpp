@@ -1,0 +1,37 @@
+#include "Scramble.h"
+
+#include <algorithm>
+#include <random>
+
+namespace resampler {
+
+LeadBlock MakeLeadBlock()
+{
+    std::random_device device;
+    std::mt19937 generator(device());
+    std::uniform_int_distribution<int> byte(1, 255);
+    LeadBlock lead{};
+    for (auto& value : lead)
+        value = static_cast<std::uint8_t>(byte(generator));
+    return lead;
+}
+
+void XorWithLeadWindow(const LeadBlock& lead, std::uint8_t* bytes, std::size_t count, std::size_t firstIndex)
+{
+    const std::uint8_t* window = lead.data() + lead[0];
+    for (std::size_t i = 0; i < count; ++i)
+        bytes[i] ^= window[(firstIndex + i) % kLeadWindowSize];
+}
+
+std::optional<std::string> UnscrambleResamplerOutput(std::string_view file)
+{
+    if (file.size() < kLeadBlockSize)
+        return std::nullopt;
+    LeadBlock lead;
+    std::copy_n(file.begin(), kLeadBlockSize, lead.begin());
+    std::string wave(file.substr(kLeadBlockSize));
+    XorWithLeadWindow(lead, reinterpret_cast<std::uint8_t*>(wave.data()), wave.size(), 0);
+    return wave;
+}
+
+} // namespace resampler

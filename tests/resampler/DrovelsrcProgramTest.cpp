@@ -1,0 +1,325 @@
+#include "Scramble.h"
+
+#include "ResamplerTestSupport.h"
+#include "TempDir.h"
+
+#include <RegistryStore.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fcntl.h>
+#include <optional>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace {
+
+constexpr const char* kKey = "Software\\drovel\\SRC";
+constexpr double kFrequency = 1000;
+
+struct Outcome {
+    int exitCode = -1;
+    std::string console;
+    std::optional<std::string> result;
+    std::optional<std::int32_t> errCnt;
+};
+
+// Runs the real drovelsrc against a private registry.
+class DrovelsrcTest : public ::testing::Test {
+protected:
+    void WriteJob(const std::optional<std::string>& source, const std::optional<std::string>& destination,
+                  std::optional<std::int32_t> rate) const
+    {
+        std::filesystem::create_directories(store.KeyFolder(kKey));
+        if (source)
+            store.WriteString(kKey, "sSrcPath", *source);
+        if (destination)
+            store.WriteString(kKey, "sDstPath", *destination);
+        if (rate)
+            store.WriteInteger(kKey, "SampleRate", *rate);
+    }
+
+    Outcome Run() const
+    {
+        const auto consolePath = files / "console.txt";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, consolePath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        char program[] = DROVELSRC_PATH;
+        char* argv[] = {program, nullptr};
+        pid_t pid = 0;
+        Outcome outcome;
+        const int spawned = posix_spawn(&pid, program, &actions, nullptr, argv, environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0)
+            return outcome;
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (WIFEXITED(status))
+            outcome.exitCode = WEXITSTATUS(status);
+        outcome.console = twtest::ReadFileBytes(consolePath);
+        outcome.result = store.ReadString(kKey, "Result");
+        outcome.errCnt = store.ReadInteger(kKey, "ErrCnt");
+        return outcome;
+    }
+
+    twtest::SandboxEnv sandbox;
+    twtest::TempDir files;
+    platform::RegistryStore store;
+};
+
+struct ConversionCase {
+    const char* name;
+    int subformat;
+    std::vector<double> amplitudes;
+    int sourceRate;
+    long frames;
+    int rate;
+    double minSnrDb; // 0: too short to measure
+};
+
+void PrintTo(const ConversionCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class DrovelsrcConversionTest : public DrovelsrcTest, public ::testing::WithParamInterface<ConversionCase> {};
+
+// Any WAVE comes out as a valid 16-bit mono WAVE of the requested rate with all of the sound:
+// the length is the exactly resampled length within one sample, and a sine stays that sine.
+TEST_P(DrovelsrcConversionTest, ConvertsToMono16BitWaveOfTheRequestedRate)
+{
+    const ConversionCase& c = GetParam();
+    const auto source = files / "source.wav";
+    const auto output = files / "out.rs";
+    twtest::WriteSineWave(source, c.subformat, c.sourceRate, c.frames, kFrequency, c.amplitudes);
+    WriteJob(source.string(), output.string(), c.rate);
+
+    const Outcome outcome = Run();
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_EQ(outcome.result, "");
+    EXPECT_EQ(outcome.errCnt, 0);
+
+    const std::string file = twtest::ReadFileBytes(output);
+    const auto bytes = resampler::UnscrambleResamplerOutput(file);
+    ASSERT_TRUE(bytes);
+    const auto wave = twtest::ParsePcm16Wave(*bytes);
+    ASSERT_TRUE(wave);
+    EXPECT_EQ(wave->riffSize, wave->dataSize + 36);
+    EXPECT_EQ(wave->formatTag, 1);
+    EXPECT_EQ(wave->channels, 1);
+    EXPECT_EQ(wave->rate, static_cast<std::uint32_t>(c.rate));
+    EXPECT_EQ(wave->byteRate, 2u * c.rate);
+    EXPECT_EQ(wave->blockAlign, 2);
+    EXPECT_EQ(wave->bits, 16);
+    EXPECT_EQ(file.size(), resampler::kLeadBlockSize + 44 + 2 * wave->samples.size());
+
+    const double exactLength = static_cast<double>(twtest::SoundFrames(source)) * c.rate / c.sourceRate;
+    EXPECT_LE(std::abs(static_cast<double>(wave->samples.size()) - exactLength), 1.0);
+    if (c.minSnrDb > 0) {
+        double mono = 0;
+        for (const double amplitude : c.amplitudes)
+            mono += amplitude / static_cast<double>(c.amplitudes.size());
+        EXPECT_GE(twtest::SineSnrDb(wave->samples, c.rate, kFrequency, mono, c.rate / 20), c.minSnrDb);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, DrovelsrcConversionTest,
+    ::testing::Values(ConversionCase{"U8Mono8kTo16k", SF_FORMAT_PCM_U8, {0.4}, 8000, 8000, 16000, 40},
+                      ConversionCase{"Pcm16Stereo44kTo16k", SF_FORMAT_PCM_16, {0.6, 0.2}, 44100, 44100, 16000, 80},
+                      ConversionCase{"Pcm24Stereo96kTo8k", SF_FORMAT_PCM_24, {0.5, 0.3}, 96000, 48000, 8000, 80},
+                      ConversionCase{"Pcm32Mono22kTo48k", SF_FORMAT_PCM_32, {0.4}, 22050, 22050, 48000, 80},
+                      ConversionCase{"FloatStereo48kTo44k", SF_FORMAT_FLOAT, {0.7, 0.1}, 48000, 48001, 44100, 80},
+                      ConversionCase{"DoubleMono16kTo96k", SF_FORMAT_DOUBLE, {0.4}, 16000, 16003, 96000, 80},
+                      ConversionCase{"UlawMono8kTo11k", SF_FORMAT_ULAW, {0.4}, 8000, 8000, 11025, 33},
+                      ConversionCase{"ImaAdpcmMono22kTo16k", SF_FORMAT_IMA_ADPCM, {0.4}, 22050, 22050, 16000, 28},
+                      ConversionCase{"Pcm16StereoSameRate", SF_FORMAT_PCM_16, {0.6, 0.2}, 32000, 12345, 32000, 80},
+                      ConversionCase{"OddSizeStereo8kTo96k", SF_FORMAT_PCM_24, {0.5, 0.5}, 8000, 777, 96000, 0},
+                      ConversionCase{"SingleFrame", SF_FORMAT_PCM_16, {0.4}, 44100, 1, 16000, 0},
+                      ConversionCase{"EmptyStream", SF_FORMAT_PCM_16, {0.4, 0.4}, 44100, 0, 16000, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DrovelsrcTest, EmptyStreamGivesTheBareHeader)
+{
+    const auto source = files / "empty.wav";
+    twtest::WriteSineWave(source, SF_FORMAT_PCM_16, 44100, 0, kFrequency, {0.5, 0.5});
+    WriteJob(source.string(), (files / "out.rs").string(), 16000);
+    ASSERT_EQ(Run().errCnt, 0);
+    const std::string file = twtest::ReadFileBytes(files / "out.rs");
+    ASSERT_EQ(file.size(), 4140u);
+    EXPECT_EQ(twtest::ParsePcm16Wave(*resampler::UnscrambleResamplerOutput(file))->dataSize, 0u);
+}
+
+TEST_F(DrovelsrcTest, SameRateMono16BitPassesSamplesUnchanged)
+{
+    const auto source = files / "mono.wav";
+    twtest::WriteSineWave(source, SF_FORMAT_PCM_16, 22050, 5000, 997, {0.9});
+    WriteJob(source.string(), (files / "out.rs").string(), 22050);
+    ASSERT_EQ(Run().errCnt, 0);
+
+    SF_INFO info{};
+    SNDFILE* in = sf_open(source.c_str(), SFM_READ, &info);
+    std::vector<std::int16_t> expected(static_cast<std::size_t>(info.frames));
+    sf_readf_short(in, expected.data(), info.frames);
+    sf_close(in);
+    const auto wave =
+        twtest::ParsePcm16Wave(*resampler::UnscrambleResamplerOutput(twtest::ReadFileBytes(files / "out.rs")));
+    ASSERT_TRUE(wave);
+    EXPECT_EQ(wave->samples, expected);
+}
+
+TEST_F(DrovelsrcTest, LoudFloatSourceIsClippedNotWrapped)
+{
+    const auto source = files / "loud.wav";
+    twtest::WriteSineWave(source, SF_FORMAT_FLOAT, 16000, 1600, 500, {2.0});
+    WriteJob(source.string(), (files / "out.rs").string(), 16000);
+    ASSERT_EQ(Run().errCnt, 0);
+    const auto wave =
+        twtest::ParsePcm16Wave(*resampler::UnscrambleResamplerOutput(twtest::ReadFileBytes(files / "out.rs")));
+    ASSERT_TRUE(wave);
+    // The first peak of a 500 Hz sine at 16 kHz is sample 8; a wrapped value would be negative.
+    EXPECT_EQ(wave->samples[8], 32767);
+    EXPECT_EQ(wave->samples[24], -32768);
+    EXPECT_EQ(*std::max_element(wave->samples.begin(), wave->samples.end()), 32767);
+}
+
+// A data chunk that claims more than the file holds gives the samples that are there.
+TEST_F(DrovelsrcTest, DataChunkLongerThanTheFileConvertsWhatIsThere)
+{
+    const auto source = files / "cut.wav";
+    twtest::WriteSineWave(source, SF_FORMAT_PCM_16, 44100, 44100, kFrequency, {0.5, 0.5});
+    std::string bytes = twtest::ReadFileBytes(source);
+    bytes.resize(bytes.size() / 2 + 1);
+    twtest::WriteFileBytes(source, bytes);
+    WriteJob(source.string(), (files / "out.rs").string(), 16000);
+    ASSERT_EQ(Run().errCnt, 0);
+
+    const auto wave =
+        twtest::ParsePcm16Wave(*resampler::UnscrambleResamplerOutput(twtest::ReadFileBytes(files / "out.rs")));
+    ASSERT_TRUE(wave);
+    const double exactLength = twtest::SoundFrames(source) * 16000.0 / 44100;
+    EXPECT_GT(exactLength, 7000);
+    EXPECT_LE(std::abs(static_cast<double>(wave->samples.size()) - exactLength), 1.0);
+}
+
+enum class Source { None, Empty, Sine, NoFile, Text, TruncatedHeader, ZeroChannels, MegahertzRate };
+enum class Destination { None, InFolder, MissingFolder, FullDevice };
+
+struct FailureCase {
+    const char* name;
+    Source source;
+    Destination destination;
+    std::optional<std::int32_t> rate;
+    const char* result;
+    std::int32_t errCnt;
+    int exitCode;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class DrovelsrcFailureTest : public DrovelsrcTest, public ::testing::WithParamInterface<FailureCase> {
+protected:
+    std::optional<std::string> MakeSource(Source kind) const
+    {
+        const auto path = files / "source.wav";
+        switch (kind) {
+        case Source::None:
+            return std::nullopt;
+        case Source::Empty:
+            return "";
+        case Source::NoFile:
+            return (files / "missing.wav").string();
+        case Source::Text:
+            twtest::WriteFileBytes(path, "This is a text file, not a sound.\n");
+            break;
+        case Source::MegahertzRate:
+            twtest::WriteSineWave(path, SF_FORMAT_PCM_16, 1000000, 1000, kFrequency, {0.5});
+            break;
+        case Source::Sine:
+        case Source::TruncatedHeader:
+        case Source::ZeroChannels: {
+            twtest::WriteSineWave(path, SF_FORMAT_PCM_16, 44100, 4410, kFrequency, {0.5, 0.5});
+            std::string bytes = twtest::ReadFileBytes(path);
+            if (kind == Source::TruncatedHeader)
+                bytes.resize(30);
+            if (kind == Source::ZeroChannels)
+                bytes[22] = bytes[23] = '\0';
+            twtest::WriteFileBytes(path, bytes);
+            break;
+        }
+        }
+        return path.string();
+    }
+
+    std::optional<std::string> MakeDestination(Destination kind) const
+    {
+        switch (kind) {
+        case Destination::None:
+            return std::nullopt;
+        case Destination::InFolder:
+            return (files / "out.rs").string();
+        case Destination::MissingFolder:
+            return (files / "no-such-folder" / "out.rs").string();
+        case Destination::FullDevice:
+            return "/dev/full";
+        }
+        return std::nullopt;
+    }
+};
+
+// Each failure leaves its text and count in the registry, and never an output file.
+TEST_P(DrovelsrcFailureTest, ReportsTextAndCount)
+{
+    const FailureCase& c = GetParam();
+    WriteJob(MakeSource(c.source), MakeDestination(c.destination), c.rate);
+    const Outcome outcome = Run();
+    EXPECT_EQ(outcome.result, c.result);
+    EXPECT_EQ(outcome.errCnt, c.errCnt);
+    EXPECT_EQ(outcome.exitCode, c.exitCode);
+    EXPECT_FALSE(std::filesystem::exists(files / "out.rs"));
+    EXPECT_FALSE(std::filesystem::exists(files / "no-such-folder"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Jobs, DrovelsrcFailureTest,
+    ::testing::Values(
+        FailureCase{"NoSourcePath", Source::None, Destination::InFolder, 16000, "L567 ", 1, 0},
+        FailureCase{"EmptySourcePath", Source::Empty, Destination::InFolder, 16000, "L567 ", 1, 0},
+        FailureCase{"NoDestinationPath", Source::Sine, Destination::None, 16000, "L570 ", 1, 0},
+        FailureCase{"ZeroRate", Source::Sine, Destination::InFolder, 0, "invalid sample rate", 0, 0},
+        FailureCase{"NegativeRate", Source::Sine, Destination::InFolder, -8000, "invalid sample rate", 0, 0},
+        FailureCase{"NoRate", Source::Sine, Destination::InFolder, std::nullopt, "invalid sample rate", 0, 0},
+        FailureCase{"MissingSourceFile", Source::NoFile, Destination::InFolder, 16000,
+                    "L524_E80070002 L590_E80070002 ", 2, 1},
+        FailureCase{"TextFileNamedWave", Source::Text, Destination::InFolder, 16000,
+                    "L524_Ec00d36c4 L590_Ec00d36c4 ", 2, 1},
+        FailureCase{"TruncatedHeader", Source::TruncatedHeader, Destination::InFolder, 16000,
+                    "L524_Ec00d36c4 L590_Ec00d36c4 ", 2, 1},
+        FailureCase{"ZeroChannels", Source::ZeroChannels, Destination::InFolder, 16000,
+                    "L524_Ec00d36c4 L590_Ec00d36c4 ", 2, 1},
+        FailureCase{"SourceRateTooHigh", Source::MegahertzRate, Destination::InFolder, 16000,
+                    "L220_Ec00d36b4 L530_Ec00d36b4 L590_Ec00d36b4 ", 3, 1},
+        FailureCase{"RateTooHigh", Source::Sine, Destination::InFolder, 1000000,
+                    "L223_Ec00d36b4 L530_Ec00d36b4 L590_Ec00d36b4 ", 3, 1},
+        FailureCase{"OutputFolderMissing", Source::Sine, Destination::MissingFolder, 16000,
+                    "wave: SaveToFile() No such file or directory", 1, 0},
+        FailureCase{"OutputWriteFails", Source::Sine, Destination::FullDevice, 16000,
+                    "wave: SaveToFile() No space left on device", 1, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The job's key belongs to the caller: without it nothing is read and nothing is created.
+TEST_F(DrovelsrcTest, WithoutTheJobKeyNothingIsWritten)
+{
+    const Outcome outcome = Run();
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_FALSE(store.KeyExists(kKey));
+}
+
+} // namespace
