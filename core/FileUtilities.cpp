@@ -16,6 +16,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string RegistryWriteError = "Failed to write registry value ";
+const std::string FileOpenErrorText = "Cannot open file ";
 
 struct FolderEntry {
     std::string name;
@@ -122,6 +123,14 @@ void CheckWritten(bool written, const std::string& section, const std::string& i
 }
 
 } // namespace
+
+tw::Error FileOpenError(std::string_view path, std::string_view reason)
+{
+    std::string text = FileOpenErrorText + "\"" + std::string(path) + "\".";
+    if (!reason.empty())
+        text += " " + std::string(reason);
+    return tw::Error(text);
+}
 
 std::int64_t FileSizeOf(std::string_view path)
 {

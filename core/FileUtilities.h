@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Error.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -36,6 +38,9 @@ int AppendFilesRecursive(std::string_view mask, TStringList& list);
 int FindFilesRecursive(std::string_view mask, TStringList& list);
 // Empties a work folder (a path holding "\TMP" or "\BUILD", either separator, any case) and keeps it.
 void CleanWorkFolder(std::string_view folder);
+
+// The error raised for a file that cannot be opened: Cannot open file "path". reason
+tw::Error FileOpenError(std::string_view path, std::string_view reason = {});
 
 // The maker's key below the current user's "Software" key.
 inline constexpr std::string_view CompanyKey = "drovel";

@@ -1,6 +1,6 @@
 #include "Md5.h"
 
-#include "Error.h"
+#include "FileUtilities.h"
 #include "PathResolver.h"
 
 #include <algorithm>
@@ -13,8 +13,6 @@
 std::string LastDigest;
 
 namespace {
-
-const std::string FileOpenError = "Cannot open file ";
 
 constexpr std::size_t ReadPiece = 64 * 1024;
 
@@ -215,7 +213,7 @@ std::string FileMD5(std::string_view path)
     const std::string resolved = platform::ResolvePath(path).string();
     const ReadOnlyFile file(resolved);
     if (!file.IsOpen())
-        throw tw::Error(FileOpenError + "\"" + std::string(path) + "\"");
+        throw FileOpenError(path, std::strerror(errno));
     MD5_CTX context;
     MD5Init(context);
     std::vector<std::uint8_t> buffer(ReadPiece);
@@ -223,7 +221,7 @@ std::string FileMD5(std::string_view path)
     while ((n = file.Read(buffer.data(), buffer.size())) > 0)
         MD5Update(context, buffer.data(), static_cast<std::size_t>(n));
     if (n < 0)
-        throw tw::Error(FileOpenError + "\"" + std::string(path) + "\"");
+        throw FileOpenError(path, std::strerror(errno));
     MD5Final(context);
     return MD5DigestText(context);
 }
