@@ -2,6 +2,8 @@
 
 #include "SbcTables.h"
 
+#include <algorithm>
+
 namespace sbc {
 
 using namespace op;
@@ -56,12 +58,14 @@ void Balance(Word16 availableBits, int regions, int possibilities, const Word16*
     Word16 balances[2 * MaxControlPossibilities];
     int maxPointer = possibilities;
     int minPointer = possibilities;
+    // When no region can move (all at the end of the category range, which only very high
+    // rates reach) the last region found moves again, and its category stays in range.
+    int bestRegion = 0;
 
     for (int j = 0; j < possibilities - 1; ++j) {
         if (sub(add(maxBits, minBits), shl(availableBits, 1)) <= 0) {
             // Lowest region that gains most from one category less (more bits).
             Word16 best = 99;
-            int bestRegion = 0;
             for (int region = 0; region < regions; ++region) {
                 if (maxRate[region] <= 0)
                     continue;
@@ -73,12 +77,11 @@ void Balance(Word16 availableBits, int regions, int possibilities, const Word16*
             }
             balances[--maxPointer] = static_cast<Word16>(bestRegion);
             maxBits = sub(maxBits, tables::expected_bits_table[maxRate[bestRegion]]);
-            maxRate[bestRegion] = sub(maxRate[bestRegion], 1);
+            maxRate[bestRegion] = std::max<Word16>(sub(maxRate[bestRegion], 1), 0);
             maxBits = add(maxBits, tables::expected_bits_table[maxRate[bestRegion]]);
         } else {
             // Highest region that loses least from one category more (fewer bits).
             Word16 best = -99;
-            int bestRegion = 0;
             for (int region = regions - 1; region >= 0; --region) {
                 if (minRate[region] >= NumCategories - 1)
                     continue;
@@ -90,7 +93,7 @@ void Balance(Word16 availableBits, int regions, int possibilities, const Word16*
             }
             balances[minPointer++] = static_cast<Word16>(bestRegion);
             minBits = sub(minBits, tables::expected_bits_table[minRate[bestRegion]]);
-            minRate[bestRegion] = add(minRate[bestRegion], 1);
+            minRate[bestRegion] = std::min<Word16>(add(minRate[bestRegion], 1), NumCategories - 1);
             minBits = add(minBits, tables::expected_bits_table[minRate[bestRegion]]);
         }
     }
