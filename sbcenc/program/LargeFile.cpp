@@ -32,6 +32,20 @@ char DefaultMode = 'a';
 
 std::int64_t BlockStart(std::int64_t k) { return k * MemBlockSize; }
 
+// Calls visit(block, offset in block, byte count, bytes done) for each piece of count bytes
+// from position on that lies inside one block.
+template <typename Visit>
+void ForEachPiece(std::int64_t position, std::int64_t count, Visit visit)
+{
+    for (std::int64_t done = 0; done < count;) {
+        const std::int64_t at = position + done;
+        const int offset = static_cast<int>(at % MemBlockSize);
+        const int piece = static_cast<int>(std::min<std::int64_t>(MemBlockSize - offset, count - done));
+        visit(at / MemBlockSize, offset, piece, done);
+        done += piece;
+    }
+}
+
 } // namespace
 
 TLargeFile::TLargeFile() : Mode(DefaultMode) {}
@@ -222,13 +236,9 @@ bool TLargeFile::Read(void* destination, std::int64_t count)
         return false;
     }
     auto* out = static_cast<std::uint8_t*>(destination);
-    for (std::int64_t done = 0; done < count;) {
-        const std::int64_t at = Position + done;
-        const int offset = static_cast<int>(at % MemBlockSize);
-        const int piece = static_cast<int>(std::min<std::int64_t>(MemBlockSize - offset, count - done));
-        ReadBlock(at / MemBlockSize, offset, out + done, piece);
-        done += piece;
-    }
+    ForEachPiece(Position, count, [&](std::int64_t k, int offset, int piece, std::int64_t done) {
+        ReadBlock(k, offset, out + done, piece);
+    });
     Position += count;
     return true;
 }
@@ -236,20 +246,16 @@ bool TLargeFile::Read(void* destination, std::int64_t count)
 bool TLargeFile::ReadBytes(void* destination, std::int64_t count)
 {
     auto* out = static_cast<std::uint8_t*>(destination);
-    for (std::int64_t done = 0; done < count;) {
-        const std::int64_t at = Position + done;
-        const int offset = static_cast<int>(at % MemBlockSize);
-        const int piece = static_cast<int>(std::min<std::int64_t>(MemBlockSize - offset, count - done));
+    ForEachPiece(Position, count, [&](std::int64_t k, int offset, int piece, std::int64_t done) {
         ssize_t got = 0;
         if (!InRam) {
-            got = DiskStream >= 0 ? ::pread(DiskStream, out + done, static_cast<size_t>(piece), at) : 0;
-        } else if (const TMemBlock* block = GetMemBlock(at / MemBlockSize)) {
+            got = DiskStream >= 0 ? ::pread(DiskStream, out + done, static_cast<size_t>(piece), BlockStart(k) + offset) : 0;
+        } else if (const TMemBlock* block = GetMemBlock(k)) {
             std::memcpy(out + done, block->data + offset, static_cast<size_t>(piece));
             got = piece;
         }
         std::fill(out + done + std::max<ssize_t>(got, 0), out + done + piece, 0);
-        done += piece;
-    }
+    });
     Position += count;
     return true;
 }
@@ -262,15 +268,11 @@ void TLargeFile::WriteBytes(const void* source, std::int64_t count)
             Fail(TextDiskError);
         CachedBlock = -1;
     } else {
-        for (std::int64_t done = 0; done < count;) {
-            const std::int64_t at = Position + done;
-            const int offset = static_cast<int>(at % MemBlockSize);
-            const int piece = static_cast<int>(std::min<std::int64_t>(MemBlockSize - offset, count - done));
-            TMemBlock* block = GetBlockForWrite(at / MemBlockSize);
+        ForEachPiece(Position, count, [&](std::int64_t k, int offset, int piece, std::int64_t done) {
+            TMemBlock* block = GetBlockForWrite(k);
             std::memcpy(block->data + offset, in + done, static_cast<size_t>(piece));
             block->count = std::max(block->count, offset + piece);
-            done += piece;
-        }
+        });
     }
     Position += count;
     if (Size < Position)
