@@ -10,19 +10,23 @@ struct BitReader {
     op::Word16 currentWord = 0;
     const op::Word16* wordPointer = nullptr;
     op::Word16 bitsLeft = 0; // bits of the frame not yet accounted for
+    const op::Word16* endPointer = nullptr;
 
     void Start(const op::Word16* words, int bitsPerFrame)
     {
         codeBitCount = 0;
         currentWord = 0;
         wordPointer = words;
+        endPointer = words + bitsPerFrame / 16;
         bitsLeft = static_cast<op::Word16>(bitsPerFrame);
     }
 
+    // Past the frame's words (only a frame too small for its envelope gets there) the bits
+    // read as 1, as the frame's fill.
     op::Word16 NextBit()
     {
         if (codeBitCount == 0) {
-            currentWord = *wordPointer++;
+            currentWord = wordPointer < endPointer ? *wordPointer++ : op::Word16{-1};
             codeBitCount = 16;
         }
         --codeBitCount;
