@@ -21,19 +21,18 @@ std::array<Word16, Length> SineWindow(double scale)
     return window;
 }
 
-const std::array<Word16, 160> AnalysisWindow160 = SineWindow<160>(18318.0);
-const std::array<Word16, 160> SynthesisWindow160 = SineWindow<160>(18096.0);
-const std::array<Word16, 320> AnalysisWindow320 = SineWindow<320>(18318.0);
-
 const CodecMode& Mode7()
 {
-    static const CodecMode mode{7, 160, 3, 8, 4, AnalysisWindow160.data(), SynthesisWindow160.data(), nullptr, nullptr, nullptr};
+    static const std::array<Word16, 160> analysis = SineWindow<160>(18318.0);
+    static const std::array<Word16, 160> synthesis = SineWindow<160>(18096.0);
+    static const CodecMode mode{7, 160, 3, 8, 4, analysis.data(), synthesis.data(), nullptr, nullptr, nullptr};
     return mode;
 }
 
 const CodecMode& Mode14()
 {
-    static const CodecMode mode{14, 320, 4, 16, 5, AnalysisWindow320.data(), tables::rmlt_to_samples_window,
+    static const std::array<Word16, 320> analysis = SineWindow<320>(18318.0);
+    static const CodecMode mode{14, 320, 4, 16, 5, analysis.data(), tables::rmlt_to_samples_window,
         tables::anal_bias, tables::dither, tables::syn_bias_7khz};
     return mode;
 }

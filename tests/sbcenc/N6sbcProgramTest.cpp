@@ -8,12 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -236,6 +238,27 @@ TEST_F(N6sbcProgramTest, CodedFileThatCannotBeWrittenIsAFailure)
     twtest::WriteFileBytes(dir / "in.wav", MonoWave16(16000, Tone(16000, 16000)));
     EXPECT_EQ(Run({"N6SBC", "2", Path("in.wav"), Path("missing/voice.sbc")}).status, status::StatusCodedFile);
     EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
+}
+
+// The coded file is created but cannot be written whole (a file size limit stands in for a
+// full disk): the run fails and leaves neither a truncated coded file nor a check file.
+TEST_F(N6sbcProgramTest, CodedFileWriteFailingAfterCreationIsAFailure)
+{
+    twtest::WriteFileBytes(dir / "in.wav", MonoWave16(16000, Tone(16000, 16000)));
+    twtest::WriteFileBytes(dir / "voice.sbc", "earlier");
+    rlimit old {};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 1000;
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &small);
+    const pid_t pid = Start({"N6SBC", "2", Path("in.wav"), Path("voice.sbc")});
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(Wait(pid).status, status::StatusCodedFile);
+    EXPECT_EQ(twtest::ReadFileBytes(dir / "voice.sbc"), "earlier");
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        EXPECT_EQ(entry.path().filename().string().find("voice.sbc."), std::string::npos) << entry.path();
 }
 
 TEST_F(N6sbcProgramTest, CheckFileNameCutsFourCharacters)
