@@ -137,11 +137,19 @@ std::int64_t TWaveFileFormat::SourceSize() const
     return SourceData ? SourceData->GetSize() : 0;
 }
 
+void TWaveFileFormat::ReadSource(std::int64_t offset, void* buffer, std::int64_t count)
+{
+    std::memset(buffer, 0, static_cast<size_t>(count));
+    if (offset + count > SourceSize())
+        return;
+    SourceData->SetPosition(offset);
+    SourceData->Read(buffer, count);
+}
+
 TWaveFileFormat::ChunkHead TWaveFileFormat::ReadChunkHead()
 {
-    char bytes[8] = {};
-    SourceData->SetPosition(ChunkOffset);
-    SourceData->Read(bytes, sizeof bytes);
+    char bytes[8];
+    ReadSource(ChunkOffset, bytes, sizeof bytes);
     ChunkOffset += 8;
     ChunkHead head;
     head.id.assign(bytes, strnlen(bytes, 4));
@@ -152,9 +160,8 @@ TWaveFileFormat::ChunkHead TWaveFileFormat::ReadChunkHead()
 
 std::int32_t TWaveFileFormat::ReadInt32()
 {
-    std::uint8_t bytes[4] = {};
-    SourceData->SetPosition(ChunkOffset);
-    SourceData->Read(bytes, sizeof bytes);
+    std::uint8_t bytes[4];
+    ReadSource(ChunkOffset, bytes, sizeof bytes);
     ChunkOffset += 4;
     return static_cast<std::int32_t>(bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<std::uint32_t>(bytes[3]) << 24));
 }
@@ -199,8 +206,8 @@ void TWaveFileFormat::ParseWaveChunks(std::int64_t end)
         }
         const std::int64_t skipTo = dataStart + head.size + Pad(head.size);
         if (head.id == "fmt ") {
-            SourceData->SetPosition(dataStart);
-            SourceData->ReadBytes(Format.bytes.data(), static_cast<std::int64_t>(Format.bytes.size()));
+            // Bytes that follow a shorter chunk fill the rest of the record.
+            ReadSource(dataStart, Format.bytes.data(), std::clamp<std::int64_t>(SourceSize() - dataStart, 0, 40));
             ChunkOffset = skipTo;
         } else if (head.id == "data") {
             ReadDataChunk(head.size);
@@ -239,9 +246,8 @@ void TWaveFileFormat::ReadCuePoints()
 
 void TWaveFileFormat::ReadList(std::int64_t contentEnd)
 {
-    char type[4] = {};
-    SourceData->SetPosition(ChunkOffset);
-    SourceData->Read(type, sizeof type);
+    char type[4];
+    ReadSource(ChunkOffset, type, sizeof type);
     ChunkOffset += 4;
     const std::string listType(type, strnlen(type, 4));
     if (listType != "adtl" && listType != "INFO")
@@ -265,9 +271,8 @@ void TWaveFileFormat::ReadLabel(std::int64_t dataEnd)
 {
     const std::int32_t id = ReadInt32();
     char text[LabelLimit] = {};
-    const std::int64_t length = std::clamp<std::int64_t>(dataEnd - ChunkOffset, 0, LabelLimit);
-    SourceData->SetPosition(ChunkOffset);
-    SourceData->ReadBytes(text, length);
+    const std::int64_t length = std::clamp<std::int64_t>(std::min(dataEnd, SourceSize()) - ChunkOffset, 0, LabelLimit);
+    ReadSource(ChunkOffset, text, length);
     const std::string label(text, strnlen(text, static_cast<size_t>(length)));
     auto point = std::find_if(MarkPoints.begin(), MarkPoints.end(), [id](const TUserMarkPoint& p) { return p.CueId == id; });
     if (point == MarkPoints.end())

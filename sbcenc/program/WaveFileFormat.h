@@ -70,6 +70,8 @@ private:
     void ParseFile();
     void ParseChunk(std::int64_t limit);
     void ParseWaveChunks(std::int64_t end);
+    // Reads count bytes of the source at offset; a read past its end reads nothing (zeros).
+    void ReadSource(std::int64_t offset, void* buffer, std::int64_t count);
     ChunkHead ReadChunkHead();
     std::int32_t ReadInt32();
     void ReadCuePoints();

@@ -66,6 +66,28 @@ TEST_F(WaveFileFormatTest, ConvertsOtherLayoutsAsTheMainReaderDoes)
         EXPECT_EQ(Load(RiffWave(c.fmt + Chunk("data", c.data))), c.expected) << c.name;
 }
 
+TEST_F(WaveFileFormatTest, ConvertsTheSameInDiskStorage)
+{
+    std::vector<std::int16_t> stereo, expected;
+    for (int i = 0; i < 5000; ++i) {
+        stereo.insert(stereo.end(), {static_cast<std::int16_t>(i), static_cast<std::int16_t>(-3 * i)});
+        expected.push_back(static_cast<std::int16_t>((i - 3 * i) >> 1));
+    }
+    twtest::ScopedEnv tmp("TMPDIR", dir.Path().string());
+    sbc::TLargeFile::SetDefaultMode('d');
+    TWaveFileFormat diskWave;
+    twtest::WriteFileBytes(dir / "s.wav", RiffWave(FmtChunk(8000, 2, 16) + Chunk("data", Samples16(stereo)) + Chunk("cue ", "")));
+    const bool loaded = diskWave.LoadFromFile((dir / "s.wav").string(), PcmS16);
+    sbc::TLargeFile& data = diskWave.PcmS16Data();
+    std::vector<std::int16_t> samples(static_cast<size_t>(data.GetSize() / 2));
+    data.SetPosition(0);
+    data.Read(samples.data(), data.GetSize());
+    sbc::TLargeFile::SetDefaultMode('a');
+    EXPECT_TRUE(loaded);
+    EXPECT_FALSE(data.IsInRam());
+    EXPECT_EQ(samples, expected);
+}
+
 TEST_F(WaveFileFormatTest, FileWithoutDataFailsSilently)
 {
     EXPECT_TRUE(Load(RiffWave(FmtChunk(16000, 1, 16))).empty());
