@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <string>
 
 namespace sbc {
@@ -63,9 +64,16 @@ int RunCommand(int argc, const char* const* argv)
 
 int SbcMain(int argc, const char* const* argv)
 {
-    const int status = RunCommand(argc, argv);
+    int exitCode = UnknownExitCode;
+    try {
+        exitCode = ExitCodeFromStatus(RunCommand(argc, argv));
+    } catch (const std::exception& error) {
+        // A fault no status code covers (a failing disk under the work files) ends the run
+        // with the exit code of an unknown status rather than a crash.
+        std::printf("%s\n", error.what());
+    }
     std::fflush(stdout);
-    return ExitCodeFromStatus(status);
+    return exitCode;
 }
 
 } // namespace sbc
