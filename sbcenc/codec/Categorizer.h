@@ -1,0 +1,16 @@
+#pragma once
+
+#include "CodecMode.h"
+
+namespace sbc {
+
+// The categories of the regions for a bit budget, and the order in which regions are moved
+// one category up (category balances) as the categorisation control rises.
+struct Categorization {
+    op::Word16 categories[MaxRegions];
+    op::Word16 balances[MaxControlPossibilities - 1];
+};
+
+void Categorize(op::Word16 availableBits, const CodecMode& mode, const op::Word16* powerIndex, Categorization& result);
+
+} // namespace sbc

@@ -1,0 +1,54 @@
+#include "DctAnalysis.h"
+
+#include "DctStages.h"
+#include "SbcTables.h"
+
+#include <algorithm>
+
+namespace sbc {
+
+using namespace op;
+
+namespace {
+
+const CosMinusSine* const AnalysisRotations[] = {tables::a_cos_msin_2, tables::a_cos_msin_4, tables::a_cos_msin_8,
+    tables::a_cos_msin_16, tables::a_cos_msin_32, tables::a_cos_msin_64};
+
+// One butterfly stage: each pair becomes its half sum (front) and half difference (back).
+void SplitStage(const Word16* in, Word16* out, int length, int span)
+{
+    for (int base = 0; base < length; base += span) {
+        Word16* low = out + base;
+        Word16* high = out + base + span;
+        while (low < high) {
+            const Word16 a = *in++;
+            const Word16 b = *in++;
+            *low++ = extract_l(L_shr(L_add(a, b), 1));
+            *--high = extract_l(L_shr(L_sub(a, b), 1));
+        }
+    }
+}
+
+} // namespace
+
+void DctAnalysis(Word16* input, Word16* output, const CodecMode& mode)
+{
+    const int length = mode.frameLength;
+    if (mode.analysisBias != nullptr) {
+        for (int i = 0; i < length; ++i)
+            input[i] = add(input[i], mode.analysisBias[i]);
+    }
+    Word16 bufferA[MaxFrameLength];
+    Word16 bufferB[MaxFrameLength];
+    const Word16* source = input;
+    Word16* target = bufferA;
+    for (int stage = 0; stage < mode.splitStages; ++stage) {
+        SplitStage(source, target, length, length >> stage);
+        source = target;
+        target = target == bufferA ? bufferB : bufferA;
+    }
+    CoreTransforms(source, target, length, tables::dct_core_a);
+    RotationStages(target, output, length, mode.splitStages, AnalysisRotations, 0);
+}
+
+} // namespace sbc

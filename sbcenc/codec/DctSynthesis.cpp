@@ -1,0 +1,80 @@
+#include "DctSynthesis.h"
+
+#include "DctStages.h"
+#include "SbcTables.h"
+
+namespace sbc {
+
+using namespace op;
+
+namespace {
+
+const CosMinusSine* const SynthesisRotations[] = {tables::s_cos_msin_2, tables::s_cos_msin_4, tables::s_cos_msin_8,
+    tables::s_cos_msin_16, tables::s_cos_msin_32, tables::s_cos_msin_64};
+
+// The first stage halves its sums and differences after adding the dither to the first value.
+void FirstSplitStage(const Word16* in, Word16* out, int length, const Word16* dither)
+{
+    Word16* low = out;
+    Word16* high = out + length;
+    int d = 0;
+    while (low < high) {
+        const Word16 a = *in++;
+        const Word16 b = *in++;
+        const Word16 ditherLow = dither != nullptr ? dither[d] : Word16{0};
+        const Word16 ditherHigh = dither != nullptr ? dither[d + 1] : Word16{0};
+        d += 2;
+        *low++ = extract_l(L_shr(L_add(add(a, ditherLow), b), 1));
+        *--high = extract_l(L_shr(L_add(add(a, ditherHigh), -static_cast<Word32>(b)), 1));
+    }
+}
+
+// The later stages add and subtract with saturation, without halving.
+void SplitStage(const Word16* in, Word16* out, int length, int span)
+{
+    for (int base = 0; base < length; base += span) {
+        Word16* low = out + base;
+        Word16* high = out + base + span;
+        while (low < high) {
+            const Word16 a = *in++;
+            const Word16 b = *in++;
+            *low++ = add(a, b);
+            *--high = add(a, negate(b));
+        }
+    }
+}
+
+void AddOutputBias(Word16* output, int length, const Word16* bias)
+{
+    for (int i = 0; i < length; ++i) {
+        Word32 sum = L_add(output[i], bias[i]);
+        if (L_sub(sum, 32767) > 0)
+            sum = 32767;
+        if (L_add(sum, 32768) < 0)
+            sum = -32768;
+        output[i] = extract_l(sum);
+    }
+}
+
+} // namespace
+
+void DctSynthesis(const Word16* input, Word16* output, const CodecMode& mode)
+{
+    const int length = mode.frameLength;
+    Word16 bufferA[MaxFrameLength];
+    Word16 bufferB[MaxFrameLength];
+    FirstSplitStage(input, bufferA, length, mode.synthesisDither);
+    const Word16* source = bufferA;
+    Word16* target = bufferB;
+    for (int stage = 1; stage < mode.splitStages; ++stage) {
+        SplitStage(source, target, length, length >> stage);
+        source = target;
+        target = target == bufferA ? bufferB : bufferA;
+    }
+    CoreTransforms(source, target, length, tables::dct_core_s);
+    RotationStages(target, output, length, mode.splitStages, SynthesisRotations, 1);
+    if (mode.synthesisBias != nullptr)
+        AddOutputBias(output, length, mode.synthesisBias);
+}
+
+} // namespace sbc

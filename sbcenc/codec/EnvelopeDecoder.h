@@ -1,0 +1,18 @@
+#pragma once
+
+#include "BitReader.h"
+#include "CodecMode.h"
+
+namespace sbc {
+
+// The decoded envelope: absolute power indices, the standard deviation of each region with
+// the magnitude shift already taken out, and the magnitude shift.
+struct DecodedEnvelope {
+    op::Word16 powerIndex[MaxRegions];
+    op::Word16 deviation[MaxRegions];
+    op::Word16 magShift;
+};
+
+void DecodeEnvelope(BitReader& reader, int regions, DecodedEnvelope& envelope);
+
+} // namespace sbc

@@ -1,0 +1,40 @@
+#include "RmltToSamples.h"
+
+#include "CodecMode.h"
+#include "DctSynthesis.h"
+
+#include <algorithm>
+
+namespace sbc {
+
+using namespace op;
+
+void RmltCoefsToSamples(const Word16* coefs, Word16* history, Word16* out, int frameLength, Word16 magShift)
+{
+    const CodecMode& mode = ModeForFrameLength(frameLength);
+    const int half = frameLength / 2;
+    Word16 block[MaxFrameLength];
+    DctSynthesis(coefs, block, mode);
+    if (magShift > 0) {
+        for (int i = 0; i < frameLength; ++i)
+            block[i] = shr(block[i], magShift);
+    } else if (magShift < 0) {
+        const Word16 up = negate(magShift);
+        for (int i = 0; i < frameLength; ++i)
+            block[i] = shl(block[i], up);
+    }
+
+    const Word16* window = mode.synthesisWindow;
+    for (int i = 0; i < half; ++i) {
+        const Word32 sum = L_mac(L_mult(window[i], block[half - 1 - i]), window[frameLength - 1 - i], history[i]);
+        out[i] = round32(L_shl(sum, 2));
+    }
+    for (int i = 0; i < half; ++i) {
+        const Word32 sum =
+            L_mac(L_mult(window[half + i], block[i]), negate(window[half - 1 - i]), history[half - 1 - i]);
+        out[half + i] = round32(L_shl(sum, 2));
+    }
+    std::copy(block + half, block + frameLength, history);
+}
+
+} // namespace sbc
