@@ -13,7 +13,7 @@ using Bytes = std::vector<std::pair<int, int>>; // offset, expected byte
 
 class CoderStore : public ::testing::Test {
 protected:
-    void Store(const char* spec, std::int32_t value) { coder.SaveToROM_Store("int", spec, value); }
+    void Store(const char* store, std::int32_t value) { coder.SaveToROM_Store("int", store, value); }
     void ExpectBytes(const TCoder::N6Header& bytes, const Bytes& expected)
     {
         for (const auto& [offset, byte] : expected)
@@ -38,7 +38,7 @@ protected:
 TEST_F(CoderStore, FieldWidthFollowsTheShiftedMask)
 {
     struct Case {
-        const char* spec;
+        const char* store;
         std::int32_t value;
         Bytes header;
         Bytes mask;
@@ -55,8 +55,8 @@ TEST_F(CoderStore, FieldWidthFollowsTheShiftedMask)
     };
     for (const Case& c : cases) {
         TCoder fresh;
-        fresh.SaveToROM_Store("", c.spec, c.value);
-        EXPECT_TRUE(fresh.StoreErrorLog().empty()) << c.spec;
+        fresh.SaveToROM_Store("", c.store, c.value);
+        EXPECT_TRUE(fresh.StoreErrorLog().empty()) << c.store;
         ExpectBytes(fresh.Header(), c.header);
         ExpectBytes(fresh.StoreMask(), c.mask);
     }
@@ -115,7 +115,7 @@ TEST_F(CoderStore, ResetStoreMaskClearsOnlyTheMap)
 TEST_F(CoderStore, RefusedSpecificationsStoreNothing)
 {
     struct Case {
-        const char* spec;
+        const char* store;
         std::int32_t value;
         const char* message;
     };
@@ -137,12 +137,12 @@ TEST_F(CoderStore, RefusedSpecificationsStoreNothing)
     };
     for (const Case& c : cases) {
         TCoder fresh;
-        fresh.SaveToROM_Store("", c.spec, c.value);
-        ASSERT_EQ(fresh.StoreErrorLog().size(), 1u) << c.spec;
+        fresh.SaveToROM_Store("", c.store, c.value);
+        ASSERT_EQ(fresh.StoreErrorLog().size(), 1u) << c.store;
         EXPECT_EQ(fresh.StoreErrorLog().front(), c.message);
         EXPECT_EQ(fresh.LastError(), c.message);
-        EXPECT_EQ(fresh.Header(), TCoder::N6Header{}) << c.spec;
-        EXPECT_EQ(fresh.StoreMask(), TCoder::N6Header{}) << c.spec;
+        EXPECT_EQ(fresh.Header(), TCoder::N6Header{}) << c.store;
+        EXPECT_EQ(fresh.StoreMask(), TCoder::N6Header{}) << c.store;
     }
 }
 
