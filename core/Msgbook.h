@@ -1,0 +1,50 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A record of the message books and the language pack: a key or label, then the texts in
+// English, Traditional Chinese and Simplified Chinese.
+struct TUnicodeItem {
+    std::string Marker;
+    std::string English;
+    std::string TraditionalChinese;
+    std::string SimplifiedChinese;
+
+    // The text of language 1, 2 or 3; none for any other.
+    const std::string* Text(int language) const;
+};
+
+// The language number of a name ("english" 1, "traditional_chinese" 2, "simplified_chinese" 3,
+// any case), or 0.
+int LanguageNumber(std::string_view name);
+
+// Lower-case keys with texts in three languages, read from a UTF-16 ".msg" file whose records
+// are four tab-separated fields that may run over several lines.
+class TMsgBook {
+public:
+    bool Load(std::string_view path);
+    bool SetLanguage(std::string_view name);
+    // The text of the current language for the key (lower-cased, not trimmed), else the default.
+    std::string Get(std::string_view key, std::string_view defaultText) const;
+
+    std::string FileName;
+    int Language = 0;
+    std::string LastError;
+
+private:
+    void Parse(const std::vector<std::string>& lines);
+    int ReadRecordTokens(const std::vector<std::string>& lines, size_t& index, std::vector<std::string>& tokens);
+
+    std::string accumulator_;
+    std::map<std::string, TUnicodeItem> entries_;
+};
+
+// The general book and the chosen chip program's book.
+extern TMsgBook SysMsgBook;
+extern TMsgBook AppMsgBook;
+
+// The program's book first, then the general book, then the default.
+std::string MsgText(std::string_view key, std::string_view defaultText);

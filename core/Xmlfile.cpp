@@ -1,0 +1,233 @@
+#include "Xmlfile.h"
+
+#include "Error.h"
+#include "PathResolver.h"
+#include "TextCase.h"
+#include "Vdisk_encryptor.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+const char* const FileNotFoundText = "exm-file not found !";
+const char* const PlainParseErrorHead = " TXmlFile::LoadFromFile(65)";
+const char* const PlainParseErrorTail = "\n\n Xml.Encryptor should be turned on !";
+const char* const MultipleRootsText = "Only one top level element is allowed.";
+
+bool IsTextNode(TXmlNode node)
+{
+    return node.type() == pugi::node_pcdata;
+}
+
+bool NameIs(TXmlNode node, std::string_view name)
+{
+    return GetNodeName(node) == name;
+}
+
+bool HasExmExtension(std::string_view path)
+{
+    const auto slash = path.find_last_of("\\/");
+    const auto name = path.substr(slash == std::string_view::npos ? 0 : slash + 1);
+    const auto dot = name.rfind('.');
+    return dot != std::string_view::npos && platform::FoldCase(name.substr(dot)) == ".exm";
+}
+
+std::string ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Each step is looked up among the children of the node found so far: the first of that name.
+TXmlNode FindPath(TXmlNode start, std::string_view path)
+{
+    if (path.empty())
+        return {};
+    TXmlNode node = start;
+    while (!path.empty()) {
+        const size_t slash = path.find('/');
+        const std::string_view step = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+        TXmlNode found;
+        for (TXmlNode child : node.children()) {
+            if (NameIs(child, step)) {
+                found = child;
+                break;
+            }
+        }
+        if (!found)
+            return {};
+        node = found;
+    }
+    return node;
+}
+
+} // namespace
+
+std::string GetNodeName(TXmlNode node)
+{
+    switch (node.type()) {
+    case pugi::node_pcdata:
+        return "#text";
+    case pugi::node_cdata:
+        return "#cdata-section";
+    default:
+        return node.name();
+    }
+}
+
+std::string GetNodeText(TXmlNode node)
+{
+    if (!node || IsTextNode(node) || node.type() == pugi::node_cdata)
+        return node.value();
+    const TXmlNode first = node.first_child();
+    if (!first)
+        return "";
+    const bool single = !first.next_sibling();
+    if (single && (IsTextNode(first) || first.type() == pugi::node_cdata))
+        return first.value();
+    throw tw::Error("Element \"" + std::string(node.name()) + "\" does not contain a single text node");
+}
+
+bool IsTextElement(TXmlNode node)
+{
+    const TXmlNode first = node.first_child();
+    return node.type() == pugi::node_element && first && !first.next_sibling() && IsTextNode(first);
+}
+
+std::string GetChildText(TXmlNode node, std::string_view name, std::string_view defaultText)
+{
+    for (TXmlNode child : node.children()) {
+        if (!NameIs(child, name))
+            continue;
+        if (IsTextNode(child))
+            return child.value();
+        return IsTextElement(child) ? child.first_child().value() : std::string(defaultText);
+    }
+    return std::string(defaultText);
+}
+
+std::string GetNodeKey(TXmlNode node)
+{
+    std::string key;
+    for (; node && node.parent(); node = node.parent()) {
+        const std::string part = GetChildText(node, "name", GetNodeName(node));
+        key = key.empty() ? part : part + "." + key;
+    }
+    return key;
+}
+
+bool TXmlFile::LoadFromFile(std::string_view path)
+{
+    const auto resolved = platform::ResolvePath(path);
+    std::error_code error;
+    if (!std::filesystem::exists(resolved, error)) {
+        LastError = FileNotFoundText;
+        return false;
+    }
+    if (HasExmExtension(path)) {
+        std::string plain;
+        TEncryptor_VDisk().DecryptFile(path, plain);
+        Parse(std::move(plain));
+        return true;
+    }
+    try {
+        Parse(ReadFile(resolved));
+    } catch (const tw::Error& parseError) {
+        throw tw::Error(PlainParseErrorHead + std::string(parseError.what()) + PlainParseErrorTail);
+    }
+    return true;
+}
+
+// The document is replaced only when the new one parses.
+void TXmlFile::Parse(std::string buffer)
+{
+    auto document = std::make_unique<Document>();
+    document->buffer = std::move(buffer);
+    auto& dom = document->dom;
+    const auto result = dom.load_buffer_inplace(document->buffer.data(), document->buffer.size(), pugi::parse_default);
+    if (!result)
+        throw tw::Error(std::string(result.description()) + " at offset " + std::to_string(result.offset));
+    if (std::distance(dom.children().begin(), dom.children().end()) > 1)
+        throw tw::Error(MultipleRootsText);
+    document_ = std::move(document);
+}
+
+TXmlNode TXmlFile::FindNode(std::string_view path) const
+{
+    return FindPath(document_->dom, path);
+}
+
+int TXmlFile::ListChildren(std::string_view path, std::string_view tag, std::vector<std::string>& list, std::string_view subtag) const
+{
+    list.clear();
+    for (TXmlNode child : FindNode(path).children()) {
+        if (tag.empty()) {
+            list.push_back(GetNodeName(child));
+            continue;
+        }
+        if (!NameIs(child, tag))
+            continue;
+        for (TXmlNode grandchild : child.children()) {
+            if (subtag.empty())
+                list.push_back(GetNodeName(grandchild));
+            else if (NameIs(grandchild, subtag))
+                list.push_back(GetNodeText(grandchild));
+        }
+    }
+    return static_cast<int>(list.size());
+}
+
+int TXmlFile::MapNodes(std::string_view path, std::string_view tag, TXmlNodeMap& map, std::string_view subtag) const
+{
+    return MapChildNodes(FindNode(path), tag, map, subtag);
+}
+
+int TXmlFile::MapChildNodes(TXmlNode node, std::string_view tag, TXmlNodeMap& map, std::string_view subtag) const
+{
+    map.clear();
+    for (TXmlNode child : node.children()) {
+        if (tag.empty()) {
+            map[GetNodeName(child)] = child;
+            continue;
+        }
+        if (!NameIs(child, tag))
+            continue;
+        for (TXmlNode grandchild : child.children()) {
+            if (subtag.empty())
+                map[GetNodeName(grandchild)] = grandchild;
+            else if (NameIs(grandchild, subtag))
+                map[GetNodeText(grandchild)] = child;
+        }
+    }
+    return static_cast<int>(map.size());
+}
+
+void TXmlFile::MapChildTexts(TXmlNode node, TXmlTextMap& map) const
+{
+    TXmlNodeMap nodes;
+    MapChildNodes(node, "", nodes, "");
+    map.clear();
+    for (const auto& [name, child] : nodes)
+        map[name] = GetNodeText(child);
+}
+
+int TXmlFile::ReadRecordTable(TXmlNode node, std::string_view tag, TXmlRecordTable& table) const
+{
+    table.clear();
+    TXmlNodeMap items;
+    MapChildNodes(node, tag, items, "name");
+    for (const auto& [key, item] : items) {
+        TXmlNodeMap properties;
+        MapChildNodes(item, "", properties, "");
+        TXmlTextMap record;
+        for (const auto& [name, property] : properties) {
+            if (IsTextNode(property) || IsTextElement(property))
+                record[name] = GetNodeText(property);
+        }
+        table[key] = std::move(record);
+    }
+    return static_cast<int>(table.size());
+}
