@@ -1,10 +1,9 @@
 #include "TextLines.h"
 
+#include "FileBytes.h"
 #include "PathResolver.h"
 
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -97,18 +96,11 @@ std::string DecodeText(std::string_view bytes, TextEncoding encoding)
 
 bool ReadTextLines(std::string_view path, TextEncoding encoding, std::vector<std::string>& lines, std::string& error)
 {
-    const auto resolved = platform::ResolvePath(path);
-    std::ifstream in(resolved, std::ios::binary);
-    std::error_code status;
-    if (!in || !std::filesystem::is_regular_file(resolved, status)) {
+    const auto bytes = ReadFileBytes(platform::ResolvePath(path));
+    if (!bytes) {
         error = "Cannot open file \"" + std::string(path) + "\"";
         return false;
     }
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        error = "Cannot read file \"" + std::string(path) + "\"";
-        return false;
-    }
-    lines = SplitTextLines(DecodeText(bytes, encoding));
+    lines = SplitTextLines(DecodeText(*bytes, encoding));
     return true;
 }

@@ -1,10 +1,9 @@
 #include "Vdisk_encryptor.h"
 
+#include "FileBytes.h"
 #include "PathResolver.h"
 
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -29,11 +28,8 @@ std::uint32_t ByteSum(std::string_view bytes)
 
 bool TEncryptor_VDisk::DecryptFile(std::string_view path, std::string& output)
 {
-    std::ifstream in(platform::ResolvePath(path), std::ios::binary);
-    if (!in)
-        return false;
-    const std::string container((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return Decrypt(container, output);
+    const auto container = ReadFileBytes(platform::ResolvePath(path));
+    return container && Decrypt(*container, output);
 }
 
 bool TEncryptor_VDisk::Decrypt(std::string_view container, std::string& output)

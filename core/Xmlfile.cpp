@@ -1,13 +1,12 @@
 #include "Xmlfile.h"
 
 #include "Error.h"
+#include "FileBytes.h"
 #include "PathResolver.h"
 #include "TextCase.h"
 #include "Vdisk_encryptor.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -32,12 +31,6 @@ bool HasExmExtension(std::string_view path)
     const auto name = path.substr(slash == std::string_view::npos ? 0 : slash + 1);
     const auto dot = name.rfind('.');
     return dot != std::string_view::npos && platform::FoldCase(name.substr(dot)) == ".exm";
-}
-
-std::string ReadFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 // Each step is looked up among the children of the node found so far: the first of that name.
@@ -134,7 +127,7 @@ bool TXmlFile::LoadFromFile(std::string_view path)
         return true;
     }
     try {
-        Parse(ReadFile(resolved));
+        Parse(ReadFileBytes(resolved).value_or(""));
     } catch (const tw::Error& parseError) {
         throw tw::Error(PlainParseErrorHead + std::string(parseError.what()) + PlainParseErrorTail);
     }
