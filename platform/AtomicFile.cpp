@@ -29,19 +29,53 @@ bool WriteAll(int fd, std::string_view bytes)
 
 } // namespace
 
-bool WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes)
+AtomicFileWriter::AtomicFileWriter(const std::filesystem::path& target)
+    : target_(target)
+    , temp_((target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string())
 {
-    std::string temp = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0)
+    fd_ = ::mkstemp(temp_.data());
+    ok_ = fd_ >= 0 && ::fchmod(fd_, ModeFor(target)) == 0;
+}
+
+AtomicFileWriter::~AtomicFileWriter()
+{
+    Discard();
+}
+
+bool AtomicFileWriter::Write(std::string_view bytes)
+{
+    ok_ = ok_ && WriteAll(fd_, bytes);
+    return ok_;
+}
+
+bool AtomicFileWriter::Commit()
+{
+    if (fd_ < 0)
         return false;
-    const bool written = ::fchmod(fd, ModeFor(target)) == 0 && WriteAll(fd, bytes);
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed || ::rename(temp.c_str(), target.c_str()) != 0) {
-        ::unlink(temp.c_str());
+    const bool closed = ::close(fd_) == 0;
+    fd_ = -1;
+    if (!ok_ || !closed || ::rename(temp_.c_str(), target_.c_str()) != 0) {
+        ::unlink(temp_.c_str());
+        ok_ = false;
         return false;
     }
+    temp_.clear();
     return true;
+}
+
+void AtomicFileWriter::Discard()
+{
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+        ::unlink(temp_.c_str());
+    }
+}
+
+bool WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes)
+{
+    AtomicFileWriter writer(target);
+    return writer.Write(bytes) && writer.Commit();
 }
 
 } // namespace platform

@@ -26,3 +26,29 @@ TEST(AtomicFile, FailureKeepsTheOldFile)
     EXPECT_TRUE(std::filesystem::is_directory(dir / "busy" / "inner"));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
 }
+
+TEST(AtomicFile, WriterInPiecesAndAbandonedWrites)
+{
+    twtest::TempDir dir;
+    const auto file = dir / "project.twp";
+    twtest::WriteFileBytes(file, "old");
+    {
+        platform::AtomicFileWriter writer(file);
+        ASSERT_TRUE(writer.Write("new "));
+        ASSERT_TRUE(writer.Write("content"));
+        EXPECT_EQ(twtest::ReadFileBytes(file), "old");
+        ASSERT_TRUE(writer.Commit());
+    }
+    EXPECT_EQ(twtest::ReadFileBytes(file), "new content");
+
+    {
+        platform::AtomicFileWriter writer(file);
+        writer.Write("never committed");
+    }
+    EXPECT_EQ(twtest::ReadFileBytes(file), "new content");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
+
+    platform::AtomicFileWriter nowhere(dir / "missing" / "a.bin");
+    EXPECT_FALSE(nowhere.Write("x"));
+    EXPECT_FALSE(nowhere.Commit());
+}
