@@ -49,16 +49,27 @@ const std::string* TUnicodeItem::Text(int language) const
     }
 }
 
-int LanguageNumber(std::string_view name)
+bool SelectLanguage(std::string_view name, int& language, std::string& lastError)
 {
     const std::string folded = platform::FoldCase(name);
-    if (folded == "english")
-        return 1;
-    if (folded == "traditional_chinese")
-        return 2;
-    if (folded == "simplified_chinese")
-        return 3;
-    return 0;
+    language = folded == "english" ? 1 : folded == "traditional_chinese" ? 2 : folded == "simplified_chinese" ? 3 : 0;
+    if (language == 0)
+        lastError = UnsupportedLanguageText + folded;
+    return language != 0;
+}
+
+bool ReadUnicodeLines(std::string_view path, std::string_view notFoundHead, std::vector<std::string>& lines, std::string& lastError)
+{
+    if (!std::filesystem::exists(platform::ResolvePath(path))) {
+        lastError = std::string(notFoundHead) + std::string(path);
+        return false;
+    }
+    std::string error;
+    if (!ReadTextLines(path, TextEncoding::Utf16Le, lines, error)) {
+        lastError = ReadErrorHead + error;
+        return false;
+    }
+    return true;
 }
 
 bool TMsgBook::Load(std::string_view path)
@@ -66,16 +77,9 @@ bool TMsgBook::Load(std::string_view path)
     entries_.clear();
     FileName.clear();
     LastError.clear();
-    if (!std::filesystem::exists(platform::ResolvePath(path))) {
-        LastError = FileNotFoundText + std::string(path);
-        return false;
-    }
     std::vector<std::string> lines;
-    std::string error;
-    if (!ReadTextLines(path, TextEncoding::Utf16Le, lines, error)) {
-        LastError = ReadErrorHead + error;
+    if (!ReadUnicodeLines(path, FileNotFoundText, lines, LastError))
         return false;
-    }
     FileName = path;
     Parse(lines);
     return true;
@@ -123,10 +127,7 @@ int TMsgBook::ReadRecordTokens(const std::vector<std::string>& lines, size_t& in
 
 bool TMsgBook::SetLanguage(std::string_view name)
 {
-    Language = LanguageNumber(name);
-    if (Language == 0)
-        LastError = UnsupportedLanguageText + platform::FoldCase(name);
-    return Language != 0;
+    return SelectLanguage(name, Language, LastError);
 }
 
 std::string TMsgBook::Get(std::string_view key, std::string_view defaultText) const

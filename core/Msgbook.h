@@ -17,9 +17,13 @@ struct TUnicodeItem {
     const std::string* Text(int language) const;
 };
 
-// The language number of a name ("english" 1, "traditional_chinese" 2, "simplified_chinese" 3,
-// any case), or 0.
-int LanguageNumber(std::string_view name);
+// Sets language to the number of the name ("english" 1, "traditional_chinese" 2,
+// "simplified_chinese" 3, any case); any other name gives 0 and its reason in lastError.
+bool SelectLanguage(std::string_view name, int& language, std::string& lastError);
+
+// Reads the UTF-16 lines of a book or pack; on failure lastError holds notFoundHead and the
+// path when there is no file, else the reader's reason.
+bool ReadUnicodeLines(std::string_view path, std::string_view notFoundHead, std::vector<std::string>& lines, std::string& lastError);
 
 // Lower-case keys with texts in three languages, read from a UTF-16 ".msg" file whose records
 // are four tab-separated fields that may run over several lines.

@@ -1,4 +1,6 @@
+#include "Cfgprofile.h"
 #include "Msgbook.h"
+#include "Uniprofile.h"
 #include "Xmlfile.h"
 
 #include <gtest/gtest.h>
@@ -39,4 +41,28 @@ TEST(SampleData, MessageBookAnswersInThreeLanguages)
     book.SetLanguage("english");
     EXPECT_EQ(book.Get("err_audio_encoding", "?"), "Audio files are encoding !\n\nPlease wait a moment !");
     EXPECT_EQ(book.Get("err_invalid_numeric", "?"), "invalid numerical format : ");
+}
+
+TEST(SampleData, LanguagePackAnswersInThreeLanguages)
+{
+    TUniProfile pack;
+    ASSERT_TRUE(pack.Load(ProgramPath("sys\\LanguagePack.msg"))) << pack.LastError;
+    EXPECT_EQ(pack.LastError, "");
+    const std::pair<const char*, const char*> expected[] = {
+        {"english", "&New Project"}, {"traditional_chinese", "新增專案(&N)"}, {"simplified_chinese", "新建项目(&N)"}};
+    for (const auto& [language, text] : expected) {
+        ASSERT_TRUE(pack.SetLanguage(language));
+        EXPECT_EQ(pack.Get(106), text) << language;
+    }
+    for (int column = 810; column <= 818; ++column)
+        EXPECT_NE(pack.Get(column), "") << column;
+}
+
+TEST(SampleData, ProfileLoads)
+{
+    TCfgProfile profile;
+    ASSERT_TRUE(profile.LoadFromFile(ProgramPath("config.pro")));
+    ASSERT_NE(profile.Find("gui.hide.PrgCmdList"), nullptr);
+    EXPECT_EQ(profile.Find("gui.hide.PrgCmdList")->Text, "false");
+    EXPECT_EQ(profile.GetInt("system.rules.allow_unused_voice", 0), 1);
 }
