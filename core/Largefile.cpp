@@ -1,0 +1,318 @@
+#include "Largefile.h"
+
+#include "AtomicFile.h"
+#include "Debugger.h"
+#include "Error.h"
+#include "FileUtilities.h"
+#include "PathResolver.h"
+#include "ProgramFolder.h"
+#include "TextCase.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+namespace Message {
+constexpr const char* GetSize = "[E0145] file off : ";
+constexpr const char* SetSize = "[E0219] file off : ";
+constexpr const char* SetSize64 = "[E0227] file off : ";
+constexpr const char* Read = "[E0153] file off : ";
+constexpr const char* ReadFully = "[E0161] file off : ";
+constexpr const char* Write = "[E0183] file off : ";
+constexpr const char* Seek = "[E0191] file off : ";
+constexpr const char* Seek64 = "[E0200] file off : ";
+constexpr const char* SetLength = "[E0236] file off : ";
+constexpr const char* GetPosition = "[E0244] file off : ";
+constexpr const char* SetPosition = "[E0252] file off : ";
+constexpr const char* GetByteRange = " TLargeFile::GetByte(676) out of range !";
+constexpr const char* SetByteRange = " TLargeFile::SetByte(697) out of range !";
+constexpr const char* StreamCreation = "[0135] ";
+constexpr const char* SaveFailed = "Cannot create file ";
+constexpr const char* CleanerLine = "AutoTmpFolderCleaner(): ";
+} // namespace Message
+
+constexpr std::int32_t CopyPiece = 65536;
+constexpr std::int32_t StreamPiece = 4096;
+
+std::mutex folderMutex;
+std::string tempFolder;
+std::atomic<std::uint32_t> nextCopyNumber{0};
+
+// Built once by the first large file.
+void BuildTempFolder()
+{
+    std::lock_guard lock(folderMutex);
+    if (!tempFolder.empty())
+        return;
+    const std::string name = platform::ProgramPath().stem().string();
+    const fs::path folder = platform::ResolvePath("SYS\\TMP." + name);
+    std::error_code error;
+    fs::create_directories(folder, error);
+    tempFolder = folder.string() + "/";
+}
+
+std::string NewTempCopyName()
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "LF_%08X.tmp", nextCopyNumber.fetch_add(1) + 1);
+    return LargeFileTempFolder() + name;
+}
+
+// Removes the temporary folder when the program ends.
+class TAutoTmpFolderCleaner {
+public:
+    // The monitor channel must outlive this object, so it is built first.
+    TAutoTmpFolderCleaner() { DbgMon(); }
+    ~TAutoTmpFolderCleaner()
+    {
+        const std::string folder = LargeFileTempFolder();
+        DbgMon().Print(Message::CleanerLine + folder);
+        if (folder.empty() || platform::FoldCase(folder).find("/tmp") == std::string::npos)
+            return;
+        CleanWorkFolder(folder);
+        std::error_code error;
+        fs::remove(folder, error);
+    }
+    TAutoTmpFolderCleaner(const TAutoTmpFolderCleaner&) = delete;
+    TAutoTmpFolderCleaner& operator=(const TAutoTmpFolderCleaner&) = delete;
+};
+
+TAutoTmpFolderCleaner AutoTmpFolderCleaner;
+
+} // namespace
+
+const std::string& LargeFileTempFolder()
+{
+    std::lock_guard lock(folderMutex);
+    return tempFolder;
+}
+
+TLargeFile::TLargeFile()
+{
+    BuildTempFolder();
+    tempName_ = NewTempCopyName();
+}
+
+TLargeFile::TLargeFile(bool startClosed) : TLargeFile()
+{
+    try {
+        stream_ = std::make_unique<TMemoryStream>();
+    } catch (const std::exception& e) {
+        errorText_ = std::string(Message::StreamCreation) + e.what();
+    }
+    if (startClosed)
+        stream_.reset();
+}
+
+TLargeFile::~TLargeFile()
+{
+    if (IsOpen())
+        CloseFile();
+}
+
+void TLargeFile::CloseFile()
+{
+    stream_.reset();
+    std::error_code error;
+    fs::remove(tempName_, error);
+}
+
+TMemoryStream& TLargeFile::Stream(const char* closedMessage)
+{
+    if (!stream_)
+        throw tw::Error(closedMessage + sourceName_);
+    return *stream_;
+}
+
+std::int64_t TLargeFile::GetSize()
+{
+    return Stream(Message::GetSize).GetSize();
+}
+
+void TLargeFile::SetSize(std::int32_t size)
+{
+    Stream(Message::SetSize).SetSize64(size);
+}
+
+void TLargeFile::SetSize64(std::int64_t size)
+{
+    Stream(Message::SetSize64).SetSize64(size);
+}
+
+std::int32_t TLargeFile::Read(void* buffer, std::int32_t count)
+{
+    return Stream(Message::Read).Read(buffer, count);
+}
+
+std::int32_t TLargeFile::ReadFully(void* buffer, std::int32_t count)
+{
+    const std::int32_t n = Stream(Message::ReadFully).Read(buffer, count);
+    if (count > n)
+        std::fill_n(static_cast<std::uint8_t*>(buffer) + n, count - n, std::uint8_t{0});
+    return count;
+}
+
+std::int32_t TLargeFile::Write(const void* buffer, std::int32_t count)
+{
+    return Stream(Message::Write).Write(buffer, count);
+}
+
+std::int32_t TLargeFile::Seek(std::int32_t offset, std::uint16_t origin)
+{
+    TMemoryStream& stream = Stream(Message::Seek);
+    if (origin > static_cast<std::uint16_t>(TSeekOrigin::End))
+        return static_cast<std::int32_t>(stream.GetPosition());
+    return static_cast<std::int32_t>(stream.Seek64(offset, static_cast<TSeekOrigin>(origin)));
+}
+
+std::int64_t TLargeFile::Seek64(std::int64_t offset, TSeekOrigin origin)
+{
+    return Stream(Message::Seek64).Seek64(offset, origin);
+}
+
+void TLargeFile::SetLength(std::int64_t size)
+{
+    Stream(Message::SetLength).SetSize64(size);
+}
+
+std::int64_t TLargeFile::GetPosition()
+{
+    return Stream(Message::GetPosition).GetPosition();
+}
+
+void TLargeFile::SetPosition(std::int64_t position)
+{
+    Stream(Message::SetPosition).SetPosition(position);
+}
+
+std::uint8_t TLargeFile::GetByte(std::int64_t offset)
+{
+    if (offset < 0 || offset >= GetSize())
+        throw tw::Error(Message::GetByteRange);
+    const std::int64_t position = GetPosition();
+    SetPosition(offset);
+    std::uint8_t value = 0;
+    Read(&value, 1);
+    SetPosition(position);
+    return value;
+}
+
+void TLargeFile::SetByte(std::uint8_t value, std::int64_t offset)
+{
+    if (offset < 0 || offset >= GetSize())
+        throw tw::Error(Message::SetByteRange);
+    const std::int64_t position = GetPosition();
+    SetPosition(offset);
+    Write(&value, 1);
+    SetPosition(position);
+}
+
+void TLargeFile::Open()
+{
+    if (IsOpen())
+        return;
+    try {
+        stream_ = std::make_unique<TMemoryStream>();
+    } catch (const std::exception& e) {
+        errorText_ = e.what();
+    }
+}
+
+void TLargeFile::Close()
+{
+    stream_.reset();
+}
+
+bool TLargeFile::LoadFromFile(std::string_view path)
+{
+    sourceName_ = std::string(path);
+    stream_.reset();
+    std::error_code error;
+    fs::remove(tempName_, error);
+    const fs::path source = platform::ResolvePath(path);
+    if (!fs::is_regular_file(source, error))
+        error = std::make_error_code(std::errc::no_such_file_or_directory);
+    else
+        fs::copy_file(source, tempName_, fs::copy_options::overwrite_existing, error);
+    stream_ = std::make_unique<TMemoryStream>();
+    if (error) {
+        errorText_ = error.message();
+        throw FileOpenError(sourceName_, errorText_);
+    }
+    std::ifstream in(tempName_, std::ios::binary);
+    std::vector<char> buffer(CopyPiece);
+    while (in.read(buffer.data(), CopyPiece) || in.gcount() > 0)
+        stream_->Write(buffer.data(), static_cast<std::int32_t>(in.gcount()));
+    stream_->SetPosition(0);
+    return true;
+}
+
+bool TLargeFile::SaveToFile(std::string_view path)
+{
+    if (!IsOpen())
+        return false;
+    const auto& bytes = stream_->Bytes();
+    if (platform::WriteFileAtomically(platform::ResolvePath(path), std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())))
+        return true;
+    errorText_ = Message::SaveFailed + ("\"" + std::string(path) + "\"");
+    return false;
+}
+
+void TLargeFile::CopyPieces(TStream& source, TStream& destination, std::int64_t size, std::int32_t piece)
+{
+    std::vector<std::uint8_t> buffer(static_cast<size_t>(piece));
+    while (size > 0) {
+        const std::int32_t n = source.Read(buffer.data(), static_cast<std::int32_t>(std::min<std::int64_t>(piece, size)));
+        if (n <= 0)
+            return;
+        destination.Write(buffer.data(), n);
+        size -= n;
+    }
+}
+
+bool TLargeFile::SaveToStream(TStream& destination)
+{
+    SetPosition(0);
+    CopyPieces(*this, destination, GetSize(), CopyPiece);
+    return true;
+}
+
+bool TLargeFile::CopyTo(TLargeFile& destination)
+{
+    destination.Open();
+    SetPosition(0);
+    CopyPieces(*this, destination, GetSize(), CopyPiece);
+    return true;
+}
+
+bool TLargeFile::CopyFrom(TLargeFile& source)
+{
+    return source.CopyTo(*this);
+}
+
+bool TLargeFile::LoadFromStream(TStream& source)
+{
+    Open();
+    SetSize64(0);
+    CopyPieces(source, *this, source.GetSize() - source.GetPosition(), CopyPiece);
+    return true;
+}
+
+std::int64_t TLargeFile::CopyFromStream(TStream& source)
+{
+    Stream(Message::Write);
+    const std::int64_t position = source.GetPosition();
+    const std::int64_t size = source.GetSize();
+    source.SetPosition(0);
+    CopyPieces(source, *this, size, StreamPiece);
+    source.SetPosition(position);
+    return size;
+}

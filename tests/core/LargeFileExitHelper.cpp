@@ -1,0 +1,14 @@
+// Loads the file named by its argument into a large file and ends normally, so the caller can
+// check that the temporary folder is gone afterwards. Exit code 1 when the copy was not made.
+#include "Largefile.h"
+
+#include <filesystem>
+
+int main(int argc, char** argv)
+{
+    if (argc != 2)
+        return 2;
+    TLargeFile file;
+    file.LoadFromFile(argv[1]);
+    return std::filesystem::exists(file.TempCopyName()) ? 0 : 1;
+}
