@@ -15,51 +15,14 @@ const char* const PlainParseErrorHead = " TXmlFile::LoadFromFile(65)";
 const char* const PlainParseErrorTail = "\n\n Xml.Encryptor should be turned on !";
 const char* const MultipleRootsText = "Only one top level element is allowed.";
 
-bool IsTextNode(TXmlNode node)
+using Dom = pugi::xml_node;
+
+bool IsTextNode(Dom node)
 {
     return node.type() == pugi::node_pcdata;
 }
 
-bool NameIs(TXmlNode node, std::string_view name)
-{
-    return GetNodeName(node) == name;
-}
-
-bool HasExmExtension(std::string_view path)
-{
-    const auto slash = path.find_last_of("\\/");
-    const auto name = path.substr(slash == std::string_view::npos ? 0 : slash + 1);
-    const auto dot = name.rfind('.');
-    return dot != std::string_view::npos && platform::FoldCase(name.substr(dot)) == ".exm";
-}
-
-// Each step is looked up among the children of the node found so far: the first of that name.
-TXmlNode FindPath(TXmlNode start, std::string_view path)
-{
-    if (path.empty())
-        return {};
-    TXmlNode node = start;
-    while (!path.empty()) {
-        const size_t slash = path.find('/');
-        const std::string_view step = path.substr(0, slash);
-        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-        TXmlNode found;
-        for (TXmlNode child : node.children()) {
-            if (NameIs(child, step)) {
-                found = child;
-                break;
-            }
-        }
-        if (!found)
-            return {};
-        node = found;
-    }
-    return node;
-}
-
-} // namespace
-
-std::string GetNodeName(TXmlNode node)
+std::string NodeName(Dom node)
 {
     switch (node.type()) {
     case pugi::node_pcdata:
@@ -71,11 +34,16 @@ std::string GetNodeName(TXmlNode node)
     }
 }
 
-std::string GetNodeText(TXmlNode node)
+bool NameIs(Dom node, std::string_view name)
+{
+    return NodeName(node) == name;
+}
+
+std::string NodeText(Dom node)
 {
     if (!node || IsTextNode(node) || node.type() == pugi::node_cdata)
         return node.value();
-    const TXmlNode first = node.first_child();
+    const Dom first = node.first_child();
     if (!first)
         return "";
     const bool single = !first.next_sibling();
@@ -84,29 +52,75 @@ std::string GetNodeText(TXmlNode node)
     throw tw::Error("Element \"" + std::string(node.name()) + "\" does not contain a single text node");
 }
 
-bool IsTextElement(TXmlNode node)
+bool TextElement(Dom node)
 {
-    const TXmlNode first = node.first_child();
+    const Dom first = node.first_child();
     return node.type() == pugi::node_element && first && !first.next_sibling() && IsTextNode(first);
 }
 
-std::string GetChildText(TXmlNode node, std::string_view name, std::string_view defaultText)
+std::string ChildText(Dom node, std::string_view name, std::string_view defaultText)
 {
-    for (TXmlNode child : node.children()) {
+    for (Dom child : node.children()) {
         if (!NameIs(child, name))
             continue;
         if (IsTextNode(child))
             return child.value();
-        return IsTextElement(child) ? child.first_child().value() : std::string(defaultText);
+        return TextElement(child) ? child.first_child().value() : std::string(defaultText);
     }
     return std::string(defaultText);
+}
+
+bool HasExmExtension(std::string_view path)
+{
+    const auto slash = path.find_last_of("\\/");
+    const auto name = path.substr(slash == std::string_view::npos ? 0 : slash + 1);
+    const auto dot = name.rfind('.');
+    return dot != std::string_view::npos && platform::FoldCase(name.substr(dot)) == ".exm";
+}
+
+// Each step is looked up among the children of the node found so far: the first of that name.
+Dom FindPath(Dom node, std::string_view path)
+{
+    if (path.empty())
+        return {};
+    while (!path.empty()) {
+        const size_t slash = path.find('/');
+        const std::string_view step = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+        node = node.find_child([&](Dom child) { return NameIs(child, step); });
+        if (!node)
+            return {};
+    }
+    return node;
+}
+
+} // namespace
+
+std::string GetNodeName(TXmlNode node)
+{
+    return NodeName(node.Dom());
+}
+
+std::string GetNodeText(TXmlNode node)
+{
+    return NodeText(node.Dom());
+}
+
+bool IsTextElement(TXmlNode node)
+{
+    return TextElement(node.Dom());
+}
+
+std::string GetChildText(TXmlNode node, std::string_view name, std::string_view defaultText)
+{
+    return ChildText(node.Dom(), name, defaultText);
 }
 
 std::string GetNodeKey(TXmlNode node)
 {
     std::string key;
-    for (; node && node.parent(); node = node.parent()) {
-        const std::string part = GetChildText(node, "name", GetNodeName(node));
+    for (Dom dom = node.Dom(); dom && dom.parent(); dom = dom.parent()) {
+        const std::string part = ChildText(dom, "name", NodeName(dom));
         key = key.empty() ? part : part + "." + key;
     }
     return key;
@@ -137,7 +151,7 @@ bool TXmlFile::LoadFromFile(std::string_view path)
 // The document is replaced only when the new one parses.
 void TXmlFile::Parse(std::string buffer)
 {
-    auto document = std::make_unique<Document>();
+    auto document = std::make_shared<TXmlNode::Document>();
     document->buffer = std::move(buffer);
     auto& dom = document->dom;
     const auto result = dom.load_buffer_inplace(document->buffer.data(), document->buffer.size(), pugi::parse_default);
@@ -150,24 +164,24 @@ void TXmlFile::Parse(std::string buffer)
 
 TXmlNode TXmlFile::FindNode(std::string_view path) const
 {
-    return FindPath(document_->dom, path);
+    return TXmlNode(document_, FindPath(document_->dom, path));
 }
 
 int TXmlFile::ListChildren(std::string_view path, std::string_view tag, std::vector<std::string>& list, std::string_view subtag) const
 {
     list.clear();
-    for (TXmlNode child : FindNode(path).children()) {
+    for (Dom child : FindNode(path).Dom().children()) {
         if (tag.empty()) {
-            list.push_back(GetNodeName(child));
+            list.push_back(NodeName(child));
             continue;
         }
         if (!NameIs(child, tag))
             continue;
-        for (TXmlNode grandchild : child.children()) {
+        for (Dom grandchild : child.children()) {
             if (subtag.empty())
-                list.push_back(GetNodeName(grandchild));
+                list.push_back(NodeName(grandchild));
             else if (NameIs(grandchild, subtag))
-                list.push_back(GetNodeText(grandchild));
+                list.push_back(NodeText(grandchild));
         }
     }
     return static_cast<int>(list.size());
@@ -181,18 +195,18 @@ int TXmlFile::MapNodes(std::string_view path, std::string_view tag, TXmlNodeMap&
 int TXmlFile::MapChildNodes(TXmlNode node, std::string_view tag, TXmlNodeMap& map, std::string_view subtag) const
 {
     map.clear();
-    for (TXmlNode child : node.children()) {
+    for (Dom child : node.Dom().children()) {
         if (tag.empty()) {
-            map[GetNodeName(child)] = child;
+            map[NodeName(child)] = node.Wrap(child);
             continue;
         }
         if (!NameIs(child, tag))
             continue;
-        for (TXmlNode grandchild : child.children()) {
+        for (Dom grandchild : child.children()) {
             if (subtag.empty())
-                map[GetNodeName(grandchild)] = grandchild;
+                map[NodeName(grandchild)] = node.Wrap(grandchild);
             else if (NameIs(grandchild, subtag))
-                map[GetNodeText(grandchild)] = child;
+                map[NodeText(grandchild)] = node.Wrap(child);
         }
     }
     return static_cast<int>(map.size());
@@ -204,7 +218,7 @@ void TXmlFile::MapChildTexts(TXmlNode node, TXmlTextMap& map) const
     MapChildNodes(node, "", nodes, "");
     map.clear();
     for (const auto& [name, child] : nodes)
-        map[name] = GetNodeText(child);
+        map[name] = NodeText(child.Dom());
 }
 
 int TXmlFile::ReadRecordTable(TXmlNode node, std::string_view tag, TXmlRecordTable& table) const
@@ -217,8 +231,8 @@ int TXmlFile::ReadRecordTable(TXmlNode node, std::string_view tag, TXmlRecordTab
         MapChildNodes(item, "", properties, "");
         TXmlTextMap record;
         for (const auto& [name, property] : properties) {
-            if (IsTextNode(property) || IsTextElement(property))
-                record[name] = GetNodeText(property);
+            if (IsTextNode(property.Dom()) || TextElement(property.Dom()))
+                record[name] = NodeText(property.Dom());
         }
         table[key] = std::move(record);
     }

@@ -81,7 +81,7 @@ void BM_ExmLoadAndWalk(benchmark::State& state)
     for (auto _ : state) {
         TXmlFile xml;
         xml.LoadFromFile(path);
-        benchmark::DoNotOptimize(CountElements(xml.FindNode("App")));
+        benchmark::DoNotOptimize(CountElements(xml.FindNode("App").Dom()));
     }
     SetBytes(state, path);
 }
@@ -93,7 +93,7 @@ void BM_PlainXmlFileLoadAndWalk(benchmark::State& state)
     for (auto _ : state) {
         TXmlFile xml;
         xml.LoadFromFile(path);
-        benchmark::DoNotOptimize(CountElements(xml.FindNode("App")));
+        benchmark::DoNotOptimize(CountElements(xml.FindNode("App").Dom()));
     }
     SetBytes(state, path);
 }

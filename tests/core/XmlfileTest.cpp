@@ -77,7 +77,7 @@ std::vector<std::string> Keys(const auto& map)
 
 TEST_F(XmlfileTest, FindsNodesByElementPath)
 {
-    EXPECT_EQ(xml.FindNode("App").name(), std::string("App"));
+    EXPECT_EQ(GetNodeName(xml.FindNode("App")), "App");
     EXPECT_EQ(GetNodeText(xml.FindNode("App/config/chip")), "6001");
     EXPECT_EQ(xml.FindNode("App/config/"), xml.FindNode("App/config"));
     for (const char* missing : {"", "/App", "App//config", "app", "App/nothing", "App/config/chip/x"})
@@ -160,7 +160,7 @@ TEST_F(XmlfileTest, NodeKeyJoinsNamesFromTheRootDown)
 {
     TXmlNodeMap categories;
     xml.MapNodes("App/categories", "category", categories, "name");
-    const TXmlNode option = categories["zeta"].child("option");
+    const TXmlNode option = categories["zeta"].Wrap(categories["zeta"]->child("option"));
     EXPECT_EQ(GetNodeKey(option), "n6v73kt.01.categories.zeta.volume");
     EXPECT_EQ(GetNodeKey(xml.FindNode("App")), "n6v73kt.01");
     EXPECT_EQ(GetNodeKey(xml.FindNode("App/config/chip")), "n6v73kt.01.config.chip");
@@ -185,6 +185,17 @@ TEST_F(XmlfileTest, ExmFilesAreDecipheredInAnyCase)
     // A container written around plain XML under another extension is not deciphered.
     twtest::WriteFileBytes(dir / "d.xml", VdiskWriter().Write("<List/>"));
     EXPECT_THROW(TXmlFile().LoadFromFile(Path("d.xml")), tw::Error);
+}
+
+TEST_F(XmlfileTest, NodesOutliveAReloadOfTheirFile)
+{
+    TXmlNodeMap categories;
+    xml.MapNodes("App/categories", "category", categories, "name");
+    twtest::WriteFileBytes(dir / "other.xml", "<Other><name>o</name></Other>");
+    ASSERT_TRUE(xml.LoadFromFile(Path("other.xml")));
+    EXPECT_EQ(GetChildText(categories["alpha"], "size", ""), "second");
+    EXPECT_EQ(GetNodeKey(categories["zeta"]), "n6v73kt.01.categories.zeta");
+    EXPECT_EQ(GetNodeKey(xml.FindNode("Other")), "o");
 }
 
 TEST_F(XmlfileTest, MissingFileKeepsItsReasonAfterALaterSuccess)
