@@ -26,13 +26,6 @@ std::string Unquote(std::string_view text)
     return std::string(text);
 }
 
-std::string FormatBadRecord(const char* format, int line, int count)
-{
-    char text[96];
-    std::snprintf(text, sizeof text, format, line, count);
-    return text;
-}
-
 } // namespace
 
 const std::string* TUnicodeItem::Text(int language) const
@@ -47,6 +40,13 @@ const std::string* TUnicodeItem::Text(int language) const
     default:
         return nullptr;
     }
+}
+
+std::string FormatLineMessage(const char* format, int line, int count)
+{
+    char text[96];
+    std::snprintf(text, sizeof text, format, line, count);
+    return text;
 }
 
 bool SelectLanguage(std::string_view name, int& language, std::string& lastError)
@@ -93,7 +93,7 @@ void TMsgBook::Parse(const std::vector<std::string>& lines)
     for (size_t index = 1; index < lines.size();) {
         const int firstLine = static_cast<int>(index) + 1;
         if (ReadRecordTokens(lines, index, tokens) != RecordFields) {
-            LastError = FormatBadRecord(BadRecordFormat, firstLine, static_cast<int>(tokens.size()));
+            LastError = FormatLineMessage(BadRecordFormat, firstLine, static_cast<int>(tokens.size()));
             continue;
         }
         entries_[platform::FoldCase(TrimText(tokens[0]))] = TUnicodeItem{

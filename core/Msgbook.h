@@ -21,6 +21,9 @@ struct TUnicodeItem {
 // "simplified_chinese" 3, any case); any other name gives 0 and its reason in lastError.
 bool SelectLanguage(std::string_view name, int& language, std::string& lastError);
 
+// A message about a line of a book or pack: the format takes the line number, then the count.
+std::string FormatLineMessage(const char* format, int line, int count = 0);
+
 // Reads the UTF-16 lines of a book or pack; on failure lastError holds notFoundHead and the
 // path when there is no file, else the reader's reason.
 bool ReadUnicodeLines(std::string_view path, std::string_view notFoundHead, std::vector<std::string>& lines, std::string& lastError);

@@ -5,7 +5,6 @@
 #include "TextLines.h"
 #include "Utilities.h"
 
-#include <cstdio>
 #include <optional>
 
 TUniProfile SysLanguagePack;
@@ -16,13 +15,6 @@ const char* const FileNotFoundText = "[X] file not found : ";
 const char* const BadLineFormat = "[X] Line%d: %d Tokens : ";
 const char* const BadIdFormat = "[X] Line%d: invalid id : ";
 constexpr int LineFields = 5;
-
-std::string FormatLine(const char* format, int line, int count = 0)
-{
-    char text[96];
-    std::snprintf(text, sizeof text, format, line, count);
-    return text;
-}
 
 std::optional<std::int32_t> DecimalId(std::string_view text)
 {
@@ -59,12 +51,12 @@ void TUniProfile::Parse(const std::vector<std::string>& lines)
             continue;
         const int count = TokenizeToList(line, fields, "\t", "");
         if (count != LineFields) {
-            LastError = FormatLine(BadLineFormat, lineNumber, count);
+            LastError = FormatLineMessage(BadLineFormat, lineNumber, count);
             continue;
         }
         const auto id = DecimalId(fields[0]);
         if (!id) {
-            LastError = FormatLine(BadIdFormat, lineNumber) + fields[0];
+            LastError = FormatLineMessage(BadIdFormat, lineNumber) + fields[0];
             continue;
         }
         entries_[*id] = TUnicodeItem{std::string(TrimText(fields[1])), std::string(TrimText(fields[2])),
