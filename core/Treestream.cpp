@@ -4,6 +4,7 @@
 #include "Utilities.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -52,7 +53,12 @@ void TTreeStream::SetNameKeepingIndex(std::string name)
     name_ = std::move(name);
 }
 
-TTreeStream& TTreeStream::Child(int index) const
+TTreeStream& TTreeStream::Child(int index)
+{
+    return const_cast<TTreeStream&>(std::as_const(*this).Child(index));
+}
+
+const TTreeStream& TTreeStream::Child(int index) const
 {
     if (index < 0 || index >= ChildCount())
         throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
@@ -95,7 +101,12 @@ void TTreeStream::ClearChildren()
     }
 }
 
-TTreeStream* TTreeStream::FindChild(std::string_view name) const
+TTreeStream* TTreeStream::FindChild(std::string_view name)
+{
+    return const_cast<TTreeStream*>(std::as_const(*this).FindChild(name));
+}
+
+const TTreeStream* TTreeStream::FindChild(std::string_view name) const
 {
     if (children_.size() < kIndexedChildCount) {
         for (const auto& child : children_) {
@@ -126,7 +137,12 @@ TTreeStream& TTreeStream::FindOrCreate(std::string_view path)
     }
 }
 
-TTreeStream* TTreeStream::Find(std::string_view path) const
+TTreeStream* TTreeStream::Find(std::string_view path)
+{
+    return const_cast<TTreeStream*>(std::as_const(*this).Find(path));
+}
+
+const TTreeStream* TTreeStream::Find(std::string_view path) const
 {
     const TTreeStream* node = this;
     for (;;) {
@@ -134,7 +150,7 @@ TTreeStream* TTreeStream::Find(std::string_view path) const
             path.remove_prefix(1);
         node = node->FindChild(SplitHead(path));
         if (!node || path.empty())
-            return const_cast<TTreeStream*>(node);
+            return node;
     }
 }
 
@@ -211,10 +227,10 @@ void TTreeStream::SetStrings(std::string_view path, const Strings& lines)
         node.AddChild(line);
 }
 
-TTreeStream* TTreeStream::GetStrings(std::string_view path, Strings& lines) const
+const TTreeStream* TTreeStream::GetStrings(std::string_view path, Strings& lines) const
 {
     lines.clear();
-    TTreeStream* node = Find(path);
+    const TTreeStream* node = Find(path);
     if (node) {
         for (const auto& child : node->children_)
             lines.push_back(child->name_);

@@ -36,15 +36,18 @@ public:
     TTreeStream* Parent() const { return parent_; }
     int ChildCount() const { return static_cast<int>(children_.size()); }
     // Raise std::out_of_range for an index outside 0..ChildCount()-1.
-    TTreeStream& Child(int index) const;
+    TTreeStream& Child(int index);
+    const TTreeStream& Child(int index) const;
     const std::string& ChildName(int index) const;
     TTreeStream& AddChild(std::string name);
     void ClearChildren();
-    TTreeStream* FindChild(std::string_view name) const;
+    TTreeStream* FindChild(std::string_view name);
+    const TTreeStream* FindChild(std::string_view name) const;
     // Every element of the path names a child, an empty one too; missing nodes are created.
     TTreeStream& FindOrCreate(std::string_view path);
     // One leading "/" is dropped and empty elements are skipped; none when a node is missing.
-    TTreeStream* Find(std::string_view path) const;
+    TTreeStream* Find(std::string_view path);
+    const TTreeStream* Find(std::string_view path) const;
     std::string GetPath() const;
     std::string GetWinPath() const;
 
@@ -68,7 +71,7 @@ public:
     // The node's children replaced by one child per line, each holding the no-value marker.
     void SetStrings(std::string_view path, const Strings& lines);
     // The names of the node's children (the list is cleared first); the node or none.
-    TTreeStream* GetStrings(std::string_view path, Strings& lines) const;
+    const TTreeStream* GetStrings(std::string_view path, Strings& lines) const;
 
     // Copying and merging; the source may belong to another tree and is not changed.
     // Name, value and byte block of the source; children untouched.

@@ -27,6 +27,7 @@ constexpr const char* kBlock11 = "TTreeStream::ReadProperty_Items() : invalid fo
 constexpr const char* kBlock12 = "TTreeStream::ReadProperty_Items() : invalid format(12) !";
 constexpr const char* kBlock13 = "TTreeStream::ReadProperty_Items() : invalid format(13) !";
 constexpr const char* kNegativeLength = "TTreeStream: negative length in the data at byte ";
+constexpr const char* kTextTooLong = "TTreeStream: a text longer than 2147483647 bytes cannot be written";
 constexpr const char* kRootName = "TTreeStream::WriteRootName() : a root name longer than 255 bytes cannot be written : ";
 } // namespace Msg
 
@@ -126,6 +127,8 @@ void WriteTaggedText(Sink& out, std::string_view text)
         WriteShortString(out, text);
         return;
     }
+    if (text.size() > static_cast<std::size_t>(INT32_MAX))
+        Fail(Msg::kTextTooLong);
     out.Put(static_cast<char>(kLongText));
     WriteUInt32(out, static_cast<std::uint32_t>(text.size()));
     out.Put(text);

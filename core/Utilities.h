@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-// Text and number helpers for option descriptions, data files, reports and stored paths.
+// Text and number utilities for option descriptions, data files, reports and stored paths.
 // Texts are UTF-8; "characters" are code points where widths and limits are counted.
 
 // Number tests.

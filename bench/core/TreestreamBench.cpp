@@ -172,8 +172,8 @@ void BM_FindDeep(benchmark::State& state)
 
 BENCHMARK(BM_TreeWrite)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TreeRead)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TreeSaveToFile)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TreeLoadFromFile)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TreeSaveToFile)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TreeLoadFromFile)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TreeFree)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindWide)->Arg(100)->Arg(10000);
 BENCHMARK(BM_FindDeep)->Arg(100)->Arg(1000)->Arg(10000);

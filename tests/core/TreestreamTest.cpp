@@ -152,7 +152,7 @@ TEST(TreeStream, StringLists)
 
     root.SetInt("list/old/deep", 1);
     root.SetStrings("list", {"one", "two", "one"});
-    TTreeStream* list = root.GetStrings("list", lines);
+    const TTreeStream* list = root.GetStrings("list", lines);
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(lines, (Names{"one", "two", "one"}));
     EXPECT_EQ(list->Child(2).IntValue(), TTreeStream::NoValue);

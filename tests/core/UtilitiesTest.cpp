@@ -192,7 +192,7 @@ TEST(Utilities, StrReplace)
     EXPECT_THROW(StrReplace("aaa", "a", std::string(100, 'b'), true), tw::Error);
 }
 
-TEST(Utilities, SmallHelpers)
+TEST(Utilities, SmallTextFunctions)
 {
     EXPECT_EQ(ReplaceChar("a\\b\\c", '\\', '/'), "a/b/c");
     EXPECT_EQ(StrOfChar('-', 3), "---");
