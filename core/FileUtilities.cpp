@@ -148,7 +148,7 @@ bool CopyExistingFile(std::string_view source, std::string_view destination)
     return fs::copy_file(from, platform::ResolvePath(destination), fs::copy_options::overwrite_existing, error) && !error;
 }
 
-int ListFolderEntries(std::string_view mask, TStringList& list, unsigned attributes)
+int ListFolderEntries(std::string_view mask, std::vector<std::string>& list, unsigned attributes)
 {
     list.clear();
     const Mask parts = SplitMask(mask);
@@ -159,7 +159,7 @@ int ListFolderEntries(std::string_view mask, TStringList& list, unsigned attribu
     return static_cast<int>(list.size());
 }
 
-int AppendFiles(std::string_view mask, TStringList& list)
+int AppendFiles(std::string_view mask, std::vector<std::string>& list)
 {
     const Mask parts = SplitMask(mask);
     for (const FolderEntry& entry : MatchingEntries(parts)) {
@@ -169,7 +169,7 @@ int AppendFiles(std::string_view mask, TStringList& list)
     return static_cast<int>(list.size());
 }
 
-int AppendFilesRecursive(std::string_view mask, TStringList& list)
+int AppendFilesRecursive(std::string_view mask, std::vector<std::string>& list)
 {
     const Mask parts = SplitMask(mask);
     AppendFiles(mask, list);
@@ -181,7 +181,7 @@ int AppendFilesRecursive(std::string_view mask, TStringList& list)
     return static_cast<int>(list.size());
 }
 
-int FindFilesRecursive(std::string_view mask, TStringList& list)
+int FindFilesRecursive(std::string_view mask, std::vector<std::string>& list)
 {
     list.clear();
     return AppendFilesRecursive(mask, list);
@@ -193,13 +193,13 @@ void CleanWorkFolder(std::string_view folder)
         return;
 
     const std::string mask = std::string(folder) + (folder.back() == '/' || folder.back() == '\\' ? "" : "/") + "*.*";
-    TStringList files;
+    std::vector<std::string> files;
     FindFilesRecursive(mask, files);
     std::error_code error;
     for (const std::string& file : files)
         fs::remove(platform::ResolvePath(file), error);
 
-    TStringList entries;
+    std::vector<std::string> entries;
     ListFolderEntries(mask, entries, FileAttribute::AnyFile);
     for (const std::string& entry : entries) {
         const fs::path path = platform::ResolvePath(entry);

@@ -21,8 +21,6 @@ inline constexpr unsigned Archive = 0x20;
 inline constexpr unsigned AnyFile = 511;
 } // namespace FileAttribute
 
-using TStringList = std::vector<std::string>;
-
 // The file's size; -1 when it cannot be read.
 std::int64_t FileSizeOf(std::string_view path);
 // Copies an existing file, replacing the destination; false when there is no source or the copy fails.
@@ -31,11 +29,11 @@ bool CopyExistingFile(std::string_view source, std::string_view destination);
 // The mask is a folder and a wildcard ("*" and "?", letter case ignored; "*.*" matches every name).
 // Listed paths are the mask's folder text up to its last separator followed by the entry's name,
 // in name order ignoring case.
-int ListFolderEntries(std::string_view mask, TStringList& list, unsigned attributes);
-int AppendFiles(std::string_view mask, TStringList& list);
+int ListFolderEntries(std::string_view mask, std::vector<std::string>& list, unsigned attributes);
+int AppendFiles(std::string_view mask, std::vector<std::string>& list);
 // Folders are listed before their sub-folders, depth first; links to folders are not followed.
-int AppendFilesRecursive(std::string_view mask, TStringList& list);
-int FindFilesRecursive(std::string_view mask, TStringList& list);
+int AppendFilesRecursive(std::string_view mask, std::vector<std::string>& list);
+int FindFilesRecursive(std::string_view mask, std::vector<std::string>& list);
 // Empties a work folder (a path holding "\TMP" or "\BUILD", either separator, any case) and keeps it.
 void CleanWorkFolder(std::string_view folder);
 

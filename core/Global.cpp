@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <iostream>
 #include <unistd.h>
+#include <vector>
 
 const std::array<TChipDetails, 7> ChipTable = {{
     {2300, "N2KW8Re", "8re"},
@@ -144,7 +145,7 @@ void TGlobal::WriteLanguage(std::string_view name) const
 
 void TGlobal::ClearTmpFolder() const
 {
-    TStringList entries;
+    std::vector<std::string> entries;
     ListFolderEntries(ProgramFolder + WorkFolderMask, entries, FileAttribute::AnyFile);
     for (const std::string& entry : entries) {
         const auto path = platform::ResolvePath(entry);

@@ -60,18 +60,18 @@ TEST_F(FileUtilitiesTest, ListFolderEntriesFiltersByAttributesAndClears)
     Touch("w/.hidden.wav");
     Touch("w/noext");
     fs::create_directory(Path("w/sub"));
-    TStringList list{"stale"};
+    std::vector<std::string> list{"stale"};
 
     EXPECT_EQ(ListFolderEntries(Path("w/*.*"), list, FileAttribute::AnyFile), 5);
-    EXPECT_EQ(list, (TStringList{Path("w/.hidden.wav"), Path("w/A.WAV"), Path("w/b.wav"), Path("w/noext"), Path("w/sub")}));
+    EXPECT_EQ(list, (std::vector<std::string>{Path("w/.hidden.wav"), Path("w/A.WAV"), Path("w/b.wav"), Path("w/noext"), Path("w/sub")}));
 
     EXPECT_EQ(ListFolderEntries(Path("w/*.wav"), list, FileAttribute::Hidden), 1);
-    EXPECT_EQ(list, TStringList{Path("w/.hidden.wav")});
+    EXPECT_EQ(list, std::vector<std::string>{Path("w/.hidden.wav")});
     EXPECT_EQ(ListFolderEntries(Path("w/*"), list, FileAttribute::Directory), 1);
-    EXPECT_EQ(list, TStringList{Path("w/sub")});
+    EXPECT_EQ(list, std::vector<std::string>{Path("w/sub")});
     // The mask's folder text is kept as written.
     EXPECT_EQ(ListFolderEntries("W\\s*", list, FileAttribute::AnyFile), 1);
-    EXPECT_EQ(list, TStringList{"W\\sub"});
+    EXPECT_EQ(list, std::vector<std::string>{"W\\sub"});
     EXPECT_EQ(ListFolderEntries(Path("missing/*.*"), list, FileAttribute::AnyFile), 0);
 }
 
@@ -84,10 +84,10 @@ TEST_F(FileUtilitiesTest, AppendFilesRecursiveListsFolderBeforeSubFoldersAndSkip
     Touch("w/.h/hidden.wav");
     Touch("w/.dot.wav");
     fs::create_directory_symlink(Path("w/a"), Path("w/link"));
-    TStringList list{"kept"};
+    std::vector<std::string> list{"kept"};
 
     EXPECT_EQ(AppendFilesRecursive(Path("w/*.wav"), list), 4);
-    EXPECT_EQ(list, (TStringList{"kept", Path("w/z.wav"), Path("w/a/x.wav"), Path("w/a/deep/y.wav")}));
+    EXPECT_EQ(list, (std::vector<std::string>{"kept", Path("w/z.wav"), Path("w/a/x.wav"), Path("w/a/deep/y.wav")}));
     EXPECT_EQ(FindFilesRecursive(Path("w/*.wav"), list), 3);
     EXPECT_EQ(list.front(), Path("w/z.wav"));
 }

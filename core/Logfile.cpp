@@ -1,0 +1,101 @@
+#include "Logfile.h"
+
+#include "AtomicFile.h"
+#include "Error.h"
+#include "PathResolver.h"
+
+#include <cstdarg>
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+const std::string SaveError = "Cannot create file ";
+constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
+constexpr size_t FormatBuffer = 256;
+
+// Drops an incomplete UTF-8 sequence at the end of a cut text.
+void TrimPartialCharacter(std::string& text)
+{
+    size_t start = text.size();
+    while (start > 0 && (static_cast<unsigned char>(text[start - 1]) & 0xC0) == 0x80 && text.size() - start < 3)
+        --start;
+    if (start == 0)
+        return;
+    const auto lead = static_cast<unsigned char>(text[start - 1]);
+    const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    if (text.size() - (start - 1) < length)
+        text.resize(start - 1);
+}
+
+} // namespace
+
+void TLogFile::Init()
+{
+    SetIndent(0);
+    enabled_ = true;
+    lines_.clear();
+}
+
+void TLogFile::SetIndent(int level)
+{
+    level_ = level;
+    prefix_ = " " + std::string(static_cast<size_t>(std::max(level, 0)) * 4, ' ');
+}
+
+void TLogFile::Add(std::string_view text)
+{
+    if (enabled_)
+        lines_.push_back(prefix_ + std::string(text));
+}
+
+void TLogFile::Printf(const char* format, ...)
+{
+    if (!enabled_)
+        return;
+    char buffer[FormatBuffer];
+    va_list arguments;
+    va_start(arguments, format);
+    const int length = std::vsnprintf(buffer, sizeof buffer, format, arguments);
+    va_end(arguments);
+    std::string text(buffer);
+    if (length >= static_cast<int>(sizeof buffer))
+        TrimPartialCharacter(text);
+    Add(text);
+}
+
+int TLogFile::AddStrings(const std::vector<std::string>& lines)
+{
+    if (enabled_)
+        lines_.insert(lines_.end(), lines.begin(), lines.end());
+    return Count();
+}
+
+void TLogFile::Assign(const TLogFile& other)
+{
+    if (&other != this)
+        lines_ = other.lines_;
+}
+
+std::string TLogFile::GetText() const
+{
+    std::string text;
+    for (const std::string& line : lines_)
+        text += line + "\n";
+    return text;
+}
+
+bool TLogFile::SaveToFile(std::string_view path) const
+{
+    return SaveToFileEncoded(path, TTextEncoding::Ansi);
+}
+
+bool TLogFile::SaveToFileEncoded(std::string_view path, TTextEncoding encoding) const
+{
+    std::string content(encoding == TTextEncoding::Utf8 ? Utf8Bom : "");
+    for (const std::string& line : lines_)
+        content += line + "\r\n";
+    if (!platform::WriteFileAtomically(platform::ResolvePath(path), content))
+        throw tw::Error(SaveError + "\"" + std::string(path) + "\"");
+    return true;
+}
