@@ -1,5 +1,7 @@
 // Opening a large ".exm" description (decipher + parse) and walking all its elements, next to
-// parsing the same plain XML with pugixml alone.
+// parsing the same plain XML with pugixml alone. Where page faults are dear (virtual machines),
+// fresh memory for every document dominates; MALLOC_TRIM_THRESHOLD_=1000000000 and
+// MALLOC_MMAP_THRESHOLD_=1000000000 in the environment show the parsing itself.
 #include "Vdisk_encryptor.h"
 #include "VdiskWriter.h"
 #include "Xmlfile.h"
