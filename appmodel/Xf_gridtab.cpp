@@ -1,5 +1,6 @@
 #include "Xf_gridtab.h"
 
+#include "Htmlfile.h"
 #include "Simplescanner.h"
 #include "TextCase.h"
 #include "TextLines.h"
@@ -76,6 +77,32 @@ void TXf_GridTab::SaveToROM(ITwHeaderStore& header, TTreeStream& valueTree, int 
     for (auto& [name, grid] : Grids) {
         grid.SaveToROM_Grid(header, valueTree.FindOrCreate(name), pass);
         Log.Append(grid.Log);
+    }
+}
+
+void TXf_GridTab::ConfirmTable_ToText(TTreeStream& valueTree, TLogFile& log)
+{
+    constexpr int kDashLineLength = 67;
+    log.SetIndent(0);
+    for (TXf_Grid* grid = First(); grid; ) {
+        log.Add(grid->Name);
+        log.Add("{");
+        log.SetIndent(log.Indent() + 1);
+        currentGrid_ = grid;
+        grid->ConfirmTable_ToText(valueTree, log);
+        log.SetIndent(log.Indent() - 1);
+        log.Add("}");
+        grid = Next();
+        if (grid)
+            log.Add(std::string(kDashLineLength, '-'));
+    }
+}
+
+void TXf_GridTab::ConfirmTable_ToHtml(TTreeStream& valueTree, THtmlFile& html)
+{
+    for (TXf_Grid* grid = First(); grid; grid = Next()) {
+        currentGrid_ = grid;
+        grid->ConfirmTable_ToHtml(valueTree, html);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 
 class ITwHeaderStore;
+class THtmlFile;
 class TTreeStream;
 
 // All grids of one application description, by name. Only grids that loaded without a
@@ -31,6 +32,10 @@ public:
     void CheckValues(TTreeStream& valueTree);
     // Packs every grid's values (pass 0) or fill patterns (pass 1); the grids' logs are appended.
     void SaveToROM(ITwHeaderStore& header, TTreeStream& valueTree, int pass);
+    // Confirm tables of every grid: the text tables framed by the grid's name and braces,
+    // a dash line between grids. Each grid becomes current in turn.
+    void ConfirmTable_ToText(TTreeStream& valueTree, TLogFile& log);
+    void ConfirmTable_ToHtml(TTreeStream& valueTree, THtmlFile& html);
     // "<any grid>/<option>": the option of the current grid; null without one.
     TGridOptionItem* FindOptionByPath(std::string_view path);
 
