@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <iostream>
 #include <unistd.h>
+#include <vector>
 
 const std::array<TChipDetails, 7> ChipTable = {{
     {2300, "N2KW8Re", "8re"},
