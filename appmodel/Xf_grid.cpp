@@ -191,6 +191,7 @@ int TXf_Grid::Load_Grid(const TXmlFile* document, TXmlNode element, TTreeStream*
         LastError = kGridNotFound + Name;
         return 0;
     }
+    gridKey_ = GetNodeKey(element);
     document->MapChildNodes(element, "option", OptionElements, "name");
     CollectOptionProps(*document);
     Parse_Grid();
@@ -211,6 +212,12 @@ void TXf_Grid::CollectOptionProps(const TXmlFile& document)
     }
 }
 
+// The grid's key is taken once: walking up from every option would search the root's children each time.
+std::string TXf_Grid::OptionKey(TXmlNode optionElement) const
+{
+    return gridKey_ + "." + GetChildText(optionElement, "name", GetNodeName(optionElement));
+}
+
 TGridOptionItem* TXf_Grid::FindOption(std::string_view name)
 {
     for (TGridOptionItem& option : Options) {
@@ -229,7 +236,7 @@ void TXf_Grid::Parse_Grid()
         TGridOptionItem option;
         option.Name = name;
         option.Element = element;
-        const std::string key = GetNodeKey(element);
+        const std::string key = OptionKey(element);
         TTreeStream& node = GridValueNode->FindOrCreate(name);
         node.SetIntValue(kOptionNodeValue);
         option.ValueNode = &node;

@@ -130,6 +130,8 @@ private:
     void SaveToROM_2DimList(ITwHeaderStore& header, const T2DimListObject& list, std::int32_t value, std::int32_t shift);
     void SaveToROM_RadioGroupType(ITwHeaderStore& header, const TGridOptionItem& option, const TTreeStream& optionNode);
 
+    // The dotted message-book key of an option element below this grid.
+    std::string OptionKey(TXmlNode optionElement) const;
     TTreeStream& OptionValues(const TGridOptionItem& option);
     static TBitItem* FindColumnForStatus(TGridOptionItem& option, std::int32_t columnIndex);
     std::string ConfirmTable_FlagCellText(int column);
@@ -139,4 +141,5 @@ private:
 
     const TXmlFile* document_ = nullptr;
     TXmlNode element_;
+    std::string gridKey_;
 };

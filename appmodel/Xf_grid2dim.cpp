@@ -206,7 +206,7 @@ void TXf_Grid::Parse_2DimList(TGridOptionItem& option, TTreeStream& node)
 {
     const std::string path = node.GetPath();
     document_->ReadRecordTable(option.Element, "list", option.RecordTable);
-    const std::string key = GetNodeKey(option.Element);
+    const std::string key = OptionKey(option.Element);
     for (auto& [name, record] : option.RecordTable) {
         const std::string xsl = MsgText(key + "." + name, "");
         if (!xsl.empty())

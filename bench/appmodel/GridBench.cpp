@@ -1,5 +1,5 @@
-// A description of 200 grids of 50 options each (every option type in turn): loading its
-// grids, writing their defaults and packing them into the header in two passes.
+// A description of 200 grids of 50 options each (every option type in turn): reading the
+// XML, loading its grids, writing their defaults and packing them into the header in two passes.
 #include "Coder.h"
 #include "Treestream.h"
 #include "Xf_gridtab.h"
@@ -116,6 +116,17 @@ struct Description {
     std::unique_ptr<TTreeStream> ownTree;
     TXf_GridTab table;
 };
+
+void BM_ReadDescription(benchmark::State& state)
+{
+    Description description;
+    for (auto _ : state) {
+        TXmlFile xml;
+        benchmark::DoNotOptimize(xml.LoadFromFile(description.path.string()));
+    }
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(description.path));
+}
+BENCHMARK(BM_ReadDescription)->Unit(benchmark::kMillisecond);
 
 void BM_LoadGrids(benchmark::State& state)
 {
