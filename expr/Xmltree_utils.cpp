@@ -74,25 +74,6 @@ bool ListFrameConditionHolds(TDynaExpr& engine, const std::string& condition)
     return engine.EvalBoolExpr(dv::sstr(ReplaceWordOperators(condition, false)));
 }
 
-// Positions of an if statement: the first "(", the first "{" and the last "}".
-struct IfParts {
-    std::string condition;
-    std::string body;
-};
-
-// False when the braces are missing or the last "}" does not follow the first "{".
-bool SplitIf(const std::string& statement, IfParts& parts)
-{
-    const auto open = statement.find('{');
-    const auto close = statement.rfind('}');
-    if (open == std::string::npos || close == std::string::npos || close < open)
-        return false;
-    const auto paren = statement.find('(');
-    parts.body = Trim(std::string_view(statement).substr(open + 1, close - open - 1));
-    parts.condition = paren < open ? Trim(std::string_view(statement).substr(paren, open - paren)) : std::string();
-    return true;
-}
-
 } // namespace
 
 struct TXmlTree_Utils::Dialect {
@@ -161,6 +142,20 @@ int TXmlTree_Utils::SplitStatements(std::string_view text, std::vector<std::stri
     }
     flush();
     return static_cast<int>(statements.size());
+}
+
+// The condition runs from the first "(" to the first "{", the body up to the last "}". False when
+// the braces are missing or the last "}" does not follow the first "{".
+bool TXmlTree_Utils::SplitIf(const std::string& statement, std::string& condition, std::string& body)
+{
+    const auto open = statement.find('{');
+    const auto close = statement.rfind('}');
+    if (open == std::string::npos || close == std::string::npos || close < open)
+        return false;
+    const auto paren = statement.find('(');
+    body = Trim(std::string_view(statement).substr(open + 1, close - open - 1));
+    condition = paren < open ? Trim(std::string_view(statement).substr(paren, open - paren)) : std::string();
+    return true;
 }
 
 bool TXmlTree_Utils::IsIfStatement(std::string_view statement)
@@ -271,20 +266,21 @@ bool TXmlTree_Utils::RunIf(const Dialect& dialect, std::string_view text)
     }
     if (!dialect.listFrame)
         Trace("  => VarStr 代換後 : " + statement);
-    IfParts parts;
-    if (!SplitIf(statement, parts)) {
+    std::string condition;
+    std::string body;
+    if (!SplitIf(statement, condition, body)) {
         if (dialect.listFrame)
             Fail(ListFrameSyntaxError + statement, false);
         else
             Fail(PatchIfWithoutBraces + statement, true);
         return false;
     }
-    if (!EvalCondition(dialect, std::move(parts.condition)))
+    if (!EvalCondition(dialect, std::move(condition)))
         return true;
     std::vector<std::string> statements;
-    SplitStatements(parts.body, statements);
-    for (const std::string& body : statements)
-        RunAssign(dialect, body);
+    SplitStatements(body, statements);
+    for (const std::string& assignment : statements)
+        RunAssign(dialect, assignment);
     return true;
 }
 

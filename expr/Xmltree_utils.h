@@ -4,17 +4,22 @@
 
 #include <cstdint>
 #include <map>
+#include <source_location>
 #include <string>
 #include <string_view>
 #include <vector>
 
+class TEventOption;
 class TTreeStream;
+struct TEventColumn;
 
 // The interpreter of the statements that descriptions carry: the action lists of the patches
 // that run after a project is loaded and the post-select events of category options. Statements
 // compute integers into "$name" variables and write integers into the target value tree.
 // Two dialects share the grammar: the patch dialect (Patch) and the list-frame dialect of the
-// category options (Do_PosSelEvt_*). Failing statements are skipped; evaluator errors raise.
+// category options (Do_PosSelEvt_*). Radio groups and 2dim lists of grid options run the
+// bind-list dialect, which writes list values by item text. Failing statements are skipped;
+// evaluator errors and internal faults raise tw::Error.
 class TXmlTree_Utils {
 public:
     // The value of a variable that was never assigned.
@@ -31,6 +36,8 @@ public:
     const std::string& LastError() const { return lastError_; }
     const TLogFile& Log() const { return log_; }
     const std::map<std::string, std::int32_t>& Variables() const { return variables_; }
+    // The option of the last 2dim lookup; null when it found none.
+    const TEventOption* LastOption() const { return lastOption_; }
 
     // Runs one action list in the patch dialect; variables are cleared first. Always true.
     bool Patch(std::string_view text);
@@ -54,6 +61,21 @@ public:
     bool ExpandVarRefsInHead(std::string& text);
     // Replaces each defined "$name" token by its value; the rest of the text stays as written.
     bool SubstVarsInExpr(std::string& text);
+    // Post-select events. The radio group's or list's statements run against Stream; the
+    // options they name are searched in the chip program's grid table (ChipEventGrids).
+    // newValue is 0 when the choice was cleared.
+    bool Do_PosSelEvt_RadioGroup(TEventOption& option, const TEventColumn& column, std::int32_t previousValue, std::int32_t newValue);
+    bool Do_PosSelEvt_List(TEventOption& option, const TEventColumn& column, std::int32_t index);
+    // The event of a category option, list-frame dialect; always true.
+    bool Do_PosSelEvt_ListFrame(std::string_view optionName, std::string_view postSelectEvent, std::int32_t value);
+    // The statements of the entry for the value in "value:statements|...|*:statements"; "" when none.
+    std::string GetSubStrInList(std::string_view eventList, std::int32_t value);
+    bool Do_PosSelEvt_If(TEventOption& option, const TEventColumn& column, std::string_view statement, std::int32_t value);
+    // "grid/option/column = item text", or "= %0" for the column's default.
+    bool Do_PosSelEvt_2dim_bind_list_Assign(TEventOption& option, const TEventColumn& column, std::string_view statement, std::int32_t value);
+    std::int32_t LookupValueFrom2DimList(const std::string& path, const std::string& columnName, const std::string& valueText);
+    std::int32_t GetDefaultValueFrom2DimObject(const std::string& path, const std::string& columnName);
+
     // Sends the text to the trace when the category (0 to 10) is switched on.
     static void DbgPrint(int category, std::string_view text);
 
@@ -61,6 +83,12 @@ private:
     struct Dialect;
     static const Dialect PatchDialect;
 
+    static bool SplitIf(const std::string& statement, std::string& condition, std::string& body);
+    void RunEventStatements(TEventOption& option, const TEventColumn& column, std::string_view statements,
+                            std::int32_t previousValue, std::int32_t newValue, bool skipEmpty);
+    TEventOption* FindChipOption(const std::string& path);
+    [[noreturn]] void Fault(std::string_view operation, const std::string& detail,
+                            std::source_location where = std::source_location::current());
     bool RunAssign(const Dialect& dialect, std::string_view statement);
     bool RunIf(const Dialect& dialect, std::string_view statement);
     bool WriteTreeValue(const std::string& left, const std::string& right);
@@ -69,6 +97,7 @@ private:
     void Fail(std::string text, bool toLog);
 
     std::string messageText_;
+    TEventOption* lastOption_ = nullptr;
     std::map<std::string, std::int32_t> variables_;
     std::string lastError_;
     TLogFile log_;
