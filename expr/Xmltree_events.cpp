@@ -30,11 +30,6 @@ const std::string TwoDimType = "2dim";
 const std::string ListBindType = "list";
 constexpr int EventTraceCategory = 1;
 
-std::string Trim(std::string_view text)
-{
-    return std::string(TrimText(text));
-}
-
 // Cuts at the separator, dropping empty pieces when asked.
 std::vector<std::string> Split(std::string_view text, char separator, bool dropEmpty)
 {
@@ -71,7 +66,7 @@ std::string TXmlTree_Utils::GetSubStrInList(std::string_view eventList, std::int
         const std::vector<std::string> parts = Split(entry, ':', false);
         if (parts.size() != 2 || parts[0].empty() || parts[1].empty())
             Fault("GetSubStrInList", InvalidEventFormat + entry);
-        const std::string key = Trim(parts[0]);
+        const std::string key(TrimText(parts[0]));
         if (key == "*") {
             fallback = parts[1];
             continue;
@@ -167,10 +162,10 @@ bool TXmlTree_Utils::Do_PosSelEvt_2dim_bind_list_Assign(TEventOption& option, co
         lastError_ = OptionText(option) + ".List[" + column.BindName + "].post_select_events(" + statement + ")  is not assigned";
         return false;
     }
-    const std::string valueText = Trim(std::string_view(statement).substr(equals + 1));
+    const std::string valueText(TrimText(std::string_view(statement).substr(equals + 1)));
     const std::string left = statement.substr(0, equals);
     const auto slash = left.rfind('/');
-    const std::string columnName = slash == std::string::npos ? std::string() : Trim(std::string_view(left).substr(slash + 1));
+    const std::string columnName = slash == std::string::npos ? std::string() : std::string(TrimText(std::string_view(left).substr(slash + 1)));
     const std::string path = slash == std::string::npos ? left : left.substr(0, slash);
     lastOption_ = nullptr;
     const std::int32_t value = valueText == DefaultValueText ? GetDefaultValueFrom2DimObject(path, columnName)
@@ -232,7 +227,7 @@ std::int32_t TXmlTree_Utils::GetDefaultValueFrom2DimObject(const std::string& pa
 
 bool TXmlTree_Utils::Do_PosSelEvt_ListFrame(std::string_view optionName, std::string_view postSelectEvent, std::int32_t value)
 {
-    const std::string event = Trim(postSelectEvent);
+    const std::string event(TrimText(postSelectEvent));
     if (event.empty()) {
         messageText_ = NoListFrameStatement;
         DbgPrint(EventTraceCategory, messageText_);
