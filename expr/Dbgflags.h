@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Conditionsubject.h"
 #include "St.h"
 #include "StrList.h"
 
@@ -47,6 +48,9 @@ public:
     bool EvalBoolExpr(const dv::sstr& text);
     // Names the symbol tree holds are replaced by their values before the text is read.
     std::int32_t EvalIntExpr(std::string_view text);
+    // A show condition: empty, "true" or "show" is true, "false" or "hide" false (exact words);
+    // else a boolean expression with ".and." and ".or.", false without a symbol tree.
+    bool TestCondition(std::string_view text);
     // -1 for a text without tokens or with unbalanced parentheses.
     std::int32_t EvalPlainIntExpr(const dv::sstr& text);
     // Evaluates (and empties) a list cut by TokenizeExpr; true when the value is not 0.
@@ -58,6 +62,20 @@ public:
     // The option model installs the bind-list lookup of its chip description.
     static void SetBindListLookup(BindListLookup lookup);
     bool LookupValueFrom2DimList(const std::string& optionPath, const std::string& valueName, std::int32_t& value) const;
+
+    // Conditions of grid columns: "$" is the column's name, "%1" its shift, and a word that names
+    // one of the option's conditions counts as that condition's truth. Nests at most five deep.
+    bool EvalCondition(const TConditionOption& option, const TConditionColumn& column, std::string_view text);
+    // The text with every word that names a condition of the option replaced by " ( true)" or " ( false)".
+    std::string ExpandNamedConditions(const TConditionOption& option, const TConditionColumn& column, std::string_view text);
+    // "cat.opt in [1, 2]": whether the option's value below the symbol tree is in the list; a
+    // missing category or value is shown in an error box and counts as true.
+    bool TestEnumConditons(std::string_view text);
+    // Rewrites a post-select statement: "$0" names the column of the previous radio selection,
+    // "$" the given column, "%1" its group index (radio groups) or shift. An unknown previous
+    // selection empties the text.
+    static void ExpandOptionVariables(std::string& text, const TConditionOption& option, const TConditionColumn& column,
+                                      std::int32_t previousValue, std::int32_t newValue);
 
 private:
     using Group = std::vector<dv::sstr>;
@@ -87,4 +105,6 @@ private:
     dv::sstr errorText_;
     std::int32_t state_ = StateReady;
     StrList stack_;
+    // Nesting of EvalCondition through named conditions.
+    int depth_ = 0;
 };
