@@ -63,17 +63,6 @@ std::string ReplaceWordOperators(std::string condition, bool listFrame)
     return condition;
 }
 
-// The condition test of the list frame: the literal words decide alone, and a run
-// without a target tree never takes the branch.
-bool ListFrameConditionHolds(TDynaExpr& engine, const std::string& condition)
-{
-    if (condition.empty() || condition == "true" || condition == "show")
-        return true;
-    if (condition == "false" || condition == "hide" || !engine.SymbolTree())
-        return false;
-    return engine.EvalBoolExpr(dv::sstr(ReplaceWordOperators(condition, false)));
-}
-
 } // namespace
 
 struct TXmlTree_Utils::Dialect {
@@ -293,9 +282,7 @@ bool TXmlTree_Utils::EvalCondition(const Dialect& dialect, std::string condition
         Trace("  變數代換 => BoolExpr(" + condition + ")");
     TDynaExpr engine;
     engine.SetSymbolTree(Stream);
-    if (dialect.listFrame)
-        return ListFrameConditionHolds(engine, condition);
-    return engine.EvalBoolExpr(dv::sstr(condition));
+    return dialect.listFrame ? engine.TestCondition(condition) : engine.EvalBoolExpr(dv::sstr(condition));
 }
 
 std::int32_t TXmlTree_Utils::GetVarValue(std::string_view name) const
