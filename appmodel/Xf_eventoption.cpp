@@ -3,12 +3,18 @@
 #include "Dbgflags.h"
 #include "Xf_gridoption.h"
 
+// A column of another option gets the index -1, which no column answers to.
 TEventColumn TXf_EventOption::EventColumn(const TBitItem& column) const
 {
-    const auto index = static_cast<std::int32_t>(&column - option_.Columns.data());
+    std::int32_t index = -1;
+    for (std::size_t i = 0; i < option_.Columns.size(); ++i) {
+        if (&option_.Columns[i] == &column)
+            index = static_cast<std::int32_t>(i);
+    }
     return TEventColumn{index, column.Name, column.Default, column.BindType, column.BindName};
 }
 
+// Raises std::out_of_range for a column that is not the option's.
 const TBitItem& TXf_EventOption::Bit(const TEventColumn& column) const
 {
     return option_.Columns.at(static_cast<std::size_t>(column.Index));

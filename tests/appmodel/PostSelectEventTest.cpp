@@ -95,4 +95,14 @@ TEST_F(PostSelectEvents, ListLookupsSeeTheDescription)
     EXPECT_EQ(d.Lists.count("gears"), 1u);
 }
 
+TEST_F(PostSelectEvents, ColumnsOfAnotherOptionAreRefused)
+{
+    ASSERT_TRUE(grids.loaded) << grids.table.Log.GetText();
+    TXf_EventOption radio(Option("R"));
+    const TEventColumn foreign = radio.EventColumn(*Option("D").FindColumnByName("m"));
+    EXPECT_EQ(foreign.Index, -1);
+    TDynaExpr engine;
+    EXPECT_THROW(radio.EvalEventCondition(engine, foreign, "1"), std::out_of_range);
+}
+
 } // namespace
