@@ -1,0 +1,74 @@
+#include "Xmlfile_appid.h"
+
+#include "Global.h"
+#include "Msgbook.h"
+#include "PathResolver.h"
+#include "Utilities.h"
+
+#include <filesystem>
+
+namespace {
+
+const std::string AppListFile = "Sys\\xml\\AppList.exm";
+const std::string AppListRoot = "AppList/";
+const std::string FileNotFoundKey = "err_file_not_found";
+const std::string FileNotFoundDefault = "file not found";
+const std::string MissingOrder = "[X] System Error ! AppId without order property ! : ";
+
+bool FileExists(const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::is_regular_file(platform::ResolvePath(path), error);
+}
+
+} // namespace
+
+TXmlFile_AppId& AppIdList()
+{
+    static TXmlFile_AppId list;
+    return list;
+}
+
+bool TXmlFile_AppId::Load()
+{
+    const std::string model = bodyName_ ? bodyName_() : std::string();
+    const std::string path = AppPath + AppListFile;
+    TXmlFile document;
+    if (!FileExists(path) || !document.LoadFromFile(path)) {
+        lastError_ = "[X] " + SysMsgBook.Get(FileNotFoundKey, FileNotFoundDefault) + " :" + path;
+        return false;
+    }
+    document.MapNodes(AppListRoot + model, "app", programNodes_, "name");
+    items_.clear();
+    return ReadItems(document);
+}
+
+bool TXmlFile_AppId::ReadItems(const TXmlFile& document)
+{
+    for (const auto& [name, node] : programNodes_) {
+        TXmlTextMap props;
+        document.MapChildTexts(node, props);
+        const std::string& order = props["order"];
+        if (order.empty()) {
+            lastError_ = MissingOrder + GetNodeKey(node);
+            return false;
+        }
+        items_[name] = TAppIdItem{name, props["id"], props["text"], StrToInt(order)};
+    }
+    return true;
+}
+
+const TAppIdItem& TXmlFile_AppId::FindByOrder(std::int32_t order) const
+{
+    for (const auto& [name, item] : items_) {
+        if (item.Order == order)
+            return item;
+    }
+    return emptyItem_;
+}
+
+const TAppIdItem& TXmlFile_AppId::FindByName(std::string_view name) const
+{
+    const auto found = items_.find(std::string(name));
+    return found == items_.end() ? emptyItem_ : found->second;
+}
