@@ -4,6 +4,7 @@
 #include "ProjectFlagSource.h"
 #include "Simplescanner.h"
 #include "Treestream.h"
+#include "Utilities.h"
 
 #include <algorithm>
 #include <climits>
@@ -142,6 +143,18 @@ bool TDynaExpr::EvalBoolExpr(const dv::sstr& text)
     if (count == 0 || !CheckParentheses(tokens_))
         RaiseError(dv::sstr(kIncorrectExpression + text.Text()));
     return Evaluate(tokens_) != 0;
+}
+
+bool TDynaExpr::TestCondition(std::string_view text)
+{
+    if (text.empty() || text == "true" || text == "show")
+        return true;
+    if (text == "false" || text == "hide")
+        return false;
+    if (symbolTree_ == nullptr)
+        return false;
+    const std::string withAnd = StrReplace(text, ".and.", "&&", true);
+    return EvalBoolExpr(dv::sstr(StrReplace(withAnd, ".or.", "||", true)));
 }
 
 std::int32_t TDynaExpr::EvalIntExpr(std::string_view text)

@@ -47,6 +47,9 @@ public:
     bool EvalBoolExpr(const dv::sstr& text);
     // Names the symbol tree holds are replaced by their values before the text is read.
     std::int32_t EvalIntExpr(std::string_view text);
+    // A show condition: empty, "true" or "show" is true, "false" or "hide" false (exact words);
+    // else a boolean expression with ".and." and ".or.", false without a symbol tree.
+    bool TestCondition(std::string_view text);
     // -1 for a text without tokens or with unbalanced parentheses.
     std::int32_t EvalPlainIntExpr(const dv::sstr& text);
     // Evaluates (and empties) a list cut by TokenizeExpr; true when the value is not 0.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ITwHeaderStore.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -9,7 +11,7 @@
 // The image builder. So far it holds the N6 header that option values are packed into:
 // each store writes a bit field at a byte offset and marks its bits in a used-bit map,
 // so two options claiming the same bits are reported.
-class TCoder {
+class TCoder : public ITwHeaderStore {
 public:
     static constexpr int N6HeaderSize = 268;
     using N6Header = std::array<std::uint8_t, N6HeaderSize>;
@@ -17,14 +19,14 @@ public:
     TCoder();
 
     // Clears the used-bit map; the header keeps its bytes.
-    void ResetStoreMask();
+    void ResetStoreMask() override;
     // Stores value at a place written "address,mask,shift"; the type text is not used.
-    void SaveToROM_Store(std::string_view type, std::string_view store, std::int32_t value);
+    void SaveToROM_Store(std::string_view type, std::string_view store, std::int32_t value) override;
     // Stores (value AND mask) << shift into the byte, word or dword that mask << shift spans.
-    void SaveToROM_StoreNode(std::int32_t address, std::int32_t shift, std::uint32_t value, std::uint64_t mask);
+    void SaveToROM_StoreNode(std::int32_t address, std::int32_t shift, std::uint32_t value, std::uint64_t mask) override;
 
     // Name of the field being stored, set by the packers; the overlap messages end with it.
-    void SetStoreLabel(std::string label) { storeLabel_ = std::move(label); }
+    void SetStoreLabel(std::string label) override { storeLabel_ = std::move(label); }
     const std::string& StoreLabel() const { return storeLabel_; }
 
     const N6Header& Header() const { return header_; }

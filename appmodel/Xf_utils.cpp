@@ -1,0 +1,56 @@
+#include "Xf_utils.h"
+
+#include "Error.h"
+#include "Logfile.h"
+#include "Simplescanner.h"
+#include "Treestream.h"
+#include "Utilities.h"
+
+#include <vector>
+
+std::int32_t ParseDescNumber(std::string_view text)
+{
+    try {
+        return ParseNumber(text);
+    } catch (const tw::Error&) {
+        return -1;
+    }
+}
+
+std::int64_t ParseDescNumber64(std::string_view text)
+{
+    try {
+        return ParseNumber64(text);
+    } catch (const tw::Error&) {
+        return -1;
+    }
+}
+
+void ParseStoreSpec(TLogFile& log, TTreeStream& node, std::string_view text)
+{
+    const std::string path = node.GetPath();
+    std::vector<std::string> items;
+    if (TokenizeToList(text, items, ",", "") != 3) {
+        log.Add("invalid store of " + path + " : " + std::string(text));
+        return;
+    }
+    std::int32_t address = ParseDescNumber(items[0]);
+    std::int64_t mask = ParseDescNumber64(items[1]);
+    std::int32_t shift = ParseDescNumber(items[2]);
+    if (address < 0) {
+        log.Add("invalid Store.Address of " + path + " : " + items[0]);
+        address = 0;
+    }
+    if (mask < 0) {
+        log.Add("invalid Store.Mask of " + path + " : " + items[1]);
+        mask = 0;
+    }
+    if (shift < 0 || shift > 31) {
+        log.Add("invalid Store.Shift of " + path + " : " + items[2]);
+        shift = 0;
+    }
+    TTreeStream& store = node.AddChild("store");
+    store.SetInt("addr", address);
+    store.SetInt("mask", static_cast<std::int32_t>(static_cast<std::uint32_t>(mask)));
+    store.SetInt("shift", shift);
+}
