@@ -17,7 +17,7 @@ class SampleChipProgram : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(xml.LoadFromFile(std::string(TW_PROGRAM_DIR) + "/Sys\\xml\\app.N6V73KT.01.exm")) << xml.LastError;
+        ASSERT_TRUE(xml.LoadFromFile(std::string(TW_PROGRAM_DIR) + "/Sys\\xml\\app.N6V73KT.03.exm")) << xml.LastError;
         table.SetValueTree(&own);
         ASSERT_TRUE(table.Load(xml, "N6V73KT")) << table.Log().GetText();
     }
