@@ -1,6 +1,7 @@
 #include "TextLines.h"
 
 #include "FileBytes.h"
+#include "FileUtilities.h"
 #include "PathResolver.h"
 
 #include <cstdint>
@@ -98,7 +99,7 @@ bool ReadTextLines(std::string_view path, TextEncoding encoding, std::vector<std
 {
     const auto bytes = ReadFileBytes(platform::ResolvePath(path));
     if (!bytes) {
-        error = "Cannot open file \"" + std::string(path) + "\"";
+        error = FileOpenError(path).what();
         return false;
     }
     lines = SplitTextLines(DecodeText(*bytes, encoding));

@@ -123,6 +123,15 @@ TEST_F(MsgbookTest, MissingFileEmptiesTheBook)
     EXPECT_EQ(book.Language, 1);
 }
 
+TEST_F(MsgbookTest, UnreadableFileGivesTheReadersReason)
+{
+    const auto folder = dir / "folder.msg";
+    std::filesystem::create_directory(folder);
+    TMsgBook book;
+    EXPECT_FALSE(book.Load(folder.string()));
+    EXPECT_EQ(book.LastError, "[X] Cannot open file \"" + folder.string() + "\".");
+}
+
 TEST_F(MsgbookTest, UnsupportedLanguageGivesDefaults)
 {
     TMsgBook book;
