@@ -62,12 +62,6 @@ std::int32_t UnitFactor(const std::string& unit)
     return factor < 0 ? 1 : factor;
 }
 
-std::string Property(const TXmlTextMap& properties, const char* name)
-{
-    const auto found = properties.find(name);
-    return found == properties.end() ? std::string() : found->second;
-}
-
 // A cell text of the HTML report: markup escaped, and the row syntax's "#" and "|" kept out.
 std::string HtmlCellText(std::string_view text)
 {
@@ -135,25 +129,25 @@ void TXf_Cate::Parse_Category()
         option.name = name;
         option.valueNode = &valueNode_->FindOrCreate(name);
         option.element = element;
-        option.xmlText = Property(properties, "text");
+        option.xmlText = PropertyText(properties, "text");
         option.text = MsgText(GetNodeKey(element), option.xmlText);
-        option.type = Property(properties, "type");
-        option.defaultValue = Property(properties, "default");
-        option.store = Property(properties, "store");
-        option.order = Property(properties, "order");
-        option.visible = Property(properties, "visible");
-        option.items = Property(properties, "items");
-        option.adv = Property(properties, "adv");
-        option.range = Property(properties, "range");
-        option.postfix = Property(properties, "postfix");
-        option.enable = Property(properties, "enable");
-        option.unit = Property(properties, "unit");
-        option.reload = Property(properties, "reload");
+        option.type = PropertyText(properties, "type");
+        option.defaultValue = PropertyText(properties, "default");
+        option.store = PropertyText(properties, "store");
+        option.order = PropertyText(properties, "order");
+        option.visible = PropertyText(properties, "visible");
+        option.items = PropertyText(properties, "items");
+        option.adv = PropertyText(properties, "adv");
+        option.range = PropertyText(properties, "range");
+        option.postfix = PropertyText(properties, "postfix");
+        option.enable = PropertyText(properties, "enable");
+        option.unit = PropertyText(properties, "unit");
+        option.reload = PropertyText(properties, "reload");
         if (option.visible.empty())
-            option.visible = Property(properties, "display");
-        option.event = Property(properties, "event");
-        option.postSelectEvent = Property(properties, "post_select_event");
-        option.postSelMsg = Property(properties, "post_sel_msg");
+            option.visible = PropertyText(properties, "display");
+        option.event = PropertyText(properties, "event");
+        option.postSelectEvent = PropertyText(properties, "post_select_event");
+        option.postSelMsg = PropertyText(properties, "post_sel_msg");
         if (!IsNumberType(option.type) && option.type != "voice")
             throw tw::Error(kNotReadyHead + option.type + kNotReady);
         options_[name] = std::move(option);
@@ -184,7 +178,7 @@ std::string TXf_Cate::GetOptionAttribute(const std::string& option, const std::s
     const auto properties = optionProps_.find(option);
     if (properties == optionProps_.end())
         return std::string(defaultText);
-    const std::string text = Property(properties->second, property.c_str());
+    const std::string text = PropertyText(properties->second, property);
     return text.empty() ? std::string(defaultText) : text;
 }
 

@@ -21,7 +21,7 @@ void TXf_ConfigList::ParseItems()
     items_.clear();
     for (const auto& [key, node] : ItemNodes()) {
         const TXmlTextMap properties = Properties(node);
-        items_[key] = {Property(properties, "name"), Property(properties, "value")};
+        items_[key] = {PropertyText(properties, "name"), PropertyText(properties, "value")};
     }
 }
 

@@ -1,5 +1,7 @@
 #include "Xf_dynamicflaglist.h"
 
+#include "Xf_utils.h"
+
 void TXf_DynamicFlagList::Clear()
 {
     ClearNodes();
@@ -19,6 +21,6 @@ void TXf_DynamicFlagList::ParseFlags()
     items_.clear();
     for (const auto& [key, node] : ItemNodes()) {
         const TXmlTextMap properties = Properties(node);
-        items_[key] = {Property(properties, "name"), Property(properties, "value")};
+        items_[key] = {PropertyText(properties, "name"), PropertyText(properties, "value")};
     }
 }

@@ -1,5 +1,7 @@
 #include "Xf_eventlist.h"
 
+#include "Xf_utils.h"
+
 void TXf_EventList::Clear()
 {
     ClearNodes();
@@ -19,7 +21,7 @@ void TXf_EventList::ParsePatches()
     items_.clear();
     for (const auto& [key, node] : ItemNodes()) {
         const TXmlTextMap properties = Properties(node);
-        items_.push_back({Property(properties, "name"), Property(properties, "action_list")});
+        items_.push_back({PropertyText(properties, "name"), PropertyText(properties, "action_list")});
     }
 }
 

@@ -1,5 +1,7 @@
 #include "Xf_guisynclist.h"
 
+#include "Xf_utils.h"
+
 void TXf_GuiSyncList::Clear()
 {
     ClearNodes();
@@ -19,6 +21,6 @@ void TXf_GuiSyncList::ParseItems()
     items_.clear();
     for (const auto& [key, node] : ItemNodes()) {
         const TXmlTextMap properties = Properties(node);
-        items_.push_back({Property(properties, "option"), Property(properties, "action")});
+        items_.push_back({PropertyText(properties, "option"), PropertyText(properties, "action")});
     }
 }

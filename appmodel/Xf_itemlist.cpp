@@ -19,9 +19,3 @@ TXmlTextMap TXf_ItemList::Properties(const TXmlNode& item) const
     document_->MapChildTexts(item, properties);
     return properties;
 }
-
-std::string TXf_ItemList::Property(const TXmlTextMap& properties, const std::string& name)
-{
-    const auto found = properties.find(name);
-    return found == properties.end() ? std::string() : found->second;
-}

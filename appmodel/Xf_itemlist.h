@@ -19,7 +19,6 @@ protected:
     void ClearNodes();
     // The texts of the item's children by element name; raises tw::Error for a child that is no text.
     TXmlTextMap Properties(const TXmlNode& item) const;
-    static std::string Property(const TXmlTextMap& properties, const std::string& name);
 
 private:
     const TXmlFile* document_ = nullptr;
