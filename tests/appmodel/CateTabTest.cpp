@@ -177,3 +177,25 @@ TEST(CateTabLoad, FindCateTakesTheFirstNameInCodeUnitOrder)
     table.Load(doc.xml, "R");
     EXPECT_EQ(table.FindCate("FUNCTION")->Name(), "Function");
 }
+
+TEST(CateTabLoad, PackingCopiesTheCategoryLogsUpAfterEachCategory)
+{
+    XmlText doc("<R><category><name>c</name><option><name>o</name><type>int</type><default>xyz</default>"
+                "<store>0x10,0xFF,0</store></option></category></R>");
+    TTreeStream own;
+    TXf_CateTab table;
+    table.SetValueTree(&own);
+    ASSERT_TRUE(table.Load(doc.xml, "R"));
+    TTreeStream values;
+    table.CollectVoiceRefs(values);
+    TCoder coder;
+    table.SaveToROM(values, 1, {coder, nullptr});
+    EXPECT_EQ(table.Log().Count(), 0);
+    table.SaveToROM(values, 0, {coder, nullptr});
+    EXPECT_EQ(table.Log().Lines(), std::vector<std::string>{" invalid default value of R.c.o : xyz"});
+    table.SaveToROM(values, 0, {coder, nullptr});
+    EXPECT_EQ(table.Log().Count(), 3);
+    table.CollectVoiceRefs(values);
+    EXPECT_EQ(table.Log().Count(), 0);
+    EXPECT_EQ(table.FindCate("c")->Log().Count(), 0);
+}
