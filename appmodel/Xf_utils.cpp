@@ -60,3 +60,17 @@ void ParseStoreSpec(TLogFile& log, TTreeStream& node, std::string_view text)
     store.SetInt("mask", static_cast<std::int32_t>(static_cast<std::uint32_t>(mask)));
     store.SetInt("shift", shift);
 }
+
+std::uint32_t ParseColor(std::string_view text)
+{
+    std::vector<std::string> items;
+    TokenizeToList(text, items, ",\n ", "");
+    std::uint32_t color = 0;
+    for (std::size_t i = 0; i < 3; ++i) {
+        std::int32_t part = i < items.size() ? ParseDescNumber(items[i]) : -1;
+        if (part < 0 || part > 255)
+            part = 255;
+        color |= static_cast<std::uint32_t>(part) << (8 * i);
+    }
+    return color;
+}

@@ -21,3 +21,7 @@ std::string PropertyText(const TXmlTextMap& properties, const std::string& name)
 // child with "addr", "mask" (the low 32 bits) and "shift" below the node; a wrong item count
 // stores nothing, a wrong field is stored as 0.
 void ParseStoreSpec(TLogFile& log, TTreeStream& node, std::string_view text);
+
+// The colour 0x00BBGGRR of a text "red,green,blue" (also separated by blanks or line feeds);
+// a part that is missing, no number or outside 0 to 255 reads as 255.
+std::uint32_t ParseColor(std::string_view text);

@@ -38,11 +38,6 @@ bool IsContinuationByte(char c)
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
-std::size_t CharCount(std::string_view text)
-{
-    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) { return !IsContinuationByte(c); }));
-}
-
 // Bytes taken by the first count characters.
 std::size_t PrefixBytes(std::string_view text, std::size_t count)
 {
@@ -299,4 +294,9 @@ void SwapInt(int& a, int& b)
 std::string StrOfChar(char c, int count)
 {
     return count > 0 ? std::string(static_cast<std::size_t>(count), c) : std::string();
+}
+
+std::size_t CharCount(std::string_view text)
+{
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) { return !IsContinuationByte(c); }));
 }

@@ -40,6 +40,9 @@ std::string ExpandRelativePath(std::string_view baseFile, std::string_view path)
 // when it lies inside it, else the target unchanged.
 std::string MakeRelativePath(std::string_view base, std::string_view target);
 
+// Characters (code points) of a UTF-8 text.
+std::size_t CharCount(std::string_view text);
+
 // Formatting.
 // The decimal value filled on the left up to |width|: with "0" for a positive width, blanks for a negative one.
 std::string IntToStrPad(int value, int width);

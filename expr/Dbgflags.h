@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Conditionsubject.h"
 #include "St.h"
 #include "StrList.h"
 
@@ -62,6 +63,20 @@ public:
     static void SetBindListLookup(BindListLookup lookup);
     bool LookupValueFrom2DimList(const std::string& optionPath, const std::string& valueName, std::int32_t& value) const;
 
+    // Conditions of grid columns: "$" is the column's name, "%1" its shift, and a word that names
+    // one of the option's conditions counts as that condition's truth. Nests at most five deep.
+    bool EvalCondition(const TConditionOption& option, const TConditionColumn& column, std::string_view text);
+    // The text with every word that names a condition of the option replaced by " ( true)" or " ( false)".
+    std::string ExpandNamedConditions(const TConditionOption& option, const TConditionColumn& column, std::string_view text);
+    // "cat.opt in [1, 2]": whether the option's value below the symbol tree is in the list; a
+    // missing category or value is shown in an error box and counts as true.
+    bool TestEnumConditons(std::string_view text);
+    // Rewrites a post-select statement: "$0" names the column of the previous radio selection,
+    // "$" the given column, "%1" its group index (radio groups) or shift. An unknown previous
+    // selection empties the text.
+    static void ExpandOptionVariables(std::string& text, const TConditionOption& option, const TConditionColumn& column,
+                                      std::int32_t previousValue, std::int32_t newValue);
+
 private:
     using Group = std::vector<dv::sstr>;
 
@@ -90,4 +105,6 @@ private:
     dv::sstr errorText_;
     std::int32_t state_ = StateReady;
     StrList stack_;
+    // Nesting of EvalCondition through named conditions.
+    int depth_ = 0;
 };

@@ -1,0 +1,227 @@
+// The "radio_group" options: choice columns in named groups, each group writing one header byte.
+
+#include "Xf_grid.h"
+
+#include "Dbgflags.h"
+#include "TextCase.h"
+#include "Treestream.h"
+#include "Utilities.h"
+#include "Xf_gridtext.h"
+
+#include <algorithm>
+
+using gridtext::Property;
+using gridtext::Split;
+using gridtext::Trimmed;
+
+namespace {
+
+constexpr const char* kColCnt = ": ColCnt <= 0 !";
+constexpr const char* kNullXnode = ": null xnode !";
+constexpr const char* kNullColumnName = ": has null column name !";
+constexpr const char* kInvalidColIdx = ": invalid col-idx !";
+constexpr const char* kBindFormat = "].bind : invalid format(9) ";
+constexpr const char* kIndexInGroupId = "[E1990] ";
+constexpr const char* kIndexInGroup = "] invalid index in group !";
+
+constexpr const char* kNonameGroupId = "[E1375] ";
+constexpr const char* kNonameGroup = ": has a noname radio_group !";
+constexpr const char* kItemCountId = "[E1390] ";
+constexpr const char* kDefaultId = "[E1402] ";
+constexpr const char* kMaxValueId = "[E1422] ";
+constexpr const char* kInvalidHead = " : invalid \"";
+constexpr const char* kInvalidTail = "\" !";
+constexpr const char* kStoreCountId = "[E1439] ";
+constexpr const char* kStoreCount = ".value_store.cnt mismatched !";
+constexpr const char* kStoreFormat6Id = "[E1459] ";
+constexpr const char* kStoreFormat6 = "] invalid format(6) !";
+constexpr const char* kSelValueId = "[E1467] ";
+constexpr const char* kSelValueAboveMax = "].SelValue > max_value !";
+constexpr const char* kRedefinedId = "[E1486] ";
+constexpr const char* kRedefined = ") is redefined !";
+constexpr const char* kStoreFormat7Id = "[E1501] ";
+constexpr const char* kStoreFormat7 = ") invalid format(7) !";
+constexpr const char* kStoreAddress = ") invalid address !";
+constexpr const char* kDefaultHandlerHead = "default handler of ";
+constexpr const char* kDefaultHandlerTail = ".post_select_event has been defined ";
+constexpr const char* kPostSelectInvalid = ".post_select_event invalid : ";
+
+constexpr std::size_t kBindParts = 3;
+
+std::string InvalidWord(const std::string& prefix, const char* word)
+{
+    return prefix + kInvalidHead + word + kInvalidTail;
+}
+
+} // namespace
+
+void TXf_Grid::Parse_RadioGroupType(TGridOptionItem& option, TTreeStream& node)
+{
+    const std::string path = node.GetPath();
+    if (!CheckColumnCount(option, path, option.Count, kColCnt))
+        return;
+    if (!option.Element) {
+        Report(path + kNullXnode);
+        return;
+    }
+    Parse_BoolExpr(option, node);
+    Parse_RadioGroups(option, node);
+    MapColumnProperties(option);
+    const std::vector<std::string> captions = SplitCaptions(option);
+
+    for (const auto& [name, properties] : option.ColumnProperties) {
+        if (name.empty()) {
+            Report(path + kNullColumnName);
+            continue;
+        }
+        const std::int32_t index = ParseNumber(Property(properties, "col"));
+        if (index < 0 || index >= option.Count) {
+            Report(path + kInvalidColIdx);
+            continue;
+        }
+        TBitItem& column = option.Columns[static_cast<std::size_t>(index)];
+        column.ColumnIndex = index;
+        column.Name = name;
+        const auto position = static_cast<std::size_t>(index);
+        column.Text = position < captions.size() ? (captions[position] == "." ? std::string() : captions[position]) : name;
+
+        const std::string prefix = path + ".flag[" + name;
+        const std::string bind = Trimmed(Property(properties, "bind"));
+        const std::vector<std::string> parts = Split(bind, " ,");
+        if (!bind.empty() && parts.size() != kBindParts)
+            Report(prefix + kBindFormat + bind);
+        if (parts.size() != kBindParts) {
+            column.BoundFlag = false;
+            column.ShowFlag = false;
+            column.Default = 0;
+            continue;
+        }
+        column.BoundFlag = true;
+        column.BindType = "group";
+        column.BindName = parts[0];
+        column.State = 1;
+        column.GroupIndex = ParseNumber(parts[1]);
+        if (column.GroupIndex <= 0) {
+            Report(kIndexInGroupId, prefix + kIndexInGroup);
+            continue;
+        }
+        column.ShowText = platform::FoldCase(parts[2]);
+        column.ShowFlag = column.ShowText == "show";
+    }
+}
+
+void TXf_Grid::Parse_RadioGroups(TGridOptionItem& option, TTreeStream& node)
+{
+    const std::string path = node.GetPath();
+    document_->ReadRecordTable(option.Element, "group", option.GroupRecords);
+    option.Groups.clear();
+    TDynaExpr expr;
+    expr.SetSymbolTree(ValueTreeRoot);
+
+    for (const auto& [name, record] : option.GroupRecords) {
+        if (name.empty()) {
+            Report(kNonameGroupId, path + kNonameGroup);
+            continue;
+        }
+        const std::string prefix = path + "." + name;
+        TRadioGroupObject& group = option.Groups[name];
+        group.Name = name;
+        group.ItemCount = ParseNumber(Property(record, "item_count"));
+        if (group.ItemCount < 0) {
+            group.ItemCount = 0;
+            Report(kItemCountId, InvalidWord(prefix, "item_count"));
+            continue;
+        }
+        group.Default = ParseNumber(Property(record, "default"));
+        if (group.Default < 0) {
+            group.ItemCount = 0;
+            Report(kDefaultId, InvalidWord(prefix, "default"));
+            continue;
+        }
+        group.AllowNoSelection = platform::SameTextIgnoreCase(Property(record, "allow_no_selection"), "true");
+        group.ForbiddenValues.clear();
+        for (const std::string& piece : Split(Property(record, "forbidden_values"), ",")) {
+            std::string value = Trimmed(piece);
+            if (!value.empty())
+                group.ForbiddenValues.push_back(std::move(value));
+        }
+        group.MaxValue = ParseNumber(Property(record, "max_value"));
+        if (group.MaxValue < 0) {
+            group.ItemCount = 0;
+            Report(kMaxValueId, InvalidWord(prefix, "max_value"));
+            continue;
+        }
+        group.PostSelectEventText = Property(record, "post_select_event");
+        group.ValueStoreText = Property(record, "value_store");
+        const std::vector<std::string> pieces = Split(group.ValueStoreText, "|");
+        if (static_cast<std::int32_t>(pieces.size()) != group.ItemCount) {
+            Report(kStoreCountId, prefix + kStoreCount);
+            continue;
+        }
+        Parse_RadioValueStore(group, prefix, pieces, expr);
+        if (!group.PostSelectEventText.empty())
+            Parse_RadioPostSelectEvents(option, prefix, group.PostSelectEventText);
+    }
+}
+
+void TXf_Grid::Parse_RadioValueStore(TRadioGroupObject& group, const std::string& prefix, const std::vector<std::string>& pieces,
+                                     TDynaExpr& expr)
+{
+    group.StoreItems.clear();
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const std::string entryPrefix = prefix + ".value_store[" + std::to_string(i);
+        const auto colon = pieces[i].find(':');
+        if (colon == std::string::npos) {
+            Report(kStoreFormat6Id, entryPrefix + kStoreFormat6);
+            continue;
+        }
+        const std::string selection = Trimmed(std::string_view(pieces[i]).substr(0, colon));
+        const std::int32_t value = ParseNumber(selection);
+        const std::string rest = pieces[i].substr(colon + 1);
+        if (value < 0 || value > group.MaxValue) {
+            Report(kSelValueId, entryPrefix + kSelValueAboveMax);
+            continue;
+        }
+        const bool redefined = std::any_of(group.StoreItems.begin(), group.StoreItems.end(),
+                                           [value](const T2DimStoreItem& item) { return item.SelValue == value; });
+        if (redefined) {
+            Report(kRedefinedId, entryPrefix + "](" + selection + kRedefined);
+            continue;
+        }
+        const std::vector<std::string> parts = Split(rest, ",");
+        if (parts.size() != 2) {
+            Report(kStoreFormat7Id, entryPrefix + "](" + selection + kStoreFormat7);
+            continue;
+        }
+        const std::int32_t address = ParseNumber(Trimmed(parts[0]));
+        if (address < 0) {
+            Report(entryPrefix + "](" + selection + kStoreAddress);
+            continue;
+        }
+        const std::int32_t byteValue = expr.EvalPlainIntExpr(dv::sstr(Trimmed(parts[1])));
+        group.StoreItems.push_back({{{address, byteValue}}, rest, value});
+    }
+}
+
+void TXf_Grid::Parse_RadioPostSelectEvents(const TGridOptionItem& option, const std::string& prefix, const std::string& text)
+{
+    bool haveDefaultHandler = false;
+    for (const std::string& piece : Split(text, "|")) {
+        const std::string entry = Trimmed(piece);
+        const auto colon = entry.find(':');
+        const bool hasColon = colon != std::string::npos;
+        const std::string key = hasColon ? Trimmed(entry.substr(0, colon)) : std::string();
+        const std::string rest = hasColon ? entry.substr(colon + 1) : entry;
+        const std::int32_t selection = ParseNumber(key);
+        if (hasColon && selection >= 0 && selection < option.Count)
+            continue;
+        if (key != "*") {
+            Report(prefix + kPostSelectInvalid + rest);
+            continue;
+        }
+        if (haveDefaultHandler)
+            Report(kDefaultHandlerHead + prefix + kDefaultHandlerTail);
+        else if (!Trimmed(rest).empty())
+            haveDefaultHandler = true;
+    }
+}

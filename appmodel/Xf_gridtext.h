@@ -1,0 +1,35 @@
+#pragma once
+
+#include "Simplescanner.h"
+#include "TextLines.h"
+#include "Xf_gridoption.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Text helpers shared by the grid parsers.
+namespace gridtext {
+
+// The pieces between the delimiters; empty pieces are dropped.
+inline std::vector<std::string> Split(std::string_view text, std::string_view delimiters)
+{
+    std::vector<std::string> pieces;
+    TokenizeToList(text, pieces, delimiters, "");
+    return pieces;
+}
+
+inline std::string Trimmed(std::string_view text)
+{
+    return std::string(TrimText(text));
+}
+
+// The property's text; empty when the table lacks it.
+inline const std::string& Property(const TPropertyTable& table, const std::string& name)
+{
+    static const std::string empty;
+    const auto found = table.find(name);
+    return found == table.end() ? empty : found->second;
+}
+
+} // namespace gridtext
