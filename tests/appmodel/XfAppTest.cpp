@@ -142,7 +142,10 @@ TEST_F(XfApp, ABadDefaultIsLoggedOnceAfterTheVoiceWalkAndSixTimesWithout)
 
 TEST_F(XfApp, TheChipProgramFileIsNamedAfterTheModelAlias)
 {
-    const std::string oldAppPath = AppPath;
+    struct AppPathScope {
+        std::string old = AppPath;
+        ~AppPathScope() { AppPath = old; }
+    } scope;
     AppPath = std::string(TW_PROGRAM_DIR) + "/";
     app.SetBodyNameSource([] { return std::string("N6V73KT"); });
     EXPECT_TRUE(app.LoadFromChip("03")) << app.Log().GetText();
@@ -156,5 +159,4 @@ TEST_F(XfApp, TheChipProgramFileIsNamedAfterTheModelAlias)
     EXPECT_FALSE(app.LoadFromChip("03"));
     EXPECT_EQ(app.LastError(), "[X] file not found :" + AppPath + "Sys\\xml\\app.V73.03.exm");
     SysMsgBook.Load((dir_ / "none.msg").string());
-    AppPath = oldAppPath;
 }
