@@ -26,6 +26,12 @@ std::int64_t ParseDescNumber64(std::string_view text)
     }
 }
 
+std::string PropertyText(const TXmlTextMap& properties, const std::string& name)
+{
+    const auto found = properties.find(name);
+    return found == properties.end() ? std::string() : found->second;
+}
+
 void ParseStoreSpec(TLogFile& log, TTreeStream& node, std::string_view text)
 {
     const std::string path = node.GetPath();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Xmlfile.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -11,6 +13,9 @@ class TTreeStream;
 // instead of an exception, so one bad number never stops a whole description.
 std::int32_t ParseDescNumber(std::string_view text);
 std::int64_t ParseDescNumber64(std::string_view text);
+
+// The text of a property read from an item's child elements; empty when absent.
+std::string PropertyText(const TXmlTextMap& properties, const std::string& name);
 
 // Checks a store specification "address,mask,shift", logs its problems and appends a "store"
 // child with "addr", "mask" (the low 32 bits) and "shift" below the node; a wrong item count
