@@ -17,7 +17,7 @@ std::int64_t ParseDescNumber64(std::string_view text);
 // The text of a property read from an item's child elements; empty when absent.
 std::string PropertyText(const TXmlTextMap& properties, const std::string& name);
 
-// Checks a store specification "address,mask,shift", logs its problems and appends a "store"
+// Checks a store text "address,mask,shift", logs its problems and appends a "store"
 // child with "addr", "mask" (the low 32 bits) and "shift" below the node; a wrong item count
 // stores nothing, a wrong field is stored as 0.
 void ParseStoreSpec(TLogFile& log, TTreeStream& node, std::string_view text);
