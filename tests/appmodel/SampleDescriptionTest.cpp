@@ -160,6 +160,17 @@ TEST_F(SampleDescription, ARadioChoiceSetsOtherColumnsByListText)
     engine.SetSymbolTree(&values);
     ASSERT_EQ(Value("keys/Play/mode"), 1);
     ASSERT_FALSE(engine.EvalBoolExpr("keys/Play/mode == Repeat"));
+    // Key K4 is shown while the play mode is the list item "Repeat".
+    TXf_Grid& keys = *ChipAppXf.Grids().CurrentGrid();
+    keys.ValueTreeRoot = &values;
+    TGridOptionItem& keyEnable = *ChipAppXf.Grids().FindOptionByPath("keys/KeyEnable");
+    auto keyFourShown = [&] {
+        bool exists = false;
+        bool ticked = false;
+        keys.FlagCol_GetStatus(keyEnable, 3, exists, ticked);
+        return exists;
+    };
+    ASSERT_FALSE(keyFourShown());
 
     const TEventColumn lively = radio.EventColumn(*profile.FindColumnByName("Lively"));
     values.SetInt("keys/Profile/prof.index", 2);
@@ -167,6 +178,7 @@ TEST_F(SampleDescription, ARadioChoiceSetsOtherColumnsByListText)
     EXPECT_EQ(Value("keys/Play/mode"), 2);
     EXPECT_EQ(Value("keys/Play/speed"), 1);
     EXPECT_TRUE(engine.EvalBoolExpr("keys/Play/mode == Repeat && keys/Play/speed == FAST"));
+    EXPECT_TRUE(keyFourShown());
 
     const TEventColumn calm = radio.EventColumn(*profile.FindColumnByName("Calm"));
     EXPECT_TRUE(utils.Do_PosSelEvt_RadioGroup(radio, calm, 2, 1));
