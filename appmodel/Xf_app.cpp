@@ -27,14 +27,35 @@ bool FileExists(std::string_view path)
 } // namespace
 
 TXf_App SysOptionXf;
-TXf_App ChipAppXf;
+TXf_App ChipAppXf(true);
 
-TXf_App::TXf_App() : ownTree_(std::make_unique<TTreeStream>()) {}
+TXf_App::TXf_App(bool chipProgram) : ownTree_(std::make_unique<TTreeStream>()), chipProgram_(chipProgram) {}
 
-TXf_App::~TXf_App() = default;
+TXf_App::~TXf_App()
+{
+    DropEventGrids();
+}
+
+void TXf_App::InstallEventGrids()
+{
+    if (!chipProgram_)
+        return;
+    eventGrids_ = std::make_unique<TXf_EventGridTable>(grids_);
+    SetChipEventGrids(eventGrids_.get());
+}
+
+void TXf_App::DropEventGrids()
+{
+    if (!eventGrids_)
+        return;
+    if (ChipEventGrids() == eventGrids_.get())
+        SetChipEventGrids(nullptr);
+    eventGrids_.reset();
+}
 
 void TXf_App::Clear()
 {
+    DropEventGrids();
     romSelectorKey_.clear();
     romSelectorPrefix_.clear();
     document_.reset();
@@ -89,7 +110,10 @@ bool TXf_App::Load(std::string_view path)
     }
     ReadRomSelector();
     LoadMembers();
-    return log_.Count() == 0;
+    if (log_.Count() != 0)
+        return false;
+    InstallEventGrids();
+    return true;
 }
 
 void TXf_App::LoadMembers()

@@ -4,6 +4,7 @@
 #include "Xf_catetab.h"
 #include "Xf_configlist.h"
 #include "Xf_dynamicflaglist.h"
+#include "Xf_eventgridtable.h"
 #include "Xf_eventlist.h"
 #include "Xf_gridtab.h"
 #include "Xf_guisynclist.h"
@@ -27,7 +28,9 @@ public:
     // The model name of the current project's chip.
     using BodyNameSource = std::function<std::string()>;
 
-    TXf_App();
+    // The chip program's description installs its grid table for the post-select events and the
+    // bind-list values of expressions while it holds a successfully loaded file.
+    explicit TXf_App(bool chipProgram = false);
     ~TXf_App();
     TXf_App(const TXf_App&) = delete;
     TXf_App& operator=(const TXf_App&) = delete;
@@ -71,6 +74,8 @@ public:
 private:
     void Fail(std::string message);
     void LoadMembers();
+    void InstallEventGrids();
+    void DropEventGrids();
     std::string FirstRomSelectorText(std::string_view subtag) const;
 
     std::unique_ptr<TXmlFile> document_;
@@ -89,6 +94,8 @@ private:
     TXf_DynamicFlagList dynamicFlags_;
     std::unique_ptr<TTreeStream> ownTree_;
     BodyNameSource bodyName_;
+    const bool chipProgram_;
+    std::unique_ptr<TXf_EventGridTable> eventGrids_;
 };
 
 // The system options' description, then the chosen chip program's; destroyed in reverse order.

@@ -69,10 +69,11 @@ const dv::sstr kTrue = "true";
 const dv::sstr kFalse = "false";
 const dv::sstr kProjectFlagName = kProjectFlag;
 
+// Never destroyed: the chip program's description, a global, uninstalls its lookup at exit.
 TDynaExpr::BindListLookup& InstalledBindListLookup()
 {
-    static TDynaExpr::BindListLookup lookup;
-    return lookup;
+    static auto* lookup = new TDynaExpr::BindListLookup;
+    return *lookup;
 }
 
 bool IsOneOf(const dv::sstr& token, const TokenSet& set)

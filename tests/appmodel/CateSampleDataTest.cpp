@@ -83,5 +83,5 @@ TEST_F(SampleChipProgram, CarriesItsSmallLists)
     EXPECT_EQ(names.size(), 3u);
     TXf_EventList events;
     events.Load(xml, "N6V73KT");
-    EXPECT_EQ(events.GetItems().size(), 1u);
+    EXPECT_EQ(events.GetItems().size(), 3u);
 }

@@ -1,5 +1,6 @@
 #include "AppmodelTestFiles.h"
 #include "Coder.h"
+#include "Eventgridtable.h"
 #include "FakeSectionTable.h"
 #include "Global.h"
 #include "Msgbook.h"
@@ -159,4 +160,18 @@ TEST_F(XfApp, TheChipProgramFileIsNamedAfterTheModelAlias)
     EXPECT_FALSE(app.LoadFromChip("03"));
     EXPECT_EQ(app.LastError(), "[X] file not found :" + AppPath + "Sys\\xml\\app.V73.03.exm");
     SysMsgBook.Load((dir_ / "none.msg").string());
+}
+
+TEST_F(XfApp, AChipProgramServesItsGridsOnlyWhileFullyLoaded)
+{
+    {
+        TXf_App chip(true);
+        EXPECT_FALSE(chip.LoadFromFile("N6V73KT", Write("<N6V73KT><grid><name>G</name></grid></N6V73KT>")));
+        EXPECT_EQ(ChipEventGrids(), nullptr) << "a description that logged problems serves no lookups";
+        ASSERT_TRUE(chip.LoadFromFile("N6V73KT", twtest::CateFixture("app_full.xml")));
+        ASSERT_NE(ChipEventGrids(), nullptr);
+        chip.Grids().SelectGrid("G");
+        EXPECT_NE(ChipEventGrids()->FindOptionByPath("G/F"), nullptr);
+    }
+    EXPECT_EQ(ChipEventGrids(), nullptr) << "a destroyed description leaves nothing installed";
 }
