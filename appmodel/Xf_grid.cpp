@@ -10,6 +10,7 @@
 
 #include <cstdio>
 
+using gridtext::CaptionAt;
 using gridtext::Property;
 using gridtext::Split;
 using gridtext::Trimmed;
@@ -67,13 +68,6 @@ std::int32_t& StoreField(TBitItem& column, std::size_t position)
     default:
         return column.Default;
     }
-}
-
-std::string CaptionAt(const std::vector<std::string>& captions, std::size_t index, const std::string& name)
-{
-    if (index >= captions.size())
-        return name;
-    return captions[index] == "." ? std::string() : captions[index];
 }
 
 } // namespace
@@ -320,6 +314,32 @@ std::vector<std::string> TXf_Grid::SplitCaptions(const TGridOptionItem& option) 
     return option.ColumnCaptions.empty() ? std::vector<std::string>() : Split(option.ColumnCaptions, "|");
 }
 
+TBitItem& TXf_Grid::SetUpColumn(TGridOptionItem& option, std::int32_t index, const std::string& name,
+                                const std::vector<std::string>& captions)
+{
+    const auto position = static_cast<std::size_t>(index);
+    TBitItem& column = option.Columns[position];
+    column.ColumnIndex = index;
+    column.Name = name;
+    column.Text = CaptionAt(captions, position, name);
+    return column;
+}
+
+TBitItem* TXf_Grid::CountedColumn(TGridOptionItem& option, const std::string& path, const std::string& name,
+                                  const TPropertyTable& properties, const std::vector<std::string>& captions)
+{
+    if (name.empty()) {
+        Report(path + kNullColumnName);
+        return nullptr;
+    }
+    const std::int32_t index = ParseNumber(Property(properties, "col"));
+    if (index < 0 || index >= option.Count) {
+        Report(path + kInvalidColIdx);
+        return nullptr;
+    }
+    return &SetUpColumn(option, index, name, captions);
+}
+
 void TXf_Grid::Parse_BoolExpr(TGridOptionItem& option, TTreeStream& node)
 {
     const std::string path = node.GetPath();
@@ -355,19 +375,10 @@ void TXf_Grid::Parse_FlagsType(TGridOptionItem& option, TTreeStream& node)
     const std::vector<std::string> captions = SplitCaptions(option);
 
     for (const auto& [name, properties] : option.ColumnProperties) {
-        if (name.empty()) {
-            Report(path + kNullColumnName);
+        TBitItem* counted = CountedColumn(option, path, name, properties, captions);
+        if (!counted)
             continue;
-        }
-        const std::int32_t index = ParseNumber(Property(properties, "col"));
-        if (index < 0 || index >= option.Count) {
-            Report(path + kInvalidColIdx);
-            continue;
-        }
-        TBitItem& column = option.Columns[static_cast<std::size_t>(index)];
-        column.ColumnIndex = index;
-        column.Name = name;
-        column.Text = CaptionAt(captions, static_cast<std::size_t>(index), name);
+        TBitItem& column = *counted;
 
         const std::string& polarityText = Property(properties, "polarity");
         if (polarityText.empty())

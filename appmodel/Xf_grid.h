@@ -113,6 +113,13 @@ private:
     void Report(std::string_view id, std::string message);
     void MapColumnProperties(TGridOptionItem& option);
     std::vector<std::string> SplitCaptions(const TGridOptionItem& option) const;
+    // The column at index, given the flag's name and its caption.
+    static TBitItem& SetUpColumn(TGridOptionItem& option, std::int32_t index, const std::string& name,
+                                 const std::vector<std::string>& captions);
+    // The column a flags or radio <flag> takes by its "col" index below the option's count, set up;
+    // null after reporting a flag without a name or with a bad index.
+    TBitItem* CountedColumn(TGridOptionItem& option, const std::string& path, const std::string& name,
+                            const TPropertyTable& properties, const std::vector<std::string>& captions);
     bool CheckColumnCount(TGridOptionItem& option, const std::string& path, std::int32_t count, const char* zeroMessage);
     void Parse_2DimBind(const std::string& path, const std::string& flagName, TBitItem& column, const std::string& bindText);
     void Parse_2DimStore(T2DimListObject& list, const std::string& prefix, const std::vector<std::string>& entries);

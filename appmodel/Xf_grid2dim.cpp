@@ -102,12 +102,7 @@ void TXf_Grid::Parse_2DimType(TGridOptionItem& option, TTreeStream& node)
             Report(path + kColIdxAboveMax + col);
             continue;
         }
-        TBitItem& column = option.Columns[static_cast<std::size_t>(index)];
-        column.ColumnIndex = index;
-        column.Name = name;
-        column.Text = static_cast<std::size_t>(index) < captions.size()
-                          ? (captions[static_cast<std::size_t>(index)] == "." ? std::string() : captions[static_cast<std::size_t>(index)])
-                          : name;
+        TBitItem& column = SetUpColumn(option, index, name, captions);
         Parse_2DimBind(path, name, column, Trimmed(Property(properties, "bind")));
     }
 }

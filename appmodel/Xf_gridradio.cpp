@@ -18,8 +18,6 @@ namespace {
 
 constexpr const char* kColCnt = ": ColCnt <= 0 !";
 constexpr const char* kNullXnode = ": null xnode !";
-constexpr const char* kNullColumnName = ": has null column name !";
-constexpr const char* kInvalidColIdx = ": invalid col-idx !";
 constexpr const char* kBindFormat = "].bind : invalid format(9) ";
 constexpr const char* kIndexInGroupId = "[E1990] ";
 constexpr const char* kIndexInGroup = "] invalid index in group !";
@@ -70,20 +68,10 @@ void TXf_Grid::Parse_RadioGroupType(TGridOptionItem& option, TTreeStream& node)
     const std::vector<std::string> captions = SplitCaptions(option);
 
     for (const auto& [name, properties] : option.ColumnProperties) {
-        if (name.empty()) {
-            Report(path + kNullColumnName);
+        TBitItem* counted = CountedColumn(option, path, name, properties, captions);
+        if (!counted)
             continue;
-        }
-        const std::int32_t index = ParseNumber(Property(properties, "col"));
-        if (index < 0 || index >= option.Count) {
-            Report(path + kInvalidColIdx);
-            continue;
-        }
-        TBitItem& column = option.Columns[static_cast<std::size_t>(index)];
-        column.ColumnIndex = index;
-        column.Name = name;
-        const auto position = static_cast<std::size_t>(index);
-        column.Text = position < captions.size() ? (captions[position] == "." ? std::string() : captions[position]) : name;
+        TBitItem& column = *counted;
 
         const std::string prefix = path + ".flag[" + name;
         const std::string bind = Trimmed(Property(properties, "bind"));

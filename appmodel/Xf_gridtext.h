@@ -4,6 +4,7 @@
 #include "TextLines.h"
 #include "Xf_gridoption.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,14 @@ inline const std::string& Property(const TPropertyTable& table, const std::strin
     static const std::string empty;
     const auto found = table.find(name);
     return found == table.end() ? empty : found->second;
+}
+
+// The caption of the column at index: "." stands for none, and a column past the list keeps its name.
+inline std::string CaptionAt(const std::vector<std::string>& captions, std::size_t index, const std::string& name)
+{
+    if (index >= captions.size())
+        return name;
+    return captions[index] == "." ? std::string() : captions[index];
 }
 
 } // namespace gridtext
