@@ -293,22 +293,6 @@ bool TXf_Grid::CheckColumnCount(TGridOptionItem& option, const std::string& path
     return true;
 }
 
-void TXf_Grid::MapColumnProperties(TGridOptionItem& option)
-{
-    TXmlNodeMap flags;
-    document_->MapChildNodes(option.Element, "flag", flags, "name");
-    option.ColumnProperties.clear();
-    for (const auto& [name, flag] : flags) {
-        TPropertyTable& properties = option.ColumnProperties[name];
-        TXmlNodeMap children;
-        document_->MapChildNodes(flag, "", children, "");
-        for (const auto& [childName, child] : children) {
-            if (GetNodeName(child) == "#text" || IsTextElement(child))
-                properties[childName] = GetNodeText(child);
-        }
-    }
-}
-
 std::vector<std::string> TXf_Grid::SplitCaptions(const TGridOptionItem& option) const
 {
     return option.ColumnCaptions.empty() ? std::vector<std::string>() : Split(option.ColumnCaptions, "|");
@@ -371,7 +355,7 @@ void TXf_Grid::Parse_FlagsType(TGridOptionItem& option, TTreeStream& node)
         Report(path + kNullXnode);
         return;
     }
-    MapColumnProperties(option);
+    document_->ReadRecordTable(option.Element, "flag", option.ColumnProperties);
     const std::vector<std::string> captions = SplitCaptions(option);
 
     for (const auto& [name, properties] : option.ColumnProperties) {

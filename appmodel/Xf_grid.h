@@ -111,7 +111,6 @@ private:
     void Report(std::string message);
     // The log line carries the id, the last error not.
     void Report(std::string_view id, std::string message);
-    void MapColumnProperties(TGridOptionItem& option);
     std::vector<std::string> SplitCaptions(const TGridOptionItem& option) const;
     // The column at index, given the flag's name and its caption.
     static TBitItem& SetUpColumn(TGridOptionItem& option, std::int32_t index, const std::string& name,

@@ -82,7 +82,7 @@ void TXf_Grid::Parse_2DimType(TGridOptionItem& option, TTreeStream& node)
     Parse_BoolExpr(option, node);
     Parse_2DimList(option, node);
     Parse_2DimRange(option, node);
-    MapColumnProperties(option);
+    document_->ReadRecordTable(option.Element, "flag", option.ColumnProperties);
     const std::vector<std::string> captions = SplitCaptions(option);
 
     for (const auto& [name, properties] : option.ColumnProperties) {

@@ -64,7 +64,7 @@ void TXf_Grid::Parse_RadioGroupType(TGridOptionItem& option, TTreeStream& node)
     }
     Parse_BoolExpr(option, node);
     Parse_RadioGroups(option, node);
-    MapColumnProperties(option);
+    document_->ReadRecordTable(option.Element, "flag", option.ColumnProperties);
     const std::vector<std::string> captions = SplitCaptions(option);
 
     for (const auto& [name, properties] : option.ColumnProperties) {
