@@ -324,16 +324,22 @@ TBitItem* TXf_Grid::CountedColumn(TGridOptionItem& option, const std::string& pa
     return &SetUpColumn(option, index, name, captions);
 }
 
+std::ranges::subrange<TXmlRecordTable::iterator> TXf_Grid::ReadNamedRecords(const TGridOptionItem& option, std::string_view tag,
+                                                                            TXmlRecordTable& table, std::string unnamed,
+                                                                            std::string_view id)
+{
+    document_->ReadRecordTable(option.Element, tag, table);
+    if (table.contains(""))
+        Report(id, std::move(unnamed));
+    return {table.upper_bound(""), table.end()};
+}
+
 void TXf_Grid::Parse_BoolExpr(TGridOptionItem& option, TTreeStream& node)
 {
     const std::string path = node.GetPath();
-    document_->ReadRecordTable(option.Element, "bool_expr", option.RecordTable);
+    const auto records = ReadNamedRecords(option, "bool_expr", option.RecordTable, path + kNonameExpr);
     option.NamedConditions.clear();
-    for (const auto& [name, record] : option.RecordTable) {
-        if (name.empty()) {
-            Report(path + kNonameExpr);
-            continue;
-        }
+    for (const auto& [name, record] : records) {
         const std::string& expression = Property(record, "expr");
         if (expression.empty()) {
             Report(path + "." + name + kExprUndefined);

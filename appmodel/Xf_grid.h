@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <list>
+#include <ranges>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -112,6 +113,11 @@ private:
     // The log line carries the id, the last error not.
     void Report(std::string_view id, std::string message);
     std::vector<std::string> SplitCaptions(const TGridOptionItem& option) const;
+    // Reads the option's <tag> records into the table and reports a record without a name with the
+    // given line; the named records, in name order (which puts the nameless one first).
+    std::ranges::subrange<TXmlRecordTable::iterator> ReadNamedRecords(const TGridOptionItem& option, std::string_view tag,
+                                                                      TXmlRecordTable& table, std::string unnamed,
+                                                                      std::string_view id = {});
     // The column at index, given the flag's name and its caption.
     static TBitItem& SetUpColumn(TGridOptionItem& option, std::int32_t index, const std::string& name,
                                  const std::vector<std::string>& captions);

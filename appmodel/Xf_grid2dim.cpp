@@ -175,13 +175,9 @@ void TXf_Grid::Parse_2DimBind(const std::string& path, const std::string& flagNa
 void TXf_Grid::Parse_2DimRange(TGridOptionItem& option, TTreeStream& node)
 {
     const std::string path = node.GetPath();
-    document_->ReadRecordTable(option.Element, "range", option.RecordTable);
+    const auto records = ReadNamedRecords(option, "range", option.RecordTable, path + kNonameList);
     option.Ranges.clear();
-    for (const auto& [name, record] : option.RecordTable) {
-        if (name.empty()) {
-            Report(path + kNonameList);
-            continue;
-        }
+    for (const auto& [name, record] : records) {
         T2DimRangeObject& range = option.Ranges[name];
         const std::int32_t max = ParseNumber(Property(record, "max"));
         const std::int32_t min = ParseNumber(Property(record, "min"));
@@ -200,7 +196,7 @@ void TXf_Grid::Parse_2DimRange(TGridOptionItem& option, TTreeStream& node)
 void TXf_Grid::Parse_2DimList(TGridOptionItem& option, TTreeStream& node)
 {
     const std::string path = node.GetPath();
-    document_->ReadRecordTable(option.Element, "list", option.RecordTable);
+    const auto records = ReadNamedRecords(option, "list", option.RecordTable, path + kNonameList);
     const std::string key = OptionKey(option.Element);
     for (auto& [name, record] : option.RecordTable) {
         const std::string xsl = MsgText(key + "." + name, "");
@@ -209,11 +205,7 @@ void TXf_Grid::Parse_2DimList(TGridOptionItem& option, TTreeStream& node)
     }
     option.Lists.clear();
 
-    for (const auto& [name, record] : option.RecordTable) {
-        if (name.empty()) {
-            Report(path + kNonameList);
-            continue;
-        }
+    for (const auto& [name, record] : records) {
         const std::string prefix = path + "." + name;
         T2DimListObject& list = option.Lists[name];
         list.Name = name;

@@ -101,16 +101,12 @@ void TXf_Grid::Parse_RadioGroupType(TGridOptionItem& option, TTreeStream& node)
 void TXf_Grid::Parse_RadioGroups(TGridOptionItem& option, TTreeStream& node)
 {
     const std::string path = node.GetPath();
-    document_->ReadRecordTable(option.Element, "group", option.GroupRecords);
+    const auto records = ReadNamedRecords(option, "group", option.GroupRecords, path + kNonameGroup, kNonameGroupId);
     option.Groups.clear();
     TDynaExpr expr;
     expr.SetSymbolTree(ValueTreeRoot);
 
-    for (const auto& [name, record] : option.GroupRecords) {
-        if (name.empty()) {
-            Report(kNonameGroupId, path + kNonameGroup);
-            continue;
-        }
+    for (const auto& [name, record] : records) {
         const std::string prefix = path + "." + name;
         TRadioGroupObject& group = option.Groups[name];
         group.Name = name;
