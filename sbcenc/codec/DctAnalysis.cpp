@@ -38,17 +38,10 @@ void DctAnalysis(Word16* input, Word16* output, const CodecMode& mode)
         for (int i = 0; i < length; ++i)
             input[i] = add(input[i], mode.analysisBias[i]);
     }
-    Word16 bufferA[MaxFrameLength];
-    Word16 bufferB[MaxFrameLength];
-    const Word16* source = input;
-    Word16* target = bufferA;
-    for (int stage = 0; stage < mode.splitStages; ++stage) {
-        SplitStage(source, target, length, length >> stage);
-        source = target;
-        target = target == bufferA ? bufferB : bufferA;
-    }
-    CoreTransforms(source, target, length, tables::dct_core_a);
-    RotationStages(target, output, length, mode.splitStages, AnalysisRotations, 0);
+    SplitBuffers buffers(input);
+    buffers.Run(0, mode.splitStages, length, SplitStage);
+    CoreTransforms(buffers.Result(), buffers.Free(), length, tables::dct_core_a);
+    RotationStages(buffers.Free(), output, length, mode.splitStages, AnalysisRotations, 0);
 }
 
 } // namespace sbc

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BasicOps.h"
+#include "CodecMode.h"
 
 // The building blocks shared by the analysis and the synthesis DCT-IV: the 10-point cores and
 // the rotation stages that join them back into one transform.
@@ -8,6 +9,34 @@ namespace sbc {
 
 // Rotation tables of one direction: cosine and minus sine pairs for spans 20, 40, ... 640.
 using CosMinusSine = op::Word16[2];
+
+// The two work buffers of the split stages: each stage reads the last result and writes the
+// other buffer, which then holds the result.
+class SplitBuffers {
+public:
+    // The first stage reads input.
+    explicit SplitBuffers(const op::Word16* input) : result_(input) {}
+
+    // Stages first .. splitStages - 1, stage s as split(in, out, length, length >> s).
+    template <typename Split>
+    void Run(int first, int splitStages, int length, Split split)
+    {
+        for (int stage = first; stage < splitStages; ++stage) {
+            op::Word16* target = Free();
+            split(result_, target, length, length >> stage);
+            result_ = target;
+        }
+    }
+
+    const op::Word16* Result() const { return result_; }
+    // The buffer not holding the result.
+    op::Word16* Free() { return result_ == first_ ? second_ : first_; }
+
+private:
+    op::Word16 first_[MaxFrameLength];
+    op::Word16 second_[MaxFrameLength];
+    const op::Word16* result_;
+};
 
 // Runs every block of 10 values through the 10 x 10 core: out[k] = round(sum in[i] * core[i][k]).
 void CoreTransforms(const op::Word16* in, op::Word16* out, int length, const op::Word16 (*core)[10]);

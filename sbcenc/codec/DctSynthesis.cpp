@@ -61,18 +61,13 @@ void AddOutputBias(Word16* output, int length, const Word16* bias)
 void DctSynthesis(const Word16* input, Word16* output, const CodecMode& mode)
 {
     const int length = mode.frameLength;
-    Word16 bufferA[MaxFrameLength];
-    Word16 bufferB[MaxFrameLength];
-    FirstSplitStage(input, bufferA, length, mode.synthesisDither);
-    const Word16* source = bufferA;
-    Word16* target = bufferB;
-    for (int stage = 1; stage < mode.splitStages; ++stage) {
-        SplitStage(source, target, length, length >> stage);
-        source = target;
-        target = target == bufferA ? bufferB : bufferA;
-    }
-    CoreTransforms(source, target, length, tables::dct_core_s);
-    RotationStages(target, output, length, mode.splitStages, SynthesisRotations, 1);
+    SplitBuffers buffers(input);
+    buffers.Run(0, 1, length, [&mode](const Word16* in, Word16* out, int frameLength, int) {
+        FirstSplitStage(in, out, frameLength, mode.synthesisDither);
+    });
+    buffers.Run(1, mode.splitStages, length, SplitStage);
+    CoreTransforms(buffers.Result(), buffers.Free(), length, tables::dct_core_s);
+    RotationStages(buffers.Free(), output, length, mode.splitStages, SynthesisRotations, 1);
     if (mode.synthesisBias != nullptr)
         AddOutputBias(output, length, mode.synthesisBias);
 }
