@@ -17,16 +17,10 @@ const CosMinusSine* const AnalysisRotations[] = {tables::a_cos_msin_2, tables::a
 // One butterfly stage: each pair becomes its half sum (front) and half difference (back).
 void SplitStage(const Word16* in, Word16* out, int length, int span)
 {
-    for (int base = 0; base < length; base += span) {
-        Word16* low = out + base;
-        Word16* high = out + base + span;
-        while (low < high) {
-            const Word16 a = *in++;
-            const Word16 b = *in++;
-            *low++ = extract_l(L_shr(L_add(a, b), 1));
-            *--high = extract_l(L_shr(L_sub(a, b), 1));
-        }
-    }
+    SplitSpans(in, out, length, span, [](Word16 a, Word16 b, Word16& front, Word16& back) {
+        front = extract_l(L_shr(L_add(a, b), 1));
+        back = extract_l(L_shr(L_sub(a, b), 1));
+    });
 }
 
 } // namespace

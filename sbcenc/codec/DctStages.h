@@ -10,6 +10,22 @@ namespace sbc {
 // Rotation tables of one direction: cosine and minus sine pairs for spans 20, 40, ... 640.
 using CosMinusSine = op::Word16[2];
 
+// One split stage: span by span, each pair (a, b) of in goes through butterfly(a, b, front, back),
+// front filling the span from its start and back from its end.
+template <typename Butterfly>
+void SplitSpans(const op::Word16* in, op::Word16* out, int length, int span, Butterfly butterfly)
+{
+    for (int base = 0; base < length; base += span) {
+        op::Word16* front = out + base;
+        op::Word16* back = out + base + span;
+        while (front < back) {
+            const op::Word16 a = *in++;
+            const op::Word16 b = *in++;
+            butterfly(a, b, *front++, *--back);
+        }
+    }
+}
+
 // The two work buffers of the split stages: each stage reads the last result and writes the
 // other buffer, which then holds the result.
 class SplitBuffers {
