@@ -113,8 +113,8 @@ private:
     // The log line carries the id, the last error not.
     void Report(std::string_view id, std::string message);
     std::vector<std::string> SplitCaptions(const TGridOptionItem& option) const;
-    // Reads the option's <tag> records into the table and reports a record without a name with the
-    // given line; the named records, in name order (which puts the nameless one first).
+    // Reads the option's <tag> records into the table and returns the named ones; a record without
+    // a name (first in name order) is reported with the given line.
     std::ranges::subrange<TXmlRecordTable::iterator> ReadNamedRecords(const TGridOptionItem& option, std::string_view tag,
                                                                       TXmlRecordTable& table, std::string unnamed,
                                                                       std::string_view id = {});

@@ -3,8 +3,8 @@
 #include "BasicOps.h"
 #include "CodecMode.h"
 
-// The building blocks shared by the analysis and the synthesis DCT-IV: the 10-point cores and
-// the rotation stages that join them back into one transform.
+// The building blocks shared by the analysis and the synthesis DCT-IV: the split stages down to
+// the 10-point cores, the cores, and the rotation stages that join them back into one transform.
 namespace sbc {
 
 // Rotation tables of one direction: cosine and minus sine pairs for spans 20, 40, ... 640.
