@@ -16,10 +16,11 @@ function(tw_library name)
   tw_warnings(${name})
 endfunction()
 
-# tw_program(name SOURCES ... [DEPS ...]) - an executable shipped with the product.
+# tw_program(name SOURCES ... [DEPS ...]) - an executable shipped with the product, in the program folder.
 function(tw_program name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TW_PROGRAM_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
   tw_warnings(${name})
 endfunction()

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsndfile1-dev libsoxr-dev
+  libsndfile1-dev libsoxr-dev libpugixml-dev
 )
 if [[ "${1:-}" == "--run" ]]; then
   packages+=()

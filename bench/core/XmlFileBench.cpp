@@ -1,0 +1,126 @@
+// Opening a large ".exm" description (decipher + parse) and walking all its elements, next to
+// parsing the same plain XML with pugixml alone.
+#include "Vdisk_encryptor.h"
+#include "VdiskWriter.h"
+#include "Xmlfile.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+namespace {
+
+constexpr size_t DescriptionSize = 5 * 1024 * 1024;
+
+// A description shaped like the maker's: categories of options with their properties.
+std::string MakeDescription()
+{
+    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<App>\n  <name>bench</name>\n  <categories>\n";
+    for (int category = 0; xml.size() < DescriptionSize; ++category) {
+        xml += "    <category>\n      <name>cat" + std::to_string(category) + "</name>\n";
+        for (int option = 0; option < 20; ++option) {
+            const std::string id = std::to_string(category) + "_" + std::to_string(option);
+            xml += "      <option>\n        <name>opt" + id + "</name>\n        <type>select</type>\n"
+                   "        <default>" + std::to_string(option % 4) + "</default>\n"
+                   "        <store><addr>0x" + std::to_string(100 + option) + "</addr><mask>0x0F</mask><shift>4</shift></store>\n"
+                   "        <text>Option " + id + " of the chip program</text>\n      </option>\n";
+        }
+        xml += "    </category>\n";
+    }
+    return xml + "  </categories>\n</App>\n";
+}
+
+void WriteFile(const std::filesystem::path& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The plain and the enciphered description, written once and removed at exit.
+struct Files {
+    Files() : folder(std::filesystem::temp_directory_path() / ("tw-xmlbench-" + std::to_string(::getpid())))
+    {
+        std::filesystem::create_directories(folder);
+        const std::string xml = MakeDescription();
+        WriteFile(Plain(), xml);
+        WriteFile(Exm(), VdiskWriter().Write(xml));
+    }
+    ~Files() { std::filesystem::remove_all(folder); }
+    std::filesystem::path Plain() const { return folder / "app.xml"; }
+    std::filesystem::path Exm() const { return folder / "app.exm"; }
+
+    std::filesystem::path folder;
+};
+
+const Files& BenchFiles()
+{
+    static const Files files;
+    return files;
+}
+
+size_t CountElements(pugi::xml_node node)
+{
+    size_t count = 0;
+    for (pugi::xml_node child : node.children()) {
+        if (child.type() == pugi::node_element)
+            count += 1 + CountElements(child);
+    }
+    return count;
+}
+
+void SetBytes(benchmark::State& state, const std::filesystem::path& path)
+{
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * std::filesystem::file_size(path)));
+}
+
+void BM_ExmLoadAndWalk(benchmark::State& state)
+{
+    const std::string path = BenchFiles().Exm().string();
+    for (auto _ : state) {
+        TXmlFile xml;
+        xml.LoadFromFile(path);
+        benchmark::DoNotOptimize(CountElements(xml.FindNode("App").Dom()));
+    }
+    SetBytes(state, path);
+}
+BENCHMARK(BM_ExmLoadAndWalk)->Unit(benchmark::kMillisecond);
+
+void BM_PlainXmlFileLoadAndWalk(benchmark::State& state)
+{
+    const std::string path = BenchFiles().Plain().string();
+    for (auto _ : state) {
+        TXmlFile xml;
+        xml.LoadFromFile(path);
+        benchmark::DoNotOptimize(CountElements(xml.FindNode("App").Dom()));
+    }
+    SetBytes(state, path);
+}
+BENCHMARK(BM_PlainXmlFileLoadAndWalk)->Unit(benchmark::kMillisecond);
+
+void BM_PugixmlLoadAndWalk(benchmark::State& state)
+{
+    const std::string path = BenchFiles().Plain().string();
+    for (auto _ : state) {
+        pugi::xml_document document;
+        document.load_file(path.c_str());
+        benchmark::DoNotOptimize(CountElements(document.child("App")));
+    }
+    SetBytes(state, path);
+}
+BENCHMARK(BM_PugixmlLoadAndWalk)->Unit(benchmark::kMillisecond);
+
+void BM_DecryptOnly(benchmark::State& state)
+{
+    std::ifstream in(BenchFiles().Exm(), std::ios::binary);
+    const std::string container((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (auto _ : state) {
+        std::string plain;
+        benchmark::DoNotOptimize(TEncryptor_VDisk().Decrypt(container, plain));
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * container.size()));
+}
+BENCHMARK(BM_DecryptOnly)->Unit(benchmark::kMillisecond);
+
+} // namespace
