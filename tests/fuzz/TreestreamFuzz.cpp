@@ -1,5 +1,5 @@
 // The value-tree reader on any bytes: a "TPF0" file loads or raises tw::Error, and a tree that
-// loads is written back and read again unchanged.
+// loads is written back and read again to the same bytes.
 #include "FuzzInput.h"
 
 #include "ByteReader.h"
@@ -8,20 +8,19 @@
 
 namespace {
 
-TTreeStream::Strings Export(const TTreeStream& tree)
+std::string Written(const TTreeStream& tree)
 {
-    TTreeStream::Strings lines;
-    tree.ExportText(lines, false);
-    return lines;
+    std::string bytes;
+    tree.WriteTo(bytes);
+    return bytes;
 }
 
 void CheckRoundTrip(const TTreeStream& tree)
 {
-    std::string written;
-    tree.WriteTo(written);
+    const std::string written = Written(tree);
     TTreeStream again;
     ByteReader in(written);
-    if (!again.ReadFrom(in) || Export(again) != Export(tree))
+    if (!again.ReadFrom(in) || !in.AtEnd() || Written(again) != written)
         twfuzz::Finding("a loaded tree does not read back as written");
 }
 
@@ -37,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const tw::Error&) {
     }
     // A tree left half-read must still be whole.
-    Export(tree);
+    Written(tree);
     if (loaded)
         CheckRoundTrip(tree);
     return 0;
