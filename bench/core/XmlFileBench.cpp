@@ -1,11 +1,14 @@
 // Opening a large ".exm" description (decipher + parse) and walking all its elements, next to
-// parsing the same plain XML with pugixml alone.
+// parsing the same plain XML with pugixml alone. Where page faults are dear (virtual machines),
+// fresh memory for every document dominates; MALLOC_TRIM_THRESHOLD_=1000000000 and
+// MALLOC_MMAP_THRESHOLD_=1000000000 in the environment show the parsing itself.
 #include "Vdisk_encryptor.h"
 #include "VdiskWriter.h"
 #include "Xmlfile.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -70,6 +73,12 @@ size_t CountElements(pugi::xml_node node)
     return count;
 }
 
+// The machine is shared: the fastest of the repetitions is the figure to compare.
+double Fastest(const std::vector<double>& times)
+{
+    return *std::min_element(times.begin(), times.end());
+}
+
 void SetBytes(benchmark::State& state, const std::filesystem::path& path)
 {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * std::filesystem::file_size(path)));
@@ -85,7 +94,7 @@ void BM_ExmLoadAndWalk(benchmark::State& state)
     }
     SetBytes(state, path);
 }
-BENCHMARK(BM_ExmLoadAndWalk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExmLoadAndWalk)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
 
 void BM_PlainXmlFileLoadAndWalk(benchmark::State& state)
 {
@@ -97,7 +106,7 @@ void BM_PlainXmlFileLoadAndWalk(benchmark::State& state)
     }
     SetBytes(state, path);
 }
-BENCHMARK(BM_PlainXmlFileLoadAndWalk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainXmlFileLoadAndWalk)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
 
 void BM_PugixmlLoadAndWalk(benchmark::State& state)
 {
@@ -109,7 +118,29 @@ void BM_PugixmlLoadAndWalk(benchmark::State& state)
     }
     SetBytes(state, path);
 }
-BENCHMARK(BM_PugixmlLoadAndWalk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PugixmlLoadAndWalk)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
+
+void BM_PugixmlParseOnly(benchmark::State& state)
+{
+    const std::string path = BenchFiles().Plain().string();
+    for (auto _ : state) {
+        pugi::xml_document document;
+        benchmark::DoNotOptimize(document.load_file(path.c_str()));
+    }
+    SetBytes(state, path);
+}
+BENCHMARK(BM_PugixmlParseOnly)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
+
+void BM_DecryptFileOnly(benchmark::State& state)
+{
+    const std::string path = BenchFiles().Exm().string();
+    for (auto _ : state) {
+        std::string plain;
+        benchmark::DoNotOptimize(TEncryptor_VDisk().DecryptFile(path, plain));
+    }
+    SetBytes(state, path);
+}
+BENCHMARK(BM_DecryptFileOnly)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
 
 void BM_DecryptOnly(benchmark::State& state)
 {
@@ -121,6 +152,6 @@ void BM_DecryptOnly(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * container.size()));
 }
-BENCHMARK(BM_DecryptOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecryptOnly)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
 
 } // namespace

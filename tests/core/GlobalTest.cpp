@@ -3,6 +3,7 @@
 #include "Cfgprofile.h"
 #include "Dbg.h"
 #include "TempDir.h"
+#include "Version.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +49,9 @@ TEST_F(GlobalTest, KnowsItsFolderAndVersion)
     EXPECT_EQ(global.ProgramFolder, env.ProgramFolder().string() + "/");
     EXPECT_EQ(AppPath, global.ProgramFolder);
     EXPECT_EQ(AppName, "Tonewright");
-    EXPECT_NE(global.Version, "");
+    const std::string version = std::to_string(platform::VersionMajor) + "." + std::to_string(platform::VersionMinor) + "." +
+        std::to_string(platform::VersionPatch) + "." + std::to_string(platform::VersionBuild);
+    EXPECT_EQ(global.Version, version) << "the running program carries the build's version";
     EXPECT_TRUE(std::filesystem::is_directory(env.ProgramFolder() / "Sys" / "Tmp"));
 }
 

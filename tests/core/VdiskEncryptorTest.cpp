@@ -33,6 +33,11 @@ TEST(VdiskEncryptor, RoundTripsPayloadsOfEverySize)
         EXPECT_TRUE(reader.Decrypt(container, output)) << size;
         EXPECT_EQ(output, Payload(size)) << size;
         EXPECT_EQ(reader.LastError, "");
+        twtest::TempDir dir;
+        twtest::WriteFileBytes(dir / "c.exm", container);
+        output = "old";
+        EXPECT_TRUE(reader.DecryptFile((dir / "c.exm").string(), output)) << size;
+        EXPECT_EQ(output, Payload(size)) << size;
     }
 }
 
@@ -50,7 +55,7 @@ TEST(VdiskEncryptor, RejectsDamagedContainersSilentlyAndKeepsTheOutput)
 {
     VdiskWriter writer;
     writer.Trailer = "1234567";
-    const std::string good = writer.Write(Payload(300));
+    const std::string good = writer.Write(Payload(3000));
     struct Case {
         const char* what;
         std::string container;
@@ -61,18 +66,23 @@ TEST(VdiskEncryptor, RejectsDamagedContainersSilentlyAndKeepsTheOutput)
         {"one byte more", good + "x"},
         {"trailer bit", good},
         {"payload bit", good},
+        {"payload tail bit", good},
         {"pad bit", good},
         {"file sum", good},
     };
     FlipBit(cases[3].container, good.size() - 2);
     FlipBit(cases[4].container, 1052 + 10);
-    FlipBit(cases[5].container, 12 + 5);
-    FlipBit(cases[6].container, 1048);
+    FlipBit(cases[5].container, 1052 + 2500);
+    FlipBit(cases[6].container, 12 + 5);
+    FlipBit(cases[7].container, 1048);
+    twtest::TempDir dir;
     for (const auto& c : cases) {
         TEncryptor_VDisk reader;
         reader.LastError = "earlier";
         std::string output = "kept";
         EXPECT_FALSE(reader.Decrypt(c.container, output)) << c.what;
+        twtest::WriteFileBytes(dir / "c.exm", c.container);
+        EXPECT_FALSE(reader.DecryptFile((dir / "c.exm").string(), output)) << c.what;
         EXPECT_EQ(output, "kept") << c.what;
         EXPECT_EQ(reader.LastError, "earlier") << c.what;
     }

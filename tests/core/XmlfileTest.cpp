@@ -17,6 +17,7 @@ const char* const Description = R"(<?xml version="1.0" encoding="UTF-8"?>
       <name>zeta</name>
       <size>4</size>
       <empty/>
+      <blank>   </blank>
       <nested><x>1</x></nested>
       <cdata><![CDATA[v]]></cdata>
       <option><name>volume</name><default>7</default></option>
@@ -47,7 +48,7 @@ const char* const Description = R"(<?xml version="1.0" encoding="UTF-8"?>
     <text>  keeps blanks  </text>
     <mixed>a<b/>c</mixed>
   </config>
-  <props><size>4</size><empty/><cdata><![CDATA[v]]></cdata></props>
+  <props><size>4</size><empty/><blank> </blank><cdata><![CDATA[v]]></cdata><commented>5<!-- c --></commented></props>
 </App>
 )";
 
@@ -118,6 +119,8 @@ TEST_F(XmlfileTest, MapChildTextsKeepsTextsAsWritten)
     EXPECT_EQ(texts["size"], "4");
     EXPECT_EQ(texts["empty"], "");
     EXPECT_EQ(texts["cdata"], "v");
+    EXPECT_EQ(texts["blank"], "");
+    EXPECT_EQ(texts["commented"], "5");
     xml.MapChildTexts(TXmlNode(), texts);
     EXPECT_TRUE(texts.empty());
 }
@@ -141,7 +144,7 @@ TEST_F(XmlfileTest, ChildTextFallsBackToTheDefault)
         const char* expected;
     };
     const Case cases[] = {
-        {"size", "4"}, {"empty", "dflt"}, {"nested", "dflt"}, {"cdata", "dflt"}, {"absent", "dflt"}};
+        {"size", "4"}, {"empty", "dflt"}, {"blank", "dflt"}, {"nested", "dflt"}, {"cdata", "dflt"}, {"absent", "dflt"}};
     for (const auto& c : cases)
         EXPECT_EQ(GetChildText(zeta, c.child, "dflt"), c.expected) << c.child;
     EXPECT_EQ(GetChildText(TXmlNode(), "size", "dflt"), "dflt");
