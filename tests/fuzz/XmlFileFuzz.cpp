@@ -1,5 +1,6 @@
 // The XML file reader on a deciphered document: any text is put in a container, loaded as an
-// ".exm" file and walked with every query the readers of descriptions use.
+// ".exm" file and walked with every query the readers of descriptions use. The same text as a
+// plain file must load or fail alike.
 #include "FuzzInput.h"
 
 #include "Error.h"
@@ -32,18 +33,27 @@ void Walk(const TXmlFile& file, TXmlNode node, int depth)
         Walk(file, child, depth + 1);
 }
 
+bool Loads(TXmlFile& file, const std::string& name, std::string_view bytes)
+{
+    try {
+        return file.LoadFromFile(twfuzz::WriteScratchFile(name, bytes));
+    } catch (const tw::Error&) {
+        return false;
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const std::string container = VdiskWriter().Write(twfuzz::Bytes(data, size));
-    const std::string path = twfuzz::WriteScratchFile("document.exm", container);
+    const std::string_view text = twfuzz::Bytes(data, size);
+    TXmlFile plainFile;
+    const bool plainLoaded = Loads(plainFile, "document.xml", text);
     TXmlFile file;
-    try {
-        file.LoadFromFile(path);
-    } catch (const tw::Error&) {
+    if (Loads(file, "document.exm", VdiskWriter().Write(text)) != plainLoaded)
+        twfuzz::Finding("a document loads from a container but not as plain text, or the other way");
+    if (!plainLoaded)
         return 0;
-    }
     // The root is found by its name, as the readers of descriptions find theirs.
     pugi::xml_document names;
     names.load_buffer(data, size);
