@@ -7,6 +7,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libpugixml-dev libsndfile1-dev libsoxr-dev
+  clang libclang-rt-14-dev
 )
 if [[ "${1:-}" == "--run" ]]; then
   packages+=()

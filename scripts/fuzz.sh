@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang's libFuzzer (dir build-fuzz/) and runs one or all of them
+# for a bounded time from a copy of their seed corpus; fails on any finding.
+# Usage: scripts/fuzz.sh [target|all] [seconds]   (default: all, 30 s each)
+# A finding is left as build-fuzz/findings/<target>/crash-*, leak-*, timeout-* or oom-*.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+target=${1:-all}
+seconds=${2:-30}
+build_dir=build-fuzz
+fuzz_dir=tests/fuzz
+
+scripts/install-deps.sh
+CC=clang CXX=clang++ cmake -S . -B "$build_dir" -G Ninja -DTW_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$build_dir" -j "${TW_BUILD_JOBS:-4}"
+
+if [[ "$target" == all ]]; then
+  targets=()
+  for corpus in "$fuzz_dir"/corpus/*/; do
+    targets+=("$(basename "$corpus")")
+  done
+else
+  targets=("$target")
+fi
+
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+failed=()
+for name in "${targets[@]}"; do
+  work="$build_dir/runs/$name"
+  findings="$build_dir/findings/$name"
+  rm -rf "$work"
+  mkdir -p "$work" "$findings"
+  # The committed corpus stays as it is: the run grows a copy.
+  cp -r "$fuzz_dir/corpus/$name" "$work/corpus"
+  echo "== fuzz_$name for ${seconds}s"
+  if ! "$build_dir/tests/fuzz/fuzz_$name" "$work/corpus" \
+      -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=512 -max_len=65536 \
+      -artifact_prefix="$findings/" -print_final_stats=1 >"$work/log.txt" 2>&1; then
+    tail -n 60 "$work/log.txt"
+    failed+=("$name")
+  fi
+  grep -E '^(#[0-9]+.*DONE|stat::number_of_executed_units|stat::peak_rss_mb)' "$work/log.txt" || true
+done
+
+if (( ${#failed[@]} > 0 )); then
+  echo "fuzzing found faults in: ${failed[*]} (inputs under $build_dir/findings/)"
+  exit 1
+fi
