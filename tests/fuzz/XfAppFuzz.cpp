@@ -1,0 +1,44 @@
+// An application description loaded whole: any text is loaded as a description, and one that
+// loads is given defaults, checked, packed into a header and reported, as a build does.
+#include "FuzzInput.h"
+
+#include "Coder.h"
+#include "Error.h"
+#include "FakeSectionTable.h"
+#include "Logfile.h"
+#include "Treestream.h"
+#include "Xf_app.h"
+
+#include <stdexcept>
+
+namespace {
+
+void Build(TXf_App& description)
+{
+    TTreeStream values;
+    TCoder coder;
+    FakeSectionTable sections;
+    sections.AddSection("a.wav", 0x3000);
+    TLogFile report;
+    description.InitOptionValues(values);
+    description.CheckOptionValues(values);
+    description.SaveToROM(values, coder, &sections);
+    description.ConfirmTable_ToText(values, report);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string path = twfuzz::WriteScratchFile("app.xml", twfuzz::Bytes(data, size));
+    TXf_App description(true);
+    try {
+        if (description.Load(path))
+            Build(description);
+    } catch (const tw::Error&) {
+        // The internal faults of descriptions are exceptions with their texts.
+    } catch (const std::invalid_argument&) {
+    } catch (const std::out_of_range&) {
+    }
+    return 0;
+}
