@@ -47,11 +47,11 @@ private:
     TTreeStream& CategoryNode(TTreeStream& descriptionNode, const TXf_Cate& category) const;
     TXf_Cate* AtCursor();
 
-    Categories::iterator cursor_ = categories_.end();
     TLogFile log_;
     std::string lastError_;
     TXmlNodeMap categoryElements_;
     Categories categories_;
+    Categories::iterator cursor_ = categories_.end();
     TTreeStream* valueTree_ = nullptr;
     TXf_Cate* currentCate_ = nullptr;
     std::vector<TVoiceOptionRef> voiceRefs_;

@@ -53,10 +53,10 @@ std::string OptionText(const TEventOption& option)
 
 } // namespace
 
-void TXmlTree_Utils::Fault(std::string_view operation, const std::string& detail, std::source_location where)
+void TXmlTree_Utils::Fault(std::string_view operation, const std::string& detail, int line)
 {
     messageText_ = detail;
-    throw tw::Error("System Error ! { TXmlTree_Utils::" + std::string(operation) + ", " + std::to_string(where.line()) + "}\n\n" + detail);
+    throw tw::Error("System Error ! { TXmlTree_Utils::" + std::string(operation) + ", " + std::to_string(line) + "}\n\n" + detail);
 }
 
 std::string TXmlTree_Utils::GetSubStrInList(std::string_view eventList, std::int32_t value)
@@ -65,7 +65,7 @@ std::string TXmlTree_Utils::GetSubStrInList(std::string_view eventList, std::int
     for (const std::string& entry : Split(eventList, '|', true)) {
         const std::vector<std::string> parts = Split(entry, ':', false);
         if (parts.size() != 2 || parts[0].empty() || parts[1].empty())
-            Fault("GetSubStrInList", InvalidEventFormat + entry);
+            Fault("GetSubStrInList", InvalidEventFormat + entry, __LINE__);
         const std::string key(TrimText(parts[0]));
         if (key == "*") {
             fallback = parts[1];
@@ -73,7 +73,7 @@ std::string TXmlTree_Utils::GetSubStrInList(std::string_view eventList, std::int
         }
         const std::int32_t number = ParseNumber(key);
         if (number < 0)
-            Fault("GetSubStrInList", InvalidEventKey + key);
+            Fault("GetSubStrInList", InvalidEventKey + key, __LINE__);
         if (number == value)
             return parts[1];
     }
@@ -175,7 +175,7 @@ bool TXmlTree_Utils::Do_PosSelEvt_2dim_bind_list_Assign(TEventOption& option, co
     TTreeStream* node = Stream && lastOption_ ? &Stream->FindOrCreate(path) : nullptr;
     if (!node) {
         lastError_ = path + PathNotFound;
-        Fault("Do_PosSelEvt_2dim_bind_list_Assign", lastError_);
+        Fault("Do_PosSelEvt_2dim_bind_list_Assign", lastError_, __LINE__);
     }
     node->SetInt(columnName, value);
     return true;
@@ -195,20 +195,20 @@ std::int32_t TXmlTree_Utils::LookupValueFrom2DimList(const std::string& path, co
     if (number >= 0)
         return number;
     if (!option)
-        Fault("LookupValueFrom2DimList", OptionNotFound + path);
+        Fault("LookupValueFrom2DimList", OptionNotFound + path, __LINE__);
     if (option->EventOptionType() != TwoDimType)
-        Fault("LookupValueFrom2DimList", CannotGetValue + valueText);
+        Fault("LookupValueFrom2DimList", CannotGetValue + valueText, __LINE__);
     const auto column = option->FindEventColumn(columnName);
     if (!column)
-        Fault("LookupValueFrom2DimList", "cannot find \"" + valueText + "\" in \"" + option->EventOptionName() + "\"");
+        Fault("LookupValueFrom2DimList", "cannot find \"" + valueText + "\" in \"" + option->EventOptionName() + "\"", __LINE__);
     if (column->BindType != ListBindType)
-        Fault("LookupValueFrom2DimList", BindTypeNotReady + column->BindType);
+        Fault("LookupValueFrom2DimList", BindTypeNotReady + column->BindType, __LINE__);
     const TEventList list = option->EventList(column->BindName);
     if (!list.Defined)
-        Fault("LookupValueFrom2DimList", BindListNotFound + column->BindName);
+        Fault("LookupValueFrom2DimList", BindListNotFound + column->BindName, __LINE__);
     const TEventListItem* item = list.FindItemByText(valueText);
     if (!item)
-        Fault("LookupValueFrom2DimList", UnknownListValue + valueText);
+        Fault("LookupValueFrom2DimList", UnknownListValue + valueText, __LINE__);
     return item->Value;
 }
 
@@ -216,12 +216,12 @@ std::int32_t TXmlTree_Utils::GetDefaultValueFrom2DimObject(const std::string& pa
 {
     TEventOption* option = FindChipOption(path);
     if (!option)
-        Fault("GetDefaultValueFrom2DimObject", OptionNotFound + path);
+        Fault("GetDefaultValueFrom2DimObject", OptionNotFound + path, __LINE__);
     if (option->EventOptionType() != TwoDimType)
-        Fault("GetDefaultValueFrom2DimObject", NoDefaultFor2Dim + path + "/" + columnName);
+        Fault("GetDefaultValueFrom2DimObject", NoDefaultFor2Dim + path + "/" + columnName, __LINE__);
     const auto column = option->FindEventColumn(columnName);
     if (!column)
-        Fault("GetDefaultValueFrom2DimObject", NoDefaultColumn + path + "/" + columnName);
+        Fault("GetDefaultValueFrom2DimObject", NoDefaultColumn + path + "/" + columnName, __LINE__);
     return column->Default;
 }
 

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <map>
-#include <source_location>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -87,8 +86,8 @@ private:
     void RunEventStatements(TEventOption& option, const TEventColumn& column, std::string_view statements,
                             std::int32_t previousValue, std::int32_t newValue, bool skipEmpty);
     TEventOption* FindChipOption(const std::string& path);
-    [[noreturn]] void Fault(std::string_view operation, const std::string& detail,
-                            std::source_location where = std::source_location::current());
+    // Raises the internal-fault text naming the operation and the source line.
+    [[noreturn]] void Fault(std::string_view operation, const std::string& detail, int line);
     bool RunAssign(const Dialect& dialect, std::string_view statement);
     bool RunIf(const Dialect& dialect, std::string_view statement);
     bool WriteTreeValue(const std::string& left, const std::string& right);
