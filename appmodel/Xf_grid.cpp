@@ -324,9 +324,8 @@ TBitItem* TXf_Grid::CountedColumn(TGridOptionItem& option, const std::string& pa
     return &SetUpColumn(option, index, name, captions);
 }
 
-std::ranges::subrange<TXmlRecordTable::iterator> TXf_Grid::ReadNamedRecords(const TGridOptionItem& option, std::string_view tag,
-                                                                            TXmlRecordTable& table, std::string unnamed,
-                                                                            std::string_view id)
+TXf_Grid::NamedRecords TXf_Grid::ReadNamedRecords(const TGridOptionItem& option, std::string_view tag,
+                                                  TXmlRecordTable& table, std::string unnamed, std::string_view id)
 {
     document_->ReadRecordTable(option.Element, tag, table);
     if (table.contains(""))

@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <list>
-#include <ranges>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -115,9 +114,14 @@ private:
     std::vector<std::string> SplitCaptions(const TGridOptionItem& option) const;
     // Reads the option's <tag> records into the table and returns the named ones; a record without
     // a name (first in name order) is reported with the given line.
-    std::ranges::subrange<TXmlRecordTable::iterator> ReadNamedRecords(const TGridOptionItem& option, std::string_view tag,
-                                                                      TXmlRecordTable& table, std::string unnamed,
-                                                                      std::string_view id = {});
+    struct NamedRecords {
+        TXmlRecordTable::iterator first;
+        TXmlRecordTable::iterator last;
+        TXmlRecordTable::iterator begin() const { return first; }
+        TXmlRecordTable::iterator end() const { return last; }
+    };
+    NamedRecords ReadNamedRecords(const TGridOptionItem& option, std::string_view tag, TXmlRecordTable& table,
+                                  std::string unnamed, std::string_view id = {});
     // The column at index, given the flag's name and its caption.
     static TBitItem& SetUpColumn(TGridOptionItem& option, std::int32_t index, const std::string& name,
                                  const std::vector<std::string>& captions);
