@@ -9,6 +9,8 @@
 #include "Treestream.h"
 #include "Xf_app.h"
 
+#include <pugixml.hpp>
+
 #include <stdexcept>
 
 namespace {
@@ -31,9 +33,13 @@ void Build(TXf_App& description)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string path = twfuzz::WriteScratchFile("app.xml", twfuzz::Bytes(data, size));
+    // The root is the description's id, as the chip model's name is for a chip program.
+    pugi::xml_document names;
+    names.load_buffer(data, size);
+    const std::string rootId = names.document_element().name();
     TXf_App description(true);
     try {
-        if (description.Load(path))
+        if (description.LoadFromFile(rootId, path))
             Build(description);
     } catch (const tw::Error&) {
         // The internal faults of descriptions are exceptions with their texts.
