@@ -2,6 +2,7 @@
 # Builds the fuzz targets with clang's libFuzzer (dir build-fuzz/) and runs one or all of them
 # for a bounded time from a copy of their seed corpus; fails on any finding.
 # Usage: scripts/fuzz.sh [target|all] [seconds]   (default: all, 30 s each)
+# TW_FUZZ_SEED=N fixes libFuzzer's seed, so a run repeats the same mutations (CI does this).
 # A finding is left as build-fuzz/findings/<target>/crash-*, leak-*, timeout-* or oom-*.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,6 +27,8 @@ fi
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+seed_args=()
+[[ -n "${TW_FUZZ_SEED:-}" ]] && seed_args=(-seed="$TW_FUZZ_SEED")
 failed=()
 for name in "${targets[@]}"; do
   work="$build_dir/runs/$name"
@@ -35,7 +38,7 @@ for name in "${targets[@]}"; do
   # The committed corpus stays as it is: the run grows a copy.
   cp -r "$fuzz_dir/corpus/$name" "$work/corpus"
   echo "== fuzz_$name for ${seconds}s"
-  if ! "$build_dir/tests/fuzz/fuzz_$name" "$work/corpus" \
+  if ! "$build_dir/tests/fuzz/fuzz_$name" "$work/corpus" "${seed_args[@]}" \
       -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=512 -max_len=65536 \
       -artifact_prefix="$findings/" -print_final_stats=1 >"$work/log.txt" 2>&1; then
     tail -n 60 "$work/log.txt"
