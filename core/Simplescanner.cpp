@@ -1,5 +1,6 @@
 #include "Simplescanner.h"
 
+#include "TextLines.h"
 #include "Utilities.h"
 
 namespace {
@@ -10,16 +11,6 @@ constexpr std::string_view kSingleTokens = "$(),:[]~";
 bool Contains(std::string_view set, char c)
 {
     return set.find(c) != std::string_view::npos;
-}
-
-std::string Trim(std::string_view text)
-{
-    const auto isBlank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
-    while (!text.empty() && isBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back()))
-        text.remove_suffix(1);
-    return std::string(text);
 }
 
 void CutAt(std::string& text, std::string_view marker)
@@ -125,7 +116,7 @@ std::string CutHeadToken(std::string& text, std::string_view separator)
     const auto found = separator.empty() ? std::string::npos : text.find(separator);
     if (found == std::string::npos)
         return {};
-    std::string head = Trim(std::string_view(text).substr(0, found));
+    std::string head(TrimText(std::string_view(text).substr(0, found)));
     text.erase(0, found + 1);
     return head;
 }
@@ -135,7 +126,7 @@ std::string CutTailToken(std::string& text, std::string_view separators)
     const auto found = text.find_last_of(separators);
     if (found == std::string::npos)
         return {};
-    std::string tail = Trim(std::string_view(text).substr(found + 1));
+    std::string tail(TrimText(std::string_view(text).substr(found + 1)));
     text.erase(found);
     return tail;
 }
