@@ -1,10 +1,10 @@
-#include "Xf_app.h"
+#include "appmodel/Xf_app.h"
 
-#include "Global.h"
-#include "ITwHeaderStore.h"
-#include "Msgbook.h"
-#include "PathResolver.h"
-#include "Treestream.h"
+#include "core/Global.h"
+#include "core/ITwHeaderStore.h"
+#include "core/Msgbook.h"
+#include "core/Treestream.h"
+#include "platform/PathResolver.h"
 
 #include <filesystem>
 #include <vector>

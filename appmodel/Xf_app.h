@@ -1,15 +1,15 @@
 #pragma once
 
-#include "Logfile.h"
-#include "Xf_catetab.h"
-#include "Xf_configlist.h"
-#include "Xf_dynamicflaglist.h"
-#include "Xf_eventgridtable.h"
-#include "Xf_eventlist.h"
-#include "Xf_gridtab.h"
-#include "Xf_guisynclist.h"
-#include "Xf_rulelist.h"
-#include "Xmlfile.h"
+#include "appmodel/Xf_catetab.h"
+#include "appmodel/Xf_configlist.h"
+#include "appmodel/Xf_dynamicflaglist.h"
+#include "appmodel/Xf_eventgridtable.h"
+#include "appmodel/Xf_eventlist.h"
+#include "appmodel/Xf_gridtab.h"
+#include "appmodel/Xf_guisynclist.h"
+#include "appmodel/Xf_rulelist.h"
+#include "core/Logfile.h"
+#include "core/Xmlfile.h"
 
 #include <functional>
 #include <memory>

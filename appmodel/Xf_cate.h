@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Logfile.h"
-#include "Xmlfile.h"
+#include "core/Logfile.h"
+#include "core/Xmlfile.h"
 
 #include <cstdint>
 #include <map>

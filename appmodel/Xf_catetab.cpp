@@ -1,8 +1,8 @@
-#include "Xf_catetab.h"
+#include "appmodel/Xf_catetab.h"
 
-#include "Simplescanner.h"
-#include "TextCase.h"
-#include "Treestream.h"
+#include "core/Simplescanner.h"
+#include "core/Treestream.h"
+#include "platform/TextCase.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Xf_cate.h"
+#include "appmodel/Xf_cate.h"
 
 #include <map>
 #include <string>

@@ -1,6 +1,6 @@
-#include "Xf_configlist.h"
+#include "appmodel/Xf_configlist.h"
 
-#include "Xf_utils.h"
+#include "appmodel/Xf_utils.h"
 
 void TXf_ConfigList::Clear()
 {

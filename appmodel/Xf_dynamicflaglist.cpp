@@ -1,6 +1,6 @@
-#include "Xf_dynamicflaglist.h"
+#include "appmodel/Xf_dynamicflaglist.h"
 
-#include "Xf_utils.h"
+#include "appmodel/Xf_utils.h"
 
 void TXf_DynamicFlagList::Clear()
 {

@@ -1,6 +1,6 @@
-#include "Xf_eventgridtable.h"
+#include "appmodel/Xf_eventgridtable.h"
 
-#include "Xf_gridtab.h"
+#include "appmodel/Xf_gridtab.h"
 
 TEventOption* TXf_EventGridTable::FindOptionByPath(std::string_view path)
 {

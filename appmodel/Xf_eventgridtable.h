@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Eventgridtable.h"
-#include "Xf_eventoption.h"
+#include "appmodel/Xf_eventoption.h"
+#include "expr/Eventgridtable.h"
 
 #include <map>
 #include <memory>

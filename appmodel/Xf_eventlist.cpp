@@ -1,6 +1,6 @@
-#include "Xf_eventlist.h"
+#include "appmodel/Xf_eventlist.h"
 
-#include "Xf_utils.h"
+#include "appmodel/Xf_utils.h"
 
 void TXf_EventList::Clear()
 {

@@ -1,7 +1,7 @@
-#include "Xf_eventoption.h"
+#include "appmodel/Xf_eventoption.h"
 
-#include "Dbgflags.h"
-#include "Xf_gridoption.h"
+#include "appmodel/Xf_gridoption.h"
+#include "expr/Dbgflags.h"
 
 // A column of another option gets the index -1, which no column answers to.
 TEventColumn TXf_EventOption::EventColumn(const TBitItem& column) const

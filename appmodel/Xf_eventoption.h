@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Eventoption.h"
+#include "expr/Eventoption.h"
 
 class TGridOptionItem;
 struct TBitItem;

@@ -1,12 +1,12 @@
-#include "Xf_grid.h"
+#include "appmodel/Xf_grid.h"
 
-#include "Dbg.h"
-#include "Error.h"
-#include "Msgbook.h"
-#include "TextCase.h"
-#include "Treestream.h"
-#include "Utilities.h"
-#include "Xf_gridtext.h"
+#include "appmodel/Xf_gridtext.h"
+#include "core/Dbg.h"
+#include "core/Msgbook.h"
+#include "core/Treestream.h"
+#include "core/Utilities.h"
+#include "platform/Error.h"
+#include "platform/TextCase.h"
 
 #include <cstdio>
 

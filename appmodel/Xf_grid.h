@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Logfile.h"
-#include "Xf_gridoption.h"
-#include "Xf_guigriddef.h"
-#include "Xmlfile.h"
+#include "appmodel/Xf_gridoption.h"
+#include "appmodel/Xf_guigriddef.h"
+#include "core/Logfile.h"
+#include "core/Xmlfile.h"
 
 #include <cstdint>
 #include <list>

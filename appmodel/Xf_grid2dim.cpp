@@ -1,13 +1,13 @@
 // The "2dim" options: columns bound to lists of choices or to number ranges.
 
-#include "Xf_grid.h"
+#include "appmodel/Xf_grid.h"
 
-#include "Msgbook.h"
-#include "TextCase.h"
-#include "Treestream.h"
-#include "Utilities.h"
-#include "Xf_gridtext.h"
-#include "Xf_utils.h"
+#include "appmodel/Xf_gridtext.h"
+#include "appmodel/Xf_utils.h"
+#include "core/Msgbook.h"
+#include "core/Treestream.h"
+#include "core/Utilities.h"
+#include "platform/TextCase.h"
 
 using gridtext::Property;
 using gridtext::Split;

@@ -1,15 +1,15 @@
 // Confirm tables of a grid: the option values laid out by "reflect" and "row", written as
 // padded text lines or as HTML tables.
 
-#include "Xf_grid.h"
+#include "appmodel/Xf_grid.h"
 
-#include "Dbgflags.h"
-#include "Error.h"
-#include "Htmlfile.h"
-#include "TextCase.h"
-#include "Treestream.h"
-#include "Utilities.h"
-#include "Xf_utils.h"
+#include "appmodel/Xf_utils.h"
+#include "core/Htmlfile.h"
+#include "core/Treestream.h"
+#include "core/Utilities.h"
+#include "expr/Dbgflags.h"
+#include "platform/Error.h"
+#include "platform/TextCase.h"
 
 #include <algorithm>
 #include <cstdio>

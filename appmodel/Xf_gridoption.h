@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Conditionsubject.h"
-#include "Xmlfile.h"
+#include "core/Xmlfile.h"
+#include "expr/Conditionsubject.h"
 
 #include <cstdint>
 #include <map>

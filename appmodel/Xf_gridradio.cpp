@@ -1,12 +1,12 @@
 // The "radio_group" options: choice columns in named groups, each group writing one header byte.
 
-#include "Xf_grid.h"
+#include "appmodel/Xf_grid.h"
 
-#include "Dbgflags.h"
-#include "TextCase.h"
-#include "Treestream.h"
-#include "Utilities.h"
-#include "Xf_gridtext.h"
+#include "appmodel/Xf_gridtext.h"
+#include "core/Treestream.h"
+#include "core/Utilities.h"
+#include "expr/Dbgflags.h"
+#include "platform/TextCase.h"
 
 #include <algorithm>
 

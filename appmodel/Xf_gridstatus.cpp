@@ -1,13 +1,13 @@
 // What a grid cell shows: column status, show and lock words, and the dynamic option captions.
 
-#include "Xf_grid.h"
+#include "appmodel/Xf_grid.h"
 
-#include "Dbgflags.h"
-#include "Error.h"
-#include "Global.h"
-#include "TextCase.h"
-#include "Treestream.h"
-#include "Xf_gridtext.h"
+#include "appmodel/Xf_gridtext.h"
+#include "core/Global.h"
+#include "core/Treestream.h"
+#include "expr/Dbgflags.h"
+#include "platform/Error.h"
+#include "platform/TextCase.h"
 
 using gridtext::Trimmed;
 

@@ -1,10 +1,10 @@
-#include "Xf_gridtab.h"
+#include "appmodel/Xf_gridtab.h"
 
-#include "Htmlfile.h"
-#include "Simplescanner.h"
-#include "TextCase.h"
-#include "TextLines.h"
-#include "Treestream.h"
+#include "core/Htmlfile.h"
+#include "core/Simplescanner.h"
+#include "core/TextLines.h"
+#include "core/Treestream.h"
+#include "platform/TextCase.h"
 
 void TXf_GridTab::Clear()
 {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Logfile.h"
-#include "Xf_grid.h"
-#include "Xmlfile.h"
+#include "appmodel/Xf_grid.h"
+#include "core/Logfile.h"
+#include "core/Xmlfile.h"
 
 #include <map>
 #include <string>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Simplescanner.h"
-#include "TextLines.h"
-#include "Xf_gridoption.h"
+#include "appmodel/Xf_gridoption.h"
+#include "core/Simplescanner.h"
+#include "core/TextLines.h"
 
 #include <cstddef>
 #include <string>

@@ -1,13 +1,13 @@
 // Grid values: defaults, range checks, fill patterns and packing into the image header.
 
-#include "Xf_grid.h"
+#include "appmodel/Xf_grid.h"
 
-#include "Debugger.h"
-#include "Error.h"
-#include "ITwHeaderStore.h"
-#include "Treestream.h"
-#include "Utilities.h"
-#include "Xf_gridtext.h"
+#include "appmodel/Xf_gridtext.h"
+#include "core/Debugger.h"
+#include "core/ITwHeaderStore.h"
+#include "core/Treestream.h"
+#include "core/Utilities.h"
+#include "platform/Error.h"
 
 #include <climits>
 #include <utility>

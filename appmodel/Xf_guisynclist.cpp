@@ -1,6 +1,6 @@
-#include "Xf_guisynclist.h"
+#include "appmodel/Xf_guisynclist.h"
 
-#include "Xf_utils.h"
+#include "appmodel/Xf_utils.h"
 
 void TXf_GuiSyncList::Clear()
 {

@@ -1,4 +1,4 @@
-#include "Xf_itemlist.h"
+#include "appmodel/Xf_itemlist.h"
 
 void TXf_ItemList::MapItems(const TXmlFile& document, std::string_view rootId, std::string_view path, std::string_view tag)
 {

@@ -1,7 +1,7 @@
-#include "Xf_patchrunner.h"
+#include "appmodel/Xf_patchrunner.h"
 
-#include "Xf_eventlist.h"
-#include "Xmltree_utils.h"
+#include "appmodel/Xf_eventlist.h"
+#include "expr/Xmltree_utils.h"
 
 void RunPatchOnInterpreter(const std::string& actionList, TTreeStream& optionValues)
 {

@@ -1,6 +1,6 @@
-#include "Xf_rulelist.h"
+#include "appmodel/Xf_rulelist.h"
 
-#include "TextCase.h"
+#include "platform/TextCase.h"
 
 bool TXf_RuleList::Load(const TXmlFile& document, std::string_view rootId)
 {

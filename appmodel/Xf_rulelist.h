@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Xf_itemlist.h"
+#include "appmodel/Xf_itemlist.h"
 
 #include <string>
 #include <vector>

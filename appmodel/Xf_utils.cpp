@@ -1,10 +1,10 @@
-#include "Xf_utils.h"
+#include "appmodel/Xf_utils.h"
 
-#include "Error.h"
-#include "Logfile.h"
-#include "Simplescanner.h"
-#include "Treestream.h"
-#include "Utilities.h"
+#include "core/Logfile.h"
+#include "core/Simplescanner.h"
+#include "core/Treestream.h"
+#include "core/Utilities.h"
+#include "platform/Error.h"
 
 #include <vector>
 

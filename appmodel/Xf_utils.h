@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Xmlfile.h"
+#include "core/Xmlfile.h"
 
 #include <cstdint>
 #include <string>

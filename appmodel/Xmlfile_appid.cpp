@@ -1,9 +1,9 @@
-#include "Xmlfile_appid.h"
+#include "appmodel/Xmlfile_appid.h"
 
-#include "Global.h"
-#include "Msgbook.h"
-#include "PathResolver.h"
-#include "Utilities.h"
+#include "core/Global.h"
+#include "core/Msgbook.h"
+#include "core/Utilities.h"
+#include "platform/PathResolver.h"
 
 #include <filesystem>
 

@@ -1,6 +1,6 @@
-#include "ByteReader.h"
+#include "core/ByteReader.h"
 
-#include "Error.h"
+#include "platform/Error.h"
 
 #include <string>
 

@@ -1,10 +1,10 @@
-#include "Cfgprofile.h"
+#include "core/Cfgprofile.h"
 
-#include "AtomicFile.h"
-#include "PathResolver.h"
-#include "Simplescanner.h"
-#include "TextCase.h"
-#include "TextLines.h"
+#include "core/Simplescanner.h"
+#include "core/TextLines.h"
+#include "platform/AtomicFile.h"
+#include "platform/PathResolver.h"
+#include "platform/TextCase.h"
 
 #include <charconv>
 #include <optional>

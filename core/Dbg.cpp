@@ -1,4 +1,4 @@
-#include "Dbg.h"
+#include "core/Dbg.h"
 
 std::atomic<std::uint16_t> TraceCategories{0};
 TTraceSink TraceSink;

@@ -1,6 +1,6 @@
-#include "Debugger.h"
+#include "core/Debugger.h"
 
-#include "ProgramFolder.h"
+#include "platform/ProgramFolder.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -1,10 +1,10 @@
-#include "FileUtilities.h"
+#include "core/FileUtilities.h"
 
-#include "ChildProcess.h"
-#include "Error.h"
-#include "PathResolver.h"
-#include "RegistryStore.h"
-#include "TextCase.h"
+#include "platform/ChildProcess.h"
+#include "platform/Error.h"
+#include "platform/PathResolver.h"
+#include "platform/RegistryStore.h"
+#include "platform/TextCase.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,9 +1,9 @@
-#include "Fileversion.h"
+#include "core/Fileversion.h"
 
-#include "PathResolver.h"
-#include "ProgramFolder.h"
-#include "TextCase.h"
-#include "Version.h"
+#include "platform/PathResolver.h"
+#include "platform/ProgramFolder.h"
+#include "platform/TextCase.h"
+#include "platform/Version.h"
 
 #include <algorithm>
 #include <array>

@@ -1,12 +1,12 @@
-#include "Global.h"
+#include "core/Global.h"
 
-#include "Cfgprofile.h"
-#include "Dbg.h"
-#include "FileUtilities.h"
-#include "Fileversion.h"
-#include "PathResolver.h"
-#include "ProgramFolder.h"
-#include "TextCase.h"
+#include "core/Cfgprofile.h"
+#include "core/Dbg.h"
+#include "core/FileUtilities.h"
+#include "core/Fileversion.h"
+#include "platform/PathResolver.h"
+#include "platform/ProgramFolder.h"
+#include "platform/TextCase.h"
 
 #include <algorithm>
 #include <cstdio>

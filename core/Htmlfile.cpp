@@ -1,9 +1,9 @@
-#include "Htmlfile.h"
+#include "core/Htmlfile.h"
 
-#include "Error.h"
-#include "Simplescanner.h"
-#include "TextCase.h"
-#include "Utilities.h"
+#include "core/Simplescanner.h"
+#include "core/Utilities.h"
+#include "platform/Error.h"
+#include "platform/TextCase.h"
 
 #include <vector>
 

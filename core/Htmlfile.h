@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Logfile.h"
+#include "core/Logfile.h"
 
 #include <string>
 #include <string_view>

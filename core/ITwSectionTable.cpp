@@ -1,6 +1,6 @@
-#include "ITwSectionTable.h"
+#include "core/ITwSectionTable.h"
 
-#include "TextCase.h"
+#include "platform/TextCase.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ITwSection.h"
+#include "core/ITwSection.h"
 
 #include <string_view>
 

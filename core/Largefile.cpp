@@ -1,12 +1,12 @@
-#include "Largefile.h"
+#include "core/Largefile.h"
 
-#include "AtomicFile.h"
-#include "Debugger.h"
-#include "Error.h"
-#include "FileUtilities.h"
-#include "PathResolver.h"
-#include "ProgramFolder.h"
-#include "TextCase.h"
+#include "core/Debugger.h"
+#include "core/FileUtilities.h"
+#include "platform/AtomicFile.h"
+#include "platform/Error.h"
+#include "platform/PathResolver.h"
+#include "platform/ProgramFolder.h"
+#include "platform/TextCase.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "MemoryStream.h"
-#include "Stream.h"
+#include "core/MemoryStream.h"
+#include "core/Stream.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,8 +1,8 @@
-#include "Logfile.h"
+#include "core/Logfile.h"
 
-#include "AtomicFile.h"
-#include "Error.h"
-#include "PathResolver.h"
+#include "platform/AtomicFile.h"
+#include "platform/Error.h"
+#include "platform/PathResolver.h"
 
 #include <cstdarg>
 #include <algorithm>

@@ -1,7 +1,7 @@
-#include "Md5.h"
+#include "core/Md5.h"
 
-#include "FileUtilities.h"
-#include "PathResolver.h"
+#include "core/FileUtilities.h"
+#include "platform/PathResolver.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,6 +1,6 @@
-#include "MemoryStream.h"
+#include "core/MemoryStream.h"
 
-#include "Error.h"
+#include "platform/Error.h"
 
 #include <algorithm>
 #include <cstring>

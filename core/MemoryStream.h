@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Stream.h"
+#include "core/Stream.h"
 
 #include <cstdint>
 #include <vector>

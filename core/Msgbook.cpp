@@ -1,8 +1,8 @@
-#include "Msgbook.h"
+#include "core/Msgbook.h"
 
-#include "PathResolver.h"
-#include "TextCase.h"
-#include "TextLines.h"
+#include "core/TextLines.h"
+#include "platform/PathResolver.h"
+#include "platform/TextCase.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -1,7 +1,7 @@
-#include "Simplescanner.h"
+#include "core/Simplescanner.h"
 
-#include "TextLines.h"
-#include "Utilities.h"
+#include "core/TextLines.h"
+#include "core/Utilities.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "St.h"
-#include "StrList.h"
+#include "core/St.h"
+#include "core/StrList.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
-#include "St.h"
+#include "core/St.h"
 
-#include "Utilities.h"
+#include "core/Utilities.h"
 
 #include <algorithm>
 #include <cctype>

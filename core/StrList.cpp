@@ -1,4 +1,4 @@
-#include "StrList.h"
+#include "core/StrList.h"
 
 #include <algorithm>
 #include <stdexcept>

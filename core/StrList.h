@@ -1,6 +1,6 @@
 #pragma once
 
-#include "St.h"
+#include "core/St.h"
 
 #include <deque>
 #include <string>

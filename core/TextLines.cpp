@@ -1,8 +1,8 @@
-#include "TextLines.h"
+#include "core/TextLines.h"
 
-#include "FileBytes.h"
-#include "FileUtilities.h"
-#include "PathResolver.h"
+#include "core/FileBytes.h"
+#include "core/FileUtilities.h"
+#include "platform/PathResolver.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
-#include "Treestream.h"
+#include "core/Treestream.h"
 
-#include "TextCase.h"
-#include "Utilities.h"
+#include "core/Utilities.h"
+#include "platform/TextCase.h"
 
 #include <stdexcept>
 #include <utility>

@@ -1,11 +1,11 @@
 // The "TPF0" file format and the text export of TTreeStream.
-#include "Treestream.h"
+#include "core/Treestream.h"
 
-#include "AtomicFile.h"
-#include "ByteReader.h"
-#include "Error.h"
-#include "PathResolver.h"
-#include "Utilities.h"
+#include "core/ByteReader.h"
+#include "core/Utilities.h"
+#include "platform/AtomicFile.h"
+#include "platform/Error.h"
+#include "platform/PathResolver.h"
 
 #include <cerrno>
 #include <cstdio>

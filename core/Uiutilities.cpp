@@ -1,4 +1,4 @@
-#include "Uiutilities.h"
+#include "core/Uiutilities.h"
 
 void AutoFitGridColumns(std::vector<int>& columnWidths, int parentClientWidth)
 {

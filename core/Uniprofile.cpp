@@ -1,9 +1,9 @@
-#include "Uniprofile.h"
+#include "core/Uniprofile.h"
 
-#include "Error.h"
-#include "Simplescanner.h"
-#include "TextLines.h"
-#include "Utilities.h"
+#include "core/Simplescanner.h"
+#include "core/TextLines.h"
+#include "core/Utilities.h"
+#include "platform/Error.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Msgbook.h"
+#include "core/Msgbook.h"
 
 #include <cstdint>
 #include <map>

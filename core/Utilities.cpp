@@ -1,7 +1,7 @@
-#include "Utilities.h"
+#include "core/Utilities.h"
 
-#include "Error.h"
-#include "PathResolver.h"
+#include "platform/Error.h"
+#include "platform/PathResolver.h"
 
 #include <algorithm>
 #include <charconv>

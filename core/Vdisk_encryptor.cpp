@@ -1,7 +1,7 @@
-#include "Vdisk_encryptor.h"
+#include "core/Vdisk_encryptor.h"
 
-#include "FileBytes.h"
-#include "PathResolver.h"
+#include "core/FileBytes.h"
+#include "platform/PathResolver.h"
 
 #include <array>
 #include <cstdint>

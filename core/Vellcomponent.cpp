@@ -1,6 +1,6 @@
-#include "Vellcomponent.h"
+#include "core/Vellcomponent.h"
 
-#include "Error.h"
+#include "platform/Error.h"
 
 #include <algorithm>
 #include <stdexcept>

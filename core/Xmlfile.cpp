@@ -1,10 +1,10 @@
-#include "Xmlfile.h"
+#include "core/Xmlfile.h"
 
-#include "Error.h"
-#include "FileBytes.h"
-#include "PathResolver.h"
-#include "TextCase.h"
-#include "Vdisk_encryptor.h"
+#include "core/FileBytes.h"
+#include "core/Vdisk_encryptor.h"
+#include "platform/Error.h"
+#include "platform/PathResolver.h"
+#include "platform/TextCase.h"
 
 #include <filesystem>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Xmlnode.h"
+#include "core/Xmlnode.h"
 
 #include <map>
 #include <string>

@@ -1,10 +1,10 @@
-#include "Dbgflags.h"
+#include "expr/Dbgflags.h"
 
-#include "Error.h"
-#include "ProjectFlagSource.h"
-#include "Simplescanner.h"
-#include "Treestream.h"
-#include "Utilities.h"
+#include "core/Simplescanner.h"
+#include "core/Treestream.h"
+#include "core/Utilities.h"
+#include "expr/ProjectFlagSource.h"
+#include "platform/Error.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Conditionsubject.h"
-#include "St.h"
-#include "StrList.h"
+#include "core/St.h"
+#include "core/StrList.h"
+#include "expr/Conditionsubject.h"
 
 #include <cstdint>
 #include <functional>

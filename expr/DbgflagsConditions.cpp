@@ -1,12 +1,12 @@
-#include "Dbgflags.h"
+#include "expr/Dbgflags.h"
 
-#include "Error.h"
-#include "Global.h"
-#include "Simplescanner.h"
-#include "TextCase.h"
-#include "TextLines.h"
-#include "Treestream.h"
-#include "Utilities.h"
+#include "core/Global.h"
+#include "core/Simplescanner.h"
+#include "core/TextLines.h"
+#include "core/Treestream.h"
+#include "core/Utilities.h"
+#include "platform/Error.h"
+#include "platform/TextCase.h"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
-#include "Eventgridtable.h"
+#include "expr/Eventgridtable.h"
 
-#include "Dbgflags.h"
-#include "Eventoption.h"
-#include "Utilities.h"
+#include "core/Utilities.h"
+#include "expr/Dbgflags.h"
+#include "expr/Eventoption.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "Eventoption.h"
+#include "expr/Eventoption.h"
 
-#include "TextCase.h"
+#include "platform/TextCase.h"
 
 const TEventListItem* TEventList::FindItemByText(std::string_view text) const
 {

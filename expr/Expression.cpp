@@ -1,10 +1,10 @@
-#include "Expression.h"
+#include "expr/Expression.h"
 
-#include "Error.h"
-#include "ProjectFlagSource.h"
-#include "Simplescanner.h"
-#include "TextCase.h"
-#include "Utilities.h"
+#include "core/Simplescanner.h"
+#include "core/Utilities.h"
+#include "expr/ProjectFlagSource.h"
+#include "platform/Error.h"
+#include "platform/TextCase.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "ProjectFlagSource.h"
+#include "expr/ProjectFlagSource.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // The post-select events of radio groups, 2dim lists and category options.
-#include "Xmltree_utils.h"
+#include "expr/Xmltree_utils.h"
 
-#include "Dbgflags.h"
-#include "Error.h"
-#include "Eventgridtable.h"
-#include "Eventoption.h"
-#include "TextLines.h"
-#include "Treestream.h"
-#include "Utilities.h"
+#include "core/TextLines.h"
+#include "core/Treestream.h"
+#include "core/Utilities.h"
+#include "expr/Dbgflags.h"
+#include "expr/Eventgridtable.h"
+#include "expr/Eventoption.h"
+#include "platform/Error.h"
 
 namespace {
 

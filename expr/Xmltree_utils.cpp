@@ -1,14 +1,14 @@
-#include "Xmltree_utils.h"
+#include "expr/Xmltree_utils.h"
 
-#include "Dbg.h"
-#include "Dbgflags.h"
-#include "Error.h"
-#include "Global.h"
-#include "St.h"
-#include "TextCase.h"
-#include "TextLines.h"
-#include "Treestream.h"
-#include "Utilities.h"
+#include "core/Dbg.h"
+#include "core/Global.h"
+#include "core/St.h"
+#include "core/TextLines.h"
+#include "core/Treestream.h"
+#include "core/Utilities.h"
+#include "expr/Dbgflags.h"
+#include "platform/Error.h"
+#include "platform/TextCase.h"
 
 #include <algorithm>
 #include <utility>

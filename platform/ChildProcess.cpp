@@ -1,8 +1,8 @@
-#include "ChildProcess.h"
+#include "platform/ChildProcess.h"
 
-#include "PathResolver.h"
-#include "ProgramFolder.h"
-#include "TextCase.h"
+#include "platform/PathResolver.h"
+#include "platform/ProgramFolder.h"
+#include "platform/TextCase.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,7 +1,7 @@
-#include "PathResolver.h"
+#include "platform/PathResolver.h"
 
-#include "ProgramFolder.h"
-#include "TextCase.h"
+#include "platform/ProgramFolder.h"
+#include "platform/TextCase.h"
 
 #include <string>
 

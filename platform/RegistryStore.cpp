@@ -1,7 +1,7 @@
-#include "RegistryStore.h"
+#include "platform/RegistryStore.h"
 
-#include "AtomicFile.h"
-#include "TextCase.h"
+#include "platform/AtomicFile.h"
+#include "platform/TextCase.h"
 
 #include <charconv>
 #include <cstdlib>

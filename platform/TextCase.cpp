@@ -1,4 +1,4 @@
-#include "TextCase.h"
+#include "platform/TextCase.h"
 
 #include <algorithm>
 #include <cwctype>

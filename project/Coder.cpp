@@ -1,8 +1,8 @@
-#include "Coder.h"
+#include "project/Coder.h"
 
-#include "Error.h"
-#include "Simplescanner.h"
-#include "Utilities.h"
+#include "core/Simplescanner.h"
+#include "core/Utilities.h"
+#include "platform/Error.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ITwHeaderStore.h"
+#include "core/ITwHeaderStore.h"
 
 #include <array>
 #include <cstdint>

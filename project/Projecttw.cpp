@@ -1,7 +1,7 @@
-#include "Projecttw.h"
+#include "project/Projecttw.h"
 
-#include "PathResolver.h"
-#include "TextCase.h"
+#include "platform/PathResolver.h"
+#include "platform/TextCase.h"
 
 #include <filesystem>
 #include <system_error>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ProjectFlagSource.h"
+#include "expr/ProjectFlagSource.h"
 
 #include <cstdint>
 #include <functional>

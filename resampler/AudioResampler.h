@@ -1,10 +1,10 @@
 #pragma once
 
-#include "MediaStatus.h"
-#include "ResamplerProps.h"
-#include "Transform.h"
+#include "resampler/MediaStatus.h"
+#include "resampler/ResamplerProps.h"
+#include "resampler/Transform.h"
 
-namespace resampler {
+namespace drovelsrc {
 
 // The audio resampler: one transform that changes rate, channel count and sample format,
 // with its quality setting. The interfaces it hands out live as long as the resampler.
@@ -16,4 +16,4 @@ public:
     virtual MediaStatus GetProperties(ResamplerProps*& properties) = 0;
 };
 
-} // namespace resampler
+} // namespace drovelsrc

@@ -1,6 +1,6 @@
-#include "ChunkBuffer.h"
+#include "resampler/ChunkBuffer.h"
 
-#include "Scramble.h"
+#include "resampler/Scramble.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -10,7 +10,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace resampler {
+namespace drovelsrc {
 namespace {
 
 constexpr const char* kSaveError = "SaveToFile() ";
@@ -98,4 +98,4 @@ bool ChunkBuffer::WriteScrambled(int file)
     return true;
 }
 
-} // namespace resampler
+} // namespace drovelsrc

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace resampler {
+namespace drovelsrc {
 
 // A file assembled in memory in 4096-byte blocks, written at a position that may go back to
 // fill in a field, and saved scrambled behind a random lead block.
@@ -38,4 +38,4 @@ private:
     std::string errorText_;
 };
 
-} // namespace resampler
+} // namespace drovelsrc

@@ -1,8 +1,8 @@
-#include "FailureLog.h"
+#include "resampler/FailureLog.h"
 
 #include <cstdio>
 
-namespace resampler {
+namespace drovelsrc {
 
 void FailureLog::Record(int site, MediaStatus status)
 {
@@ -34,4 +34,4 @@ void FailureLog::ReplaceCounted(std::string text)
     ++count_;
 }
 
-} // namespace resampler
+} // namespace drovelsrc

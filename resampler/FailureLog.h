@@ -1,10 +1,10 @@
 #pragma once
 
-#include "MediaStatus.h"
+#include "resampler/MediaStatus.h"
 
 #include <string>
 
-namespace resampler {
+namespace drovelsrc {
 
 // The job's failure count and its "Result" text: one entry per failure, site and status,
 // for the first 19 failures; every failure counts.
@@ -30,4 +30,4 @@ private:
     std::string text_;
 };
 
-} // namespace resampler
+} // namespace drovelsrc

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "MediaStatus.h"
+#include "resampler/MediaStatus.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 
-namespace resampler {
+namespace drovelsrc {
 
 // A block of memory with a maximum and a current length; producers fill it through Data().
 class MediaBuffer {
@@ -46,4 +46,4 @@ private:
     std::size_t current_ = 0;
 };
 
-} // namespace resampler
+} // namespace drovelsrc

@@ -1,17 +1,17 @@
 #pragma once
 
-#include "AudioResampler.h"
-#include "MediaBuffer.h"
-#include "MediaSample.h"
-#include "MediaStatus.h"
-#include "MediaType.h"
-#include "SourceReader.h"
+#include "resampler/AudioResampler.h"
+#include "resampler/MediaBuffer.h"
+#include "resampler/MediaSample.h"
+#include "resampler/MediaStatus.h"
+#include "resampler/MediaType.h"
+#include "resampler/SourceReader.h"
 
 #include <cstddef>
 #include <memory>
 #include <string>
 
-namespace resampler {
+namespace drovelsrc {
 
 // The media framework the resampler program works with: start-up and shutdown, and the
 // objects of a conversion.
@@ -32,4 +32,4 @@ public:
     virtual MediaStatus CreateMemoryBuffer(std::size_t maxLength, std::shared_ptr<MediaBuffer>& buffer) = 0;
 };
 
-} // namespace resampler
+} // namespace drovelsrc

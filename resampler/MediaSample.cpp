@@ -1,8 +1,8 @@
-#include "MediaSample.h"
+#include "resampler/MediaSample.h"
 
 #include <algorithm>
 
-namespace resampler {
+namespace drovelsrc {
 
 MediaStatus MediaSample::AddBuffer(std::shared_ptr<MediaBuffer> buffer)
 {
@@ -31,4 +31,4 @@ MediaStatus MediaSample::ConvertToContiguousBuffer(std::shared_ptr<MediaBuffer>&
     return status::Ok;
 }
 
-} // namespace resampler
+} // namespace drovelsrc

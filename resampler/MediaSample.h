@@ -1,12 +1,12 @@
 #pragma once
 
-#include "MediaBuffer.h"
-#include "MediaStatus.h"
+#include "resampler/MediaBuffer.h"
+#include "resampler/MediaStatus.h"
 
 #include <memory>
 #include <vector>
 
-namespace resampler {
+namespace drovelsrc {
 
 // A unit of media data: one or more buffers in order.
 class MediaSample {
@@ -24,4 +24,4 @@ private:
     std::vector<std::shared_ptr<MediaBuffer>> buffers_;
 };
 
-} // namespace resampler
+} // namespace drovelsrc

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace resampler {
+namespace drovelsrc {
 
 // Outcome of a media-layer call: 0 is success, a value with the top bit set is a failure.
 // The codes are those the job's error text shows as eight hexadecimal digits.
@@ -28,4 +28,4 @@ constexpr bool Failed(MediaStatus value)
     return (value & 0x80000000u) != 0;
 }
 
-} // namespace resampler
+} // namespace drovelsrc

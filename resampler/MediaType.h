@@ -1,12 +1,12 @@
 #pragma once
 
-#include "MediaStatus.h"
+#include "resampler/MediaStatus.h"
 
 #include <array>
 #include <cstdint>
 #include <optional>
 
-namespace resampler {
+namespace drovelsrc {
 
 enum class MediaAttribute {
     MajorType,
@@ -50,4 +50,4 @@ private:
     std::array<std::optional<std::uint32_t>, 8> values_;
 };
 
-} // namespace resampler
+} // namespace drovelsrc

@@ -1,10 +1,10 @@
-#include "ResamplerJob.h"
+#include "resampler/ResamplerJob.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <utility>
 
-namespace resampler {
+namespace drovelsrc {
 namespace {
 
 constexpr const char* kNotAcceptingText = "E: ApplyTransform() pTransform->GetInputStatus() not accept data.\n";
@@ -205,4 +205,4 @@ MediaStatus ResamplerJob::CollectOutputSamples(MediaSample& sample)
     return Step(328, buffer->Unlock());
 }
 
-} // namespace resampler
+} // namespace drovelsrc

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "FailureLog.h"
-#include "MediaFramework.h"
-#include "WaveBuilder.h"
+#include "resampler/FailureLog.h"
+#include "resampler/MediaFramework.h"
+#include "resampler/WaveBuilder.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
-namespace resampler {
+namespace drovelsrc {
 
 // One conversion: decodes the source, resamples it to 16-bit mono PCM at the requested rate
 // and saves it scrambled. Each failing step records its site in the log and ends the conversion.
@@ -39,4 +39,4 @@ private:
     WaveBuilder builder_;
 };
 
-} // namespace resampler
+} // namespace drovelsrc

@@ -1,11 +1,11 @@
-#include "ResamplerMain.h"
+#include "resampler/ResamplerMain.h"
 
-#include "FailureLog.h"
-#include "ResamplerJob.h"
+#include "resampler/FailureLog.h"
+#include "resampler/ResamplerJob.h"
 
 #include <string>
 
-namespace resampler {
+namespace drovelsrc {
 namespace {
 
 constexpr const char* kSectionKey = "Software\\drovel\\SRC";
@@ -73,4 +73,4 @@ int ResamplerMain(MediaFramework& framework, const platform::RegistryStore& stor
     return exitCode;
 }
 
-} // namespace resampler
+} // namespace drovelsrc

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "MediaStatus.h"
+#include "resampler/MediaStatus.h"
 
-namespace resampler {
+namespace drovelsrc {
 
 // The quality setting of an audio resampler.
 class ResamplerProps {
@@ -13,4 +13,4 @@ public:
     virtual MediaStatus SetHalfFilterLength(int length) = 0;
 };
 
-} // namespace resampler
+} // namespace drovelsrc

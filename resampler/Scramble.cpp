@@ -1,9 +1,9 @@
-#include "Scramble.h"
+#include "resampler/Scramble.h"
 
 #include <algorithm>
 #include <random>
 
-namespace resampler {
+namespace drovelsrc {
 
 LeadBlock MakeLeadBlock()
 {
@@ -34,4 +34,4 @@ std::optional<std::string> UnscrambleResamplerOutput(std::string_view file)
     return wave;
 }
 
-} // namespace resampler
+} // namespace drovelsrc

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace resampler {
+namespace drovelsrc {
 
 // The resampler's output file is a lead block of random bytes (1 to 255) followed by the WAVE,
 // whose byte i is XORed with lead[lead[0] + i % 1024]. The file carries all it takes to undo it.
@@ -25,4 +25,4 @@ void XorWithLeadWindow(const LeadBlock& lead, std::uint8_t* bytes, std::size_t c
 // The WAVE held in a scrambled output file; none when the file is shorter than its lead block.
 std::optional<std::string> UnscrambleResamplerOutput(std::string_view file);
 
-} // namespace resampler
+} // namespace drovelsrc

@@ -1,8 +1,8 @@
-#include "SndfileSourceReader.h"
+#include "resampler/SndfileSourceReader.h"
 
 #include <filesystem>
 
-namespace resampler {
+namespace drovelsrc {
 namespace {
 
 constexpr sf_count_t kFramesPerSample = 16384;
@@ -90,4 +90,4 @@ MediaStatus SndfileSourceReader::ReadSample(ReaderStream stream, std::uint32_t& 
     return sample->AddBuffer(std::move(buffer));
 }
 
-} // namespace resampler
+} // namespace drovelsrc

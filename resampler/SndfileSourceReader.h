@@ -1,12 +1,12 @@
 #pragma once
 
-#include "SourceReader.h"
+#include "resampler/SourceReader.h"
 
 #include <sndfile.h>
 
 #include <string>
 
-namespace resampler {
+namespace drovelsrc {
 
 // A source reader on libsndfile: one audio stream, decoded to interleaved 32-bit float
 // at the file's own rate and channel count.
@@ -31,4 +31,4 @@ private:
     sf_count_t framesRead_ = 0;
 };
 
-} // namespace resampler
+} // namespace drovelsrc

@@ -1,9 +1,9 @@
-#include "SndfileSoxrFramework.h"
+#include "resampler/SndfileSoxrFramework.h"
 
-#include "SndfileSourceReader.h"
-#include "SoxrResampler.h"
+#include "resampler/SndfileSourceReader.h"
+#include "resampler/SoxrResampler.h"
 
-namespace resampler {
+namespace drovelsrc {
 
 MediaStatus SndfileSoxrFramework::Initialize()
 {
@@ -48,4 +48,4 @@ MediaStatus SndfileSoxrFramework::CreateMemoryBuffer(std::size_t maxLength, std:
     return status::Ok;
 }
 
-} // namespace resampler
+} // namespace drovelsrc

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "MediaFramework.h"
+#include "resampler/MediaFramework.h"
 
-namespace resampler {
+namespace drovelsrc {
 
 // The media framework on libsndfile (decoding) and libsoxr (resampling); it needs no start-up.
 class SndfileSoxrFramework : public MediaFramework {
@@ -19,4 +19,4 @@ public:
     MediaStatus CreateMemoryBuffer(std::size_t maxLength, std::shared_ptr<MediaBuffer>& buffer) override;
 };
 
-} // namespace resampler
+} // namespace drovelsrc

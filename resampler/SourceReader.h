@@ -1,13 +1,13 @@
 #pragma once
 
-#include "MediaSample.h"
-#include "MediaStatus.h"
-#include "MediaType.h"
+#include "resampler/MediaSample.h"
+#include "resampler/MediaStatus.h"
+#include "resampler/MediaType.h"
 
 #include <cstdint>
 #include <memory>
 
-namespace resampler {
+namespace drovelsrc {
 
 enum class ReaderStream { FirstAudio, All };
 
@@ -30,4 +30,4 @@ public:
     virtual MediaStatus ReadSample(ReaderStream stream, std::uint32_t& flags, std::shared_ptr<MediaSample>& sample) = 0;
 };
 
-} // namespace resampler
+} // namespace drovelsrc

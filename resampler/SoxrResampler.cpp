@@ -1,10 +1,10 @@
-#include "SoxrResampler.h"
+#include "resampler/SoxrResampler.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-namespace resampler {
+namespace drovelsrc {
 namespace {
 
 constexpr int kBestHalfFilterLength = 60;
@@ -237,4 +237,4 @@ MediaStatus SoxrResampler::ProcessOutput(std::uint32_t stream, MediaSample& samp
     return status::Ok;
 }
 
-} // namespace resampler
+} // namespace drovelsrc

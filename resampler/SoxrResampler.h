@@ -1,13 +1,13 @@
 #pragma once
 
-#include "AudioResampler.h"
+#include "resampler/AudioResampler.h"
 
 #include <soxr.h>
 
 #include <cstdint>
 #include <vector>
 
-namespace resampler {
+namespace drovelsrc {
 
 // The audio resampler on libsoxr: interleaved 32-bit float of any rate and channel count in,
 // 16-bit mono PCM out. Channels are averaged, the rate is changed with soxr (skipped when the
@@ -53,4 +53,4 @@ private:
     std::size_t pendingStart_ = 0;
 };
 
-} // namespace resampler
+} // namespace drovelsrc

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "MediaSample.h"
-#include "MediaStatus.h"
-#include "MediaType.h"
+#include "resampler/MediaSample.h"
+#include "resampler/MediaStatus.h"
+#include "resampler/MediaType.h"
 
 #include <cstddef>
 #include <cstdint>
 
-namespace resampler {
+namespace drovelsrc {
 
 enum class TransformMessage { Flush, BeginStreaming, StartOfStream, Drain };
 
@@ -31,4 +31,4 @@ public:
     virtual MediaStatus ProcessOutput(std::uint32_t stream, MediaSample& sample) = 0;
 };
 
-} // namespace resampler
+} // namespace drovelsrc

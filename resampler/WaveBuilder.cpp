@@ -1,6 +1,6 @@
-#include "WaveBuilder.h"
+#include "resampler/WaveBuilder.h"
 
-namespace resampler {
+namespace drovelsrc {
 namespace {
 
 constexpr std::size_t kRiffSizeOffset = 4;
@@ -79,4 +79,4 @@ bool WaveBuilder::SaveWave(const std::string& path, std::uint32_t rate)
     return false;
 }
 
-} // namespace resampler
+} // namespace drovelsrc

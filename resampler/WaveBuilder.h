@@ -1,12 +1,12 @@
 #pragma once
 
-#include "ChunkBuffer.h"
+#include "resampler/ChunkBuffer.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-namespace resampler {
+namespace drovelsrc {
 
 // Collects the converted 16-bit mono samples in chunks and saves them as a scrambled WAVE file.
 class WaveBuilder {
@@ -29,4 +29,4 @@ private:
     std::string errorText_;
 };
 
-} // namespace resampler
+} // namespace drovelsrc

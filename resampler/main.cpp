@@ -1,8 +1,8 @@
-#include "ResamplerMain.h"
-#include "SndfileSoxrFramework.h"
+#include "resampler/ResamplerMain.h"
+#include "resampler/SndfileSoxrFramework.h"
 
 int main()
 {
-    resampler::SndfileSoxrFramework framework;
-    return resampler::ResamplerMain(framework, platform::RegistryStore());
+    drovelsrc::SndfileSoxrFramework framework;
+    return drovelsrc::ResamplerMain(framework, platform::RegistryStore());
 }

@@ -1,6 +1,6 @@
-#include "Coder.h"
-#include "Treestream.h"
-#include "Xf_catetab.h"
+#include "appmodel/Xf_catetab.h"
+#include "core/Treestream.h"
+#include "project/Coder.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,9 +1,9 @@
 // A description of 200 grids of 50 options each (every option type in turn): reading the
 // XML, loading its grids, writing their defaults and packing them into the header in two passes.
-#include "Coder.h"
-#include "Treestream.h"
-#include "Xf_gridtab.h"
-#include "Xmlfile.h"
+#include "appmodel/Xf_gridtab.h"
+#include "core/Treestream.h"
+#include "core/Xmlfile.h"
+#include "project/Coder.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 // The sample "Buttons" program of the N6V73KT from the built "SYS" tree: loading the
 // enciphered description, and writing its defaults and packing them into the header.
-#include "Coder.h"
-#include "Treestream.h"
-#include "Xf_app.h"
+#include "appmodel/Xf_app.h"
+#include "core/Treestream.h"
+#include "project/Coder.h"
 
 #include <benchmark/benchmark.h>
 

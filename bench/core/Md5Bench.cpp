@@ -1,6 +1,6 @@
 // MD5 of a 256 MiB file, side by side with the system's md5sum on the same file.
-#include "FileUtilities.h"
-#include "Md5.h"
+#include "core/FileUtilities.h"
+#include "core/Md5.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>

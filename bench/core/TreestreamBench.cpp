@@ -1,5 +1,5 @@
-#include "ByteReader.h"
-#include "Treestream.h"
+#include "core/ByteReader.h"
+#include "core/Treestream.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,9 +2,9 @@
 // parsing the same plain XML with pugixml alone. Where page faults are dear (virtual machines),
 // fresh memory for every document dominates; MALLOC_TRIM_THRESHOLD_=1000000000 and
 // MALLOC_MMAP_THRESHOLD_=1000000000 in the environment show the parsing itself.
-#include "Vdisk_encryptor.h"
-#include "VdiskWriter.h"
-#include "Xmlfile.h"
+#include "core/Vdisk_encryptor.h"
+#include "core/Xmlfile.h"
+#include "tools/datapack/VdiskWriter.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
-#include "Dbgflags.h"
+#include "expr/Dbgflags.h"
 
-#include "Treestream.h"
+#include "core/Treestream.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
-#include "Xmltree_utils.h"
+#include "expr/Xmltree_utils.h"
 
-#include "Treestream.h"
+#include "core/Treestream.h"
 
 #include <benchmark/benchmark.h>
 

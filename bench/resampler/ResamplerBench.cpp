@@ -1,4 +1,4 @@
-#include "SoxrResampler.h"
+#include "resampler/SoxrResampler.h"
 
 #include <benchmark/benchmark.h>
 
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <numbers>
 
-using namespace resampler;
+using namespace drovelsrc;
 
 namespace {
 

@@ -2,7 +2,7 @@
 // prints the sample counts, the best alignment and the SNR of ours against the reference.
 // Usage: resampler_snr <drovelsrc output> <reference.wav>
 
-#include "Scramble.h"
+#include "resampler/Scramble.h"
 
 #include <sndfile.h>
 
@@ -43,7 +43,7 @@ bool ReadScrambled(const char* path, const std::string& scratch, std::vector<dou
 {
     std::ifstream in(path, std::ios::binary);
     const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const auto wave = resampler::UnscrambleResamplerOutput(file);
+    const auto wave = drovelsrc::UnscrambleResamplerOutput(file);
     if (!wave)
         return false;
     std::ofstream(scratch, std::ios::binary).write(wave->data(), static_cast<std::streamsize>(wave->size()));

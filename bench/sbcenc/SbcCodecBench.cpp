@@ -1,12 +1,12 @@
 // Encode plus decode-back of 60 s of audio in each codec mode, in multiples of real time, and
 // the process's peak memory: once for the codec alone and once for a whole N6SBC run (WAVE
 // file in, coded file and check file out, registry progress).
-#include "BitReader.h"
-#include "FrameDecoder.h"
-#include "FrameEncoder.h"
-#include "RmltToSamples.h"
-#include "SamplesToRmlt.h"
-#include "SubBandEncoder.h"
+#include "sbcenc/codec/BitReader.h"
+#include "sbcenc/codec/FrameDecoder.h"
+#include "sbcenc/codec/FrameEncoder.h"
+#include "sbcenc/codec/RmltToSamples.h"
+#include "sbcenc/codec/SamplesToRmlt.h"
+#include "sbcenc/program/SubBandEncoder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -66,15 +66,15 @@ void BM_CodecEncodeDecode(benchmark::State& state)
     for (auto _ : state) {
         std::fill(analysis.begin(), analysis.end(), 0);
         std::fill(synthesis.begin(), synthesis.end(), 0);
-        sbc::RandomState random;
+        n6sbc::RandomState random;
         for (size_t start = 0; start + length <= input.size(); start += length) {
-            const std::int16_t shift = sbc::SamplesToRmltCoefs(input.data() + start, analysis.data(), coefs.data(), length);
-            sbc::EncodeFrame(bits, regions, coefs.data(), shift, words.data());
-            sbc::BitReader reader;
+            const std::int16_t shift = n6sbc::SamplesToRmltCoefs(input.data() + start, analysis.data(), coefs.data(), length);
+            n6sbc::EncodeFrame(bits, regions, coefs.data(), shift, words.data());
+            n6sbc::BitReader reader;
             reader.Start(words.data(), bits);
             std::int16_t decodedShift = 0;
-            sbc::DecodeFrame(reader, random, regions, coefs.data(), decodedShift);
-            sbc::RmltCoefsToSamples(coefs.data(), synthesis.data(), out.data(), length, decodedShift);
+            n6sbc::DecodeFrame(reader, random, regions, coefs.data(), decodedShift);
+            n6sbc::RmltCoefsToSamples(coefs.data(), synthesis.data(), out.data(), length, decodedShift);
         }
         benchmark::DoNotOptimize(out.data());
     }
@@ -113,7 +113,7 @@ void BM_ProgramRun(benchmark::State& state)
     ::setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
     WriteWave(folder / "in.wav", rate, Music(rate));
     for (auto _ : state) {
-        sbc::TSubBandEncoder encoder;
+        n6sbc::TSubBandEncoder encoder;
         encoder.Open((folder / "in.wav").string(), (folder / "out.sbc").string(), static_cast<int>(state.range(1)));
         encoder.Encode();
         if (encoder.OpenCoded((folder / "out.sbc").string()))

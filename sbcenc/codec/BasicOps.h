@@ -4,7 +4,7 @@
 
 // The saturating 16/32-bit fixed-point operators of the codec. Every operator saturates at
 // every step exactly as the ITU-T basic operators do; Overflow records that one did.
-namespace sbc::op {
+namespace n6sbc::op {
 
 using Word16 = std::int16_t;
 using Word32 = std::int32_t;
@@ -155,4 +155,4 @@ inline Word16 norm_s(Word16 value)
     return count;
 }
 
-} // namespace sbc::op
+} // namespace n6sbc::op

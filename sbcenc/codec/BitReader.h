@@ -1,8 +1,8 @@
 #pragma once
 
-#include "BasicOps.h"
+#include "sbcenc/codec/BasicOps.h"
 
-namespace sbc {
+namespace n6sbc {
 
 // Reads a frame's code words most significant bit first.
 struct BitReader {
@@ -52,4 +52,4 @@ struct RandomState {
     }
 };
 
-} // namespace sbc
+} // namespace n6sbc

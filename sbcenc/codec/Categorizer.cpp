@@ -1,10 +1,10 @@
-#include "Categorizer.h"
+#include "sbcenc/codec/Categorizer.h"
 
-#include "SbcTables.h"
+#include "sbcenc/SbcTables.h"
 
 #include <algorithm>
 
-namespace sbc {
+namespace n6sbc {
 
 using namespace op;
 
@@ -119,4 +119,4 @@ void Categorize(Word16 availableBits, const CodecMode& mode, const Word16* power
     Balance(availableBits, mode.regions, mode.controlPossibilities, powerIndex, offset, result);
 }
 
-} // namespace sbc
+} // namespace n6sbc

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "CodecMode.h"
+#include "sbcenc/codec/CodecMode.h"
 
-namespace sbc {
+namespace n6sbc {
 
 // The categories of the regions for a bit budget, and the order in which regions are moved
 // one category up (category balances) as the categorisation control rises.
@@ -13,4 +13,4 @@ struct Categorization {
 
 void Categorize(op::Word16 availableBits, const CodecMode& mode, const op::Word16* powerIndex, Categorization& result);
 
-} // namespace sbc
+} // namespace n6sbc

@@ -1,12 +1,12 @@
-#include "CodecMode.h"
+#include "sbcenc/codec/CodecMode.h"
 
-#include "SbcTables.h"
+#include "sbcenc/SbcTables.h"
 
 #include <array>
 #include <cmath>
 #include <numbers>
 
-namespace sbc {
+namespace n6sbc {
 namespace {
 
 using op::Word16;
@@ -60,4 +60,4 @@ const CodecMode& ModeForFrameLength(int frameLength)
     return frameLength == 320 ? Mode14() : Mode28();
 }
 
-} // namespace sbc
+} // namespace n6sbc

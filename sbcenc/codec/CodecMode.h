@@ -1,8 +1,8 @@
 #pragma once
 
-#include "BasicOps.h"
+#include "sbcenc/codec/BasicOps.h"
 
-namespace sbc {
+namespace n6sbc {
 
 inline constexpr int RegionSize = 20;
 inline constexpr int NumCategories = 8;
@@ -33,4 +33,4 @@ const CodecMode& ModeForRegions(int regions);
 // The mode of 160, 320 or 640 samples; the 640-sample mode for any other length.
 const CodecMode& ModeForFrameLength(int frameLength);
 
-} // namespace sbc
+} // namespace n6sbc

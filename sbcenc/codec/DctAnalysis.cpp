@@ -1,11 +1,11 @@
-#include "DctAnalysis.h"
+#include "sbcenc/codec/DctAnalysis.h"
 
-#include "DctStages.h"
-#include "SbcTables.h"
+#include "sbcenc/SbcTables.h"
+#include "sbcenc/codec/DctStages.h"
 
 #include <algorithm>
 
-namespace sbc {
+namespace n6sbc {
 
 using namespace op;
 
@@ -38,4 +38,4 @@ void DctAnalysis(Word16* input, Word16* output, const CodecMode& mode)
     RotationStages(buffers.Free(), output, length, mode.splitStages, AnalysisRotations, 0);
 }
 
-} // namespace sbc
+} // namespace n6sbc

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "CodecMode.h"
+#include "sbcenc/codec/CodecMode.h"
 
-namespace sbc {
+namespace n6sbc {
 
 // The encoder's fixed-point DCT-IV of mode.frameLength values. input is used as work space.
 void DctAnalysis(op::Word16* input, op::Word16* output, const CodecMode& mode);
 
-} // namespace sbc
+} // namespace n6sbc

@@ -1,10 +1,10 @@
-#include "DctStages.h"
+#include "sbcenc/codec/DctStages.h"
 
-#include "CodecMode.h"
+#include "sbcenc/codec/CodecMode.h"
 
 #include <algorithm>
 
-namespace sbc {
+namespace n6sbc {
 
 using namespace op;
 
@@ -66,4 +66,4 @@ void RotationStages(Word16* in, Word16* out, int length, int splitStages, const 
     }
 }
 
-} // namespace sbc
+} // namespace n6sbc

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "BasicOps.h"
-#include "CodecMode.h"
+#include "sbcenc/codec/BasicOps.h"
+#include "sbcenc/codec/CodecMode.h"
 
 // The building blocks shared by the analysis and the synthesis DCT-IV: the split stages down to
 // the 10-point cores, the cores, and the rotation stages that join them back into one transform.
-namespace sbc {
+namespace n6sbc {
 
 // Rotation tables of one direction: cosine and minus sine pairs for spans 20, 40, ... 640.
 using CosMinusSine = op::Word16[2];
@@ -63,4 +63,4 @@ void CoreTransforms(const op::Word16* in, op::Word16* out, int length, const op:
 void RotationStages(op::Word16* in, op::Word16* out, int length, int splitStages,
     const CosMinusSine* const* tables, op::Word16 roundShift);
 
-} // namespace sbc
+} // namespace n6sbc

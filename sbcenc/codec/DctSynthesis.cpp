@@ -1,9 +1,9 @@
-#include "DctSynthesis.h"
+#include "sbcenc/codec/DctSynthesis.h"
 
-#include "DctStages.h"
-#include "SbcTables.h"
+#include "sbcenc/SbcTables.h"
+#include "sbcenc/codec/DctStages.h"
 
-namespace sbc {
+namespace n6sbc {
 
 using namespace op;
 
@@ -62,4 +62,4 @@ void DctSynthesis(const Word16* input, Word16* output, const CodecMode& mode)
         AddOutputBias(output, length, mode.synthesisBias);
 }
 
-} // namespace sbc
+} // namespace n6sbc

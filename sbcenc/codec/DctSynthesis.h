@@ -1,10 +1,10 @@
 #pragma once
 
-#include "CodecMode.h"
+#include "sbcenc/codec/CodecMode.h"
 
-namespace sbc {
+namespace n6sbc {
 
 // The decoder's fixed-point DCT-IV of mode.frameLength values, with the mode's dither and bias.
 void DctSynthesis(const op::Word16* input, op::Word16* output, const CodecMode& mode);
 
-} // namespace sbc
+} // namespace n6sbc

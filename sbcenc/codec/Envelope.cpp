@@ -1,8 +1,8 @@
-#include "Envelope.h"
+#include "sbcenc/codec/Envelope.h"
 
-#include "SbcTables.h"
+#include "sbcenc/SbcTables.h"
 
-namespace sbc {
+namespace n6sbc {
 
 using namespace op;
 
@@ -73,4 +73,4 @@ void ComputeEnvelope(const Word16* coefs, Word16 magShift, int regions, Envelope
     }
 }
 
-} // namespace sbc
+} // namespace n6sbc

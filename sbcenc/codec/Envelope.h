@@ -1,10 +1,10 @@
 #pragma once
 
-#include "CodecMode.h"
+#include "sbcenc/codec/CodecMode.h"
 
 #include <cstdint>
 
-namespace sbc {
+namespace n6sbc {
 
 inline constexpr int RegionPowerNegatives = 24;
 inline constexpr int EsfAdjustment = 7;
@@ -23,4 +23,4 @@ struct Envelope {
 // Region powers of the coefficients and their differential coding.
 void ComputeEnvelope(const op::Word16* coefs, op::Word16 magShift, int regions, Envelope& envelope);
 
-} // namespace sbc
+} // namespace n6sbc

@@ -1,12 +1,12 @@
-#include "EnvelopeDecoder.h"
+#include "sbcenc/codec/EnvelopeDecoder.h"
 
-#include "Envelope.h"
-#include "SbcTables.h"
+#include "sbcenc/SbcTables.h"
+#include "sbcenc/codec/Envelope.h"
 
 #include <algorithm>
 #include <iterator>
 
-namespace sbc {
+namespace n6sbc {
 
 using namespace op;
 
@@ -71,4 +71,4 @@ void DecodeEnvelope(BitReader& reader, int regions, DecodedEnvelope& envelope)
         envelope.deviation[region] = DeviationAt(extract_l(L_add(index[region], offset)));
 }
 
-} // namespace sbc
+} // namespace n6sbc

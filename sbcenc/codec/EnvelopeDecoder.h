@@ -1,9 +1,9 @@
 #pragma once
 
-#include "BitReader.h"
-#include "CodecMode.h"
+#include "sbcenc/codec/BitReader.h"
+#include "sbcenc/codec/CodecMode.h"
 
-namespace sbc {
+namespace n6sbc {
 
 // The decoded envelope: absolute power indices, the standard deviation of each region with
 // the magnitude shift already taken out, and the magnitude shift.
@@ -15,4 +15,4 @@ struct DecodedEnvelope {
 
 void DecodeEnvelope(BitReader& reader, int regions, DecodedEnvelope& envelope);
 
-} // namespace sbc
+} // namespace n6sbc

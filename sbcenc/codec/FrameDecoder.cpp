@@ -1,12 +1,12 @@
-#include "FrameDecoder.h"
+#include "sbcenc/codec/FrameDecoder.h"
 
-#include "Categorizer.h"
-#include "EnvelopeDecoder.h"
-#include "SbcTables.h"
+#include "sbcenc/SbcTables.h"
+#include "sbcenc/codec/Categorizer.h"
+#include "sbcenc/codec/EnvelopeDecoder.h"
 
 #include <algorithm>
 
-namespace sbc {
+namespace n6sbc {
 
 using namespace op;
 
@@ -151,4 +151,4 @@ void DecodeFrame(BitReader& reader, RandomState& random, int regions, Word16* co
     std::fill(coefs + mode.CodedCoefficients(), coefs + mode.frameLength, Word16{0});
 }
 
-} // namespace sbc
+} // namespace n6sbc

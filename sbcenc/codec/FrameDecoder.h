@@ -1,11 +1,11 @@
 #pragma once
 
-#include "BitReader.h"
+#include "sbcenc/codec/BitReader.h"
 
-namespace sbc {
+namespace n6sbc {
 
 // Decodes one frame into frame-length coefficients (those above the coded ones are 0) and the
 // magnitude shift that the synthesis undoes.
 void DecodeFrame(BitReader& reader, RandomState& random, int regions, op::Word16* coefs, op::Word16& magShift);
 
-} // namespace sbc
+} // namespace n6sbc

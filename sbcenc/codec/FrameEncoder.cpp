@@ -1,11 +1,11 @@
-#include "FrameEncoder.h"
+#include "sbcenc/codec/FrameEncoder.h"
 
-#include "CodecMode.h"
-#include "Envelope.h"
-#include "FramePacker.h"
-#include "VectorQuantizer.h"
+#include "sbcenc/codec/CodecMode.h"
+#include "sbcenc/codec/Envelope.h"
+#include "sbcenc/codec/FramePacker.h"
+#include "sbcenc/codec/VectorQuantizer.h"
 
-namespace sbc {
+namespace n6sbc {
 
 using namespace op;
 
@@ -51,4 +51,4 @@ void EncodeFrame(int bitsPerFrame, int regions, Word16* coefs, Word16 magShift, 
     packer.Finish();
 }
 
-} // namespace sbc
+} // namespace n6sbc

@@ -1,6 +1,6 @@
-#include "FramePacker.h"
+#include "sbcenc/codec/FramePacker.h"
 
-namespace sbc {
+namespace n6sbc {
 
 FramePacker::FramePacker(std::int16_t* words, int bitsPerFrame) : words_(words), capacity_(bitsPerFrame / 16) {}
 
@@ -32,4 +32,4 @@ void FramePacker::Finish()
         Put(0xffffu, 16 - pendingBits_);
 }
 
-} // namespace sbc
+} // namespace n6sbc

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace sbc {
+namespace n6sbc {
 
 // Packs codes into 16-bit words, most significant bit first, up to a fixed number of bits;
 // Finish fills what is left with 1 bits. Bits beyond the frame are dropped.
@@ -24,4 +24,4 @@ private:
     int pendingBits_ = 0;
 };
 
-} // namespace sbc
+} // namespace n6sbc

@@ -1,11 +1,11 @@
-#include "RmltToSamples.h"
+#include "sbcenc/codec/RmltToSamples.h"
 
-#include "CodecMode.h"
-#include "DctSynthesis.h"
+#include "sbcenc/codec/CodecMode.h"
+#include "sbcenc/codec/DctSynthesis.h"
 
 #include <algorithm>
 
-namespace sbc {
+namespace n6sbc {
 
 using namespace op;
 
@@ -37,4 +37,4 @@ void RmltCoefsToSamples(const Word16* coefs, Word16* history, Word16* out, int f
     std::copy(block + half, block + frameLength, history);
 }
 
-} // namespace sbc
+} // namespace n6sbc

@@ -1,11 +1,11 @@
-#include "SamplesToRmlt.h"
+#include "sbcenc/codec/SamplesToRmlt.h"
 
-#include "CodecMode.h"
-#include "DctAnalysis.h"
+#include "sbcenc/codec/CodecMode.h"
+#include "sbcenc/codec/DctAnalysis.h"
 
 #include <algorithm>
 
-namespace sbc {
+namespace n6sbc {
 
 using namespace op;
 
@@ -69,4 +69,4 @@ Word16 SamplesToRmltCoefs(const Word16* frame, Word16* history, Word16* coefs, i
     return shift;
 }
 
-} // namespace sbc
+} // namespace n6sbc

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "BasicOps.h"
+#include "sbcenc/codec/BasicOps.h"
 
-namespace sbc {
+namespace n6sbc {
 
 // Windows the new frame with the history, keeps the frame as the next history, normalises the
 // windowed block and transforms it. Returns the magnitude shift applied.
@@ -11,4 +11,4 @@ op::Word16 SamplesToRmltCoefs(const op::Word16* frame, op::Word16* history, op::
 // The normalisation shift of a windowed block (exposed for its own checks).
 op::Word16 MagnitudeShift(const op::Word16* block, int length);
 
-} // namespace sbc
+} // namespace n6sbc

@@ -1,8 +1,8 @@
-#include "VectorQuantizer.h"
+#include "sbcenc/codec/VectorQuantizer.h"
 
-#include "SbcTables.h"
+#include "sbcenc/SbcTables.h"
 
-namespace sbc {
+namespace n6sbc {
 
 using namespace op;
 
@@ -162,4 +162,4 @@ Word16 QuantizeRegions(Word16 availableBits, const CodecMode& mode, const Word16
     return control;
 }
 
-} // namespace sbc
+} // namespace n6sbc

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Categorizer.h"
+#include "sbcenc/codec/Categorizer.h"
 
 #include <cstdint>
 
-namespace sbc {
+namespace n6sbc {
 
 // The code bits of one region, most significant bit first in 32-bit words. Ten vectors of a
 // category-0 region can take 180 bits.
@@ -24,4 +24,4 @@ void CodeRegion(int category, op::Word16 powerIndex, const op::Word16* coefs, Re
 op::Word16 QuantizeRegions(op::Word16 availableBits, const CodecMode& mode, const op::Word16* coefs,
     const op::Word16* powerIndex, Categorization& categorization, RegionCode* codes);
 
-} // namespace sbc
+} // namespace n6sbc

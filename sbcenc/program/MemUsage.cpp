@@ -1,11 +1,11 @@
-#include "MemUsage.h"
+#include "sbcenc/program/MemUsage.h"
 
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <unistd.h>
 
-namespace sbc {
+namespace n6sbc {
 
 bool QueryProcessMemory(pid_t process, ProcessMemoryCounters& counters)
 {
@@ -35,4 +35,4 @@ bool QueryOwnMemory(ProcessMemoryCounters& counters)
     return QueryProcessMemory(::getpid(), counters);
 }
 
-} // namespace sbc
+} // namespace n6sbc

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <sys/types.h>
 
-namespace sbc {
+namespace n6sbc {
 
 // The memory counters of a process that the large file's storage choice looks at.
 struct ProcessMemoryCounters {
@@ -14,4 +14,4 @@ struct ProcessMemoryCounters {
 bool QueryProcessMemory(pid_t process, ProcessMemoryCounters& counters);
 bool QueryOwnMemory(ProcessMemoryCounters& counters);
 
-} // namespace sbc
+} // namespace n6sbc

@@ -1,8 +1,8 @@
-#include "SbcProgram.h"
+#include "sbcenc/program/SbcProgram.h"
 
-#include "N6sbcStatus.h"
-#include "SubBandEncoder.h"
-#include "Version.h"
+#include "platform/N6sbcStatus.h"
+#include "platform/Version.h"
+#include "sbcenc/program/SubBandEncoder.h"
 
 #include <charconv>
 #include <cstdio>
@@ -10,7 +10,7 @@
 #include <exception>
 #include <string>
 
-namespace sbc {
+namespace n6sbc {
 
 using namespace platform::n6sbc;
 
@@ -76,4 +76,4 @@ int SbcMain(int argc, const char* const* argv)
     return exitCode;
 }
 
-} // namespace sbc
+} // namespace n6sbc

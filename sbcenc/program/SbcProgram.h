@@ -1,6 +1,6 @@
 #pragma once
 
-namespace sbc {
+namespace n6sbc {
 
 // Checks the command line "N6SBC <index> <source> <destination>", prints the banner, codes
 // the source and decodes the result back. Returns the run's status code.
@@ -10,4 +10,4 @@ int RunCommand(int argc, const char* const* argv);
 // with a fault that no status code covers.
 int SbcMain(int argc, const char* const* argv);
 
-} // namespace sbc
+} // namespace n6sbc

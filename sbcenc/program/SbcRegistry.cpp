@@ -1,8 +1,8 @@
-#include "SbcRegistry.h"
+#include "sbcenc/program/SbcRegistry.h"
 
-#include "RegistryStore.h"
+#include "platform/RegistryStore.h"
 
-namespace sbc {
+namespace n6sbc {
 
 std::string ReadRegString(std::string_view name)
 {
@@ -19,4 +19,4 @@ void WriteRegInteger(std::string_view name, std::int32_t value)
     platform::RegistryStore().WriteInteger(RegistryKey, name, value);
 }
 
-} // namespace sbc
+} // namespace n6sbc

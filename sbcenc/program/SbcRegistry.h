@@ -6,7 +6,7 @@
 
 // N6SBC's side of the progress exchange: values of the section "N6SBC" under the maker's key.
 // Every access opens the key anew.
-namespace sbc {
+namespace n6sbc {
 
 inline constexpr std::string_view RegistryKey = "Software\\drovel\\N6SBC";
 inline constexpr std::string_view ValuePosition = "position";
@@ -19,4 +19,4 @@ std::string ReadRegString(std::string_view name);
 void WriteRegString(std::string_view name, std::string_view value);
 void WriteRegInteger(std::string_view name, std::int32_t value);
 
-} // namespace sbc
+} // namespace n6sbc

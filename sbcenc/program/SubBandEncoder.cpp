@@ -1,12 +1,12 @@
-#include "SubBandEncoder.h"
+#include "sbcenc/program/SubBandEncoder.h"
 
-#include "FrameDecoder.h"
-#include "FrameEncoder.h"
-#include "N6sbcStatus.h"
-#include "RegistryStore.h"
-#include "RmltToSamples.h"
-#include "SamplesToRmlt.h"
-#include "SbcRegistry.h"
+#include "platform/N6sbcStatus.h"
+#include "platform/RegistryStore.h"
+#include "sbcenc/codec/FrameDecoder.h"
+#include "sbcenc/codec/FrameEncoder.h"
+#include "sbcenc/codec/RmltToSamples.h"
+#include "sbcenc/codec/SamplesToRmlt.h"
+#include "sbcenc/program/SbcRegistry.h"
 
 #include <algorithm>
 #include <chrono>
@@ -14,7 +14,7 @@
 #include <filesystem>
 #include <limits>
 
-namespace sbc {
+namespace n6sbc {
 
 using namespace platform::n6sbc;
 
@@ -327,4 +327,4 @@ bool TSubBandEncoder::WriteDecodedWave()
     return false;
 }
 
-} // namespace sbc
+} // namespace n6sbc

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "BitReader.h"
-#include "LargeFile.h"
-#include "WaveFileFormat.h"
+#include "sbcenc/codec/BitReader.h"
+#include "sbcenc/program/SbcLargeFile.h"
+#include "sbcenc/program/WaveFileFormat.h"
 
 #include <array>
 #include <cstdint>
@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-namespace sbc {
+namespace n6sbc {
 
 // The codec mode and frame size that a sample rate and a compression rate index give.
 struct SbcFrameLayout {
@@ -75,4 +75,4 @@ private:
     std::string messageText;
 };
 
-} // namespace sbc
+} // namespace n6sbc

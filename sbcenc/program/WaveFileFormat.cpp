@@ -1,6 +1,6 @@
-#include "WaveFileFormat.h"
+#include "sbcenc/program/WaveFileFormat.h"
 
-#include "Error.h"
+#include "platform/Error.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 
-namespace sbc {
+namespace n6sbc {
 namespace {
 
 constexpr const char* TextNoDemand = "TWaveFileFormat no demand !";
@@ -381,4 +381,4 @@ void TWaveFileFormat::ConvertFrames(std::int64_t frames, bool isFloat, std::uint
     }
 }
 
-} // namespace sbc
+} // namespace n6sbc

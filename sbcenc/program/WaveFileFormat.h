@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LargeFile.h"
+#include "sbcenc/program/SbcLargeFile.h"
 
 #include <array>
 #include <cstdint>
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace sbc {
+namespace n6sbc {
 
 // The sample kinds a wave can produce, numbered as the bits of the kind sets.
 enum class TPcmKind : int { PcmS8 = 0, PcmU8 = 1, PcmS16 = 2, PcmU16 = 3 };
@@ -95,4 +95,4 @@ private:
     std::vector<TUserMarkPoint> MarkPoints;
 };
 
-} // namespace sbc
+} // namespace n6sbc

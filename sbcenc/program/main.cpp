@@ -1,6 +1,6 @@
-#include "SbcProgram.h"
+#include "sbcenc/program/SbcProgram.h"
 
 int main(int argc, char** argv)
 {
-    return sbc::SbcMain(argc, argv);
+    return n6sbc::SbcMain(argc, argv);
 }

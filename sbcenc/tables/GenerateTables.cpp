@@ -97,17 +97,17 @@ void WriteValues(std::ostream& out, const Table& table, size_t level, size_t& ne
 void WriteHeader(std::ostream& out, const std::vector<Table>& tables)
 {
     out << "// Generated from g7221-tables.txt; do not edit.\n#pragma once\n\n#include <cstddef>\n#include <cstdint>\n\n"
-           "namespace sbc::tables {\n\n";
+           "namespace n6sbc::tables {\n\n";
     for (const Table& table : tables)
         out << "extern const " << CType(table) << " " << table.name << Dims(table) << ";\n";
     out << "\n// Every table by name, for checks against the data file.\n"
            "struct TableEntry {\n    const char* name;\n    const void* data;\n    std::size_t count;\n    bool isUnsigned;\n};\n"
-           "extern const TableEntry AllTables[" << tables.size() << "];\n\n} // namespace sbc::tables\n";
+           "extern const TableEntry AllTables[" << tables.size() << "];\n\n} // namespace n6sbc::tables\n";
 }
 
 void WriteSource(std::ostream& out, const std::vector<Table>& tables, const std::string& headerName)
 {
-    out << "// Generated from g7221-tables.txt; do not edit.\n#include \"" << headerName << "\"\n\nnamespace sbc::tables {\n\n";
+    out << "// Generated from g7221-tables.txt; do not edit.\n#include \"" << headerName << "\"\n\nnamespace n6sbc::tables {\n\n";
     for (const Table& table : tables) {
         size_t next = 0;
         out << "const " << CType(table) << " " << table.name << Dims(table) << " = ";
@@ -118,7 +118,7 @@ void WriteSource(std::ostream& out, const std::vector<Table>& tables, const std:
     for (const Table& table : tables)
         out << "    {\"" << table.name << "\", " << table.name << ", " << table.values.size() << ", "
             << (table.type == "uint16" ? "true" : "false") << "},\n";
-    out << "};\n\n} // namespace sbc::tables\n";
+    out << "};\n\n} // namespace n6sbc::tables\n";
 }
 
 } // namespace
@@ -138,6 +138,6 @@ int main(int argc, char** argv)
     std::ofstream source(argv[3]);
     const std::string headerPath = argv[2];
     WriteHeader(header, tables);
-    WriteSource(source, tables, headerPath.substr(headerPath.find_last_of('/') + 1));
+    WriteSource(source, tables, "sbcenc/" + headerPath.substr(headerPath.find_last_of('/') + 1));
     return header && source ? 0 : 1;
 }

@@ -1,9 +1,9 @@
-#include "Xmlfile_appid.h"
+#include "appmodel/Xmlfile_appid.h"
 
-#include "Error.h"
-#include "Global.h"
-#include "TempDir.h"
-#include "VdiskWriter.h"
+#include "core/Global.h"
+#include "platform/Error.h"
+#include "tests/support/TempDir.h"
+#include "tools/datapack/VdiskWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TempDir.h"
-#include "Xmlfile.h"
+#include "core/Xmlfile.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "Coder.h"
-#include "FakeSectionTable.h"
-#include "Treestream.h"
-#include "Xf_catetab.h"
-#include "Xf_configlist.h"
-#include "Xf_dynamicflaglist.h"
-#include "Xf_eventlist.h"
-#include "Xf_guisynclist.h"
-#include "Xf_rulelist.h"
+#include "appmodel/Xf_catetab.h"
+#include "appmodel/Xf_configlist.h"
+#include "appmodel/Xf_dynamicflaglist.h"
+#include "appmodel/Xf_eventlist.h"
+#include "appmodel/Xf_guisynclist.h"
+#include "appmodel/Xf_rulelist.h"
+#include "core/Treestream.h"
+#include "project/Coder.h"
+#include "tests/support/FakeSectionTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "AppmodelTestFiles.h"
-#include "Coder.h"
-#include "Error.h"
-#include "FakeSectionTable.h"
-#include "Htmlfile.h"
-#include "Treestream.h"
-#include "Xf_catetab.h"
+#include "appmodel/Xf_catetab.h"
+#include "core/Htmlfile.h"
+#include "core/Treestream.h"
+#include "platform/Error.h"
+#include "project/Coder.h"
+#include "tests/appmodel/AppmodelTestFiles.h"
+#include "tests/support/FakeSectionTable.h"
 
 #include <gtest/gtest.h>
 

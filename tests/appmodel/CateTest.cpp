@@ -1,9 +1,9 @@
-#include "AppmodelTestFiles.h"
-#include "Error.h"
-#include "Msgbook.h"
-#include "Treestream.h"
-#include "Utf16Text.h"
-#include "Xf_cate.h"
+#include "appmodel/Xf_cate.h"
+#include "core/Msgbook.h"
+#include "core/Treestream.h"
+#include "platform/Error.h"
+#include "tests/appmodel/AppmodelTestFiles.h"
+#include "tools/datapack/Utf16Text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "AppmodelTestFiles.h"
-#include "Coder.h"
-#include "Error.h"
-#include "FakeSectionTable.h"
-#include "Htmlfile.h"
-#include "Msgbook.h"
-#include "Treestream.h"
-#include "Utf16Text.h"
-#include "Xf_cate.h"
+#include "appmodel/Xf_cate.h"
+#include "core/Htmlfile.h"
+#include "core/Msgbook.h"
+#include "core/Treestream.h"
+#include "platform/Error.h"
+#include "project/Coder.h"
+#include "tests/appmodel/AppmodelTestFiles.h"
+#include "tests/support/FakeSectionTable.h"
+#include "tools/datapack/Utf16Text.h"
 
 #include <gtest/gtest.h>
 

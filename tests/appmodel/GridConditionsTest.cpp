@@ -1,6 +1,6 @@
-#include "GridFixture.h"
+#include "tests/appmodel/GridFixture.h"
 
-#include "Dbgflags.h"
+#include "expr/Dbgflags.h"
 
 namespace {
 

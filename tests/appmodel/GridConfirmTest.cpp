@@ -1,12 +1,12 @@
-#include "GridFixture.h"
+#include "tests/appmodel/GridFixture.h"
 
-#include "Error.h"
-#include "Global.h"
-#include "Htmlfile.h"
-#include "Msgbook.h"
-#include "TempDir.h"
+#include "core/Global.h"
+#include "core/Htmlfile.h"
+#include "core/Msgbook.h"
+#include "platform/Error.h"
+#include "tests/support/TempDir.h"
 
-#include "Dbgflags.h"
+#include "expr/Dbgflags.h"
 
 #include <filesystem>
 #include <fstream>

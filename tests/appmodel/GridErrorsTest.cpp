@@ -1,6 +1,6 @@
-#include "GridFixture.h"
+#include "tests/appmodel/GridFixture.h"
 
-#include "Error.h"
+#include "platform/Error.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Treestream.h"
-#include "Xf_gridtab.h"
-#include "Xmlfile.h"
+#include "appmodel/Xf_gridtab.h"
+#include "core/Treestream.h"
+#include "core/Xmlfile.h"
 
 #include <gtest/gtest.h>
 

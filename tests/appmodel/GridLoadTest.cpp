@@ -1,4 +1,4 @@
-#include "GridFixture.h"
+#include "tests/appmodel/GridFixture.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "GridFixture.h"
+#include "tests/appmodel/GridFixture.h"
 
-#include "Coder.h"
-#include "Error.h"
+#include "platform/Error.h"
+#include "project/Coder.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "GridFixture.h"
+#include "tests/appmodel/GridFixture.h"
 
-#include "Dbgflags.h"
-#include "Error.h"
-#include "Xf_eventgridtable.h"
-#include "Xf_eventoption.h"
-#include "Xf_gridtab.h"
-#include "Xmltree_utils.h"
+#include "appmodel/Xf_eventgridtable.h"
+#include "appmodel/Xf_eventoption.h"
+#include "appmodel/Xf_gridtab.h"
+#include "expr/Dbgflags.h"
+#include "expr/Xmltree_utils.h"
+#include "platform/Error.h"
 
 namespace {
 

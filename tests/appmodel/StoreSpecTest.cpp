@@ -1,6 +1,6 @@
-#include "Logfile.h"
-#include "Treestream.h"
-#include "Xf_utils.h"
+#include "appmodel/Xf_utils.h"
+#include "core/Logfile.h"
+#include "core/Treestream.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
-#include "AppmodelTestFiles.h"
-#include "Coder.h"
-#include "Eventgridtable.h"
-#include "FakeSectionTable.h"
-#include "Global.h"
-#include "Msgbook.h"
-#include "TempDir.h"
-#include "Treestream.h"
-#include "Utf16Text.h"
-#include "Xf_app.h"
+#include "appmodel/Xf_app.h"
+#include "core/Global.h"
+#include "core/Msgbook.h"
+#include "core/Treestream.h"
+#include "expr/Eventgridtable.h"
+#include "project/Coder.h"
+#include "tests/appmodel/AppmodelTestFiles.h"
+#include "tests/support/FakeSectionTable.h"
+#include "tests/support/TempDir.h"
+#include "tools/datapack/Utf16Text.h"
 
 #include <gtest/gtest.h>
 

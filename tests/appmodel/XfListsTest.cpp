@@ -1,11 +1,11 @@
-#include "AppmodelTestFiles.h"
-#include "Error.h"
-#include "Treestream.h"
-#include "Xf_configlist.h"
-#include "Xf_dynamicflaglist.h"
-#include "Xf_eventlist.h"
-#include "Xf_guisynclist.h"
-#include "Xf_rulelist.h"
+#include "appmodel/Xf_configlist.h"
+#include "appmodel/Xf_dynamicflaglist.h"
+#include "appmodel/Xf_eventlist.h"
+#include "appmodel/Xf_guisynclist.h"
+#include "appmodel/Xf_rulelist.h"
+#include "core/Treestream.h"
+#include "platform/Error.h"
+#include "tests/appmodel/AppmodelTestFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Xf_utils.h"
+#include "appmodel/Xf_utils.h"
 
 #include <gtest/gtest.h>
 

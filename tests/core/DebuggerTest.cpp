@@ -1,9 +1,9 @@
-#include "Criticalsect.h"
-#include "Dbg.h"
-#include "Debugger.h"
+#include "core/Criticalsect.h"
+#include "core/Dbg.h"
+#include "core/Debugger.h"
 
-#include "ProgramFolder.h"
-#include "TempDir.h"
+#include "platform/ProgramFolder.h"
+#include "tests/support/TempDir.h"
 
 #include <chrono>
 #include <cstring>

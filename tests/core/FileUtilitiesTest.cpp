@@ -1,7 +1,7 @@
-#include "FileUtilities.h"
+#include "core/FileUtilities.h"
 
-#include "Error.h"
-#include "TempDir.h"
+#include "platform/Error.h"
+#include "tests/support/TempDir.h"
 
 #include <fcntl.h>
 #include <filesystem>

@@ -1,8 +1,8 @@
-#include "Fileversion.h"
+#include "core/Fileversion.h"
 
-#include "ProgramFolder.h"
-#include "TempDir.h"
-#include "Version.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Version.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <vector>

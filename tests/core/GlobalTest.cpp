@@ -1,9 +1,9 @@
-#include "Global.h"
+#include "core/Global.h"
 
-#include "Cfgprofile.h"
-#include "Dbg.h"
-#include "TempDir.h"
-#include "Version.h"
+#include "core/Cfgprofile.h"
+#include "core/Dbg.h"
+#include "platform/Version.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

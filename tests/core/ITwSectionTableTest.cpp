@@ -1,4 +1,4 @@
-#include "FakeSectionTable.h"
+#include "tests/support/FakeSectionTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Loads the file named by its argument into a large file and ends normally, so the caller can
 // check that the temporary folder is gone afterwards. Exit code 1 when the copy was not made.
-#include "Largefile.h"
+#include "core/Largefile.h"
 
 #include <filesystem>
 

@@ -1,8 +1,8 @@
-#include "Largefile.h"
+#include "core/Largefile.h"
 
-#include "FileUtilities.h"
-#include "ProgramFolder.h"
-#include "TempDir.h"
+#include "core/FileUtilities.h"
+#include "platform/ProgramFolder.h"
+#include "tests/support/TempDir.h"
 
 #include <array>
 #include <filesystem>

@@ -1,8 +1,8 @@
-#include "Htmlfile.h"
-#include "Logfile.h"
+#include "core/Htmlfile.h"
+#include "core/Logfile.h"
 
-#include "Error.h"
-#include "TempDir.h"
+#include "platform/Error.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "Md5.h"
+#include "core/Md5.h"
 
-#include "Error.h"
-#include "TempDir.h"
+#include "platform/Error.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

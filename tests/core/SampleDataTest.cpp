@@ -1,7 +1,7 @@
-#include "Cfgprofile.h"
-#include "Msgbook.h"
-#include "Uniprofile.h"
-#include "Xmlfile.h"
+#include "core/Cfgprofile.h"
+#include "core/Msgbook.h"
+#include "core/Uniprofile.h"
+#include "core/Xmlfile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Simplescanner.h"
+#include "core/Simplescanner.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "St.h"
-#include "StrList.h"
+#include "core/St.h"
+#include "core/StrList.h"
 
 #include <gtest/gtest.h>
 

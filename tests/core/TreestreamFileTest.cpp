@@ -1,8 +1,8 @@
-#include "Treestream.h"
+#include "core/Treestream.h"
 
-#include "ByteReader.h"
-#include "Error.h"
-#include "TempDir.h"
+#include "core/ByteReader.h"
+#include "platform/Error.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

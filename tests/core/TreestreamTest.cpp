@@ -1,6 +1,6 @@
-#include "Treestream.h"
+#include "core/Treestream.h"
 
-#include "Error.h"
+#include "platform/Error.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Uiutilities.h"
+#include "core/Uiutilities.h"
 
 #include <gtest/gtest.h>
 

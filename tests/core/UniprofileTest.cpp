@@ -1,7 +1,7 @@
-#include "Uniprofile.h"
+#include "core/Uniprofile.h"
 
-#include "TempDir.h"
-#include "Utf16Text.h"
+#include "tests/support/TempDir.h"
+#include "tools/datapack/Utf16Text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "Utilities.h"
+#include "core/Utilities.h"
 
-#include "Error.h"
-#include "TempDir.h"
+#include "platform/Error.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

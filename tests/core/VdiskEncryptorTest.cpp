@@ -1,6 +1,6 @@
-#include "Vdisk_encryptor.h"
-#include "VdiskWriter.h"
-#include "TempDir.h"
+#include "core/Vdisk_encryptor.h"
+#include "tests/support/TempDir.h"
+#include "tools/datapack/VdiskWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "Xmlfile.h"
+#include "core/Xmlfile.h"
 
-#include "Error.h"
-#include "TempDir.h"
-#include "VdiskWriter.h"
+#include "platform/Error.h"
+#include "tests/support/TempDir.h"
+#include "tools/datapack/VdiskWriter.h"
 
 #include <gtest/gtest.h>
 

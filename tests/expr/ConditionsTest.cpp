@@ -1,8 +1,8 @@
-#include "Dbgflags.h"
+#include "expr/Dbgflags.h"
 
-#include "Error.h"
-#include "Global.h"
-#include "Treestream.h"
+#include "core/Global.h"
+#include "core/Treestream.h"
+#include "platform/Error.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "Dbgflags.h"
+#include "expr/Dbgflags.h"
 
-#include "Error.h"
-#include "FakeProjectFlags.h"
-#include "Simplescanner.h"
-#include "Treestream.h"
+#include "core/Simplescanner.h"
+#include "core/Treestream.h"
+#include "platform/Error.h"
+#include "tests/expr/FakeProjectFlags.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "Expression.h"
+#include "expr/Expression.h"
 
-#include "Error.h"
-#include "FakeProjectFlags.h"
+#include "platform/Error.h"
+#include "tests/expr/FakeProjectFlags.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Dbgflags.h"
-#include "Eventgridtable.h"
-#include "Eventoption.h"
+#include "expr/Dbgflags.h"
+#include "expr/Eventgridtable.h"
+#include "expr/Eventoption.h"
 
 #include <map>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ProjectFlagSource.h"
-#include "TextCase.h"
+#include "expr/ProjectFlagSource.h"
+#include "platform/TextCase.h"
 
 // A project flag source with the one flag bSupMP3, installed for the lifetime of the object.
 class FakeProjectFlags : public TProjectFlagSource {

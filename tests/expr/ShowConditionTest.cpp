@@ -1,6 +1,6 @@
-#include "Dbgflags.h"
-#include "Error.h"
-#include "Treestream.h"
+#include "core/Treestream.h"
+#include "expr/Dbgflags.h"
+#include "platform/Error.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "Xmltree_utils.h"
+#include "expr/Xmltree_utils.h"
 
-#include "Error.h"
-#include "FakeEventGrids.h"
-#include "Treestream.h"
+#include "core/Treestream.h"
+#include "platform/Error.h"
+#include "tests/expr/FakeEventGrids.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "Xmltree_utils.h"
+#include "expr/Xmltree_utils.h"
 
-#include "Error.h"
-#include "Global.h"
-#include "Treestream.h"
-#include "Xmlfile.h"
+#include "core/Global.h"
+#include "core/Treestream.h"
+#include "core/Xmlfile.h"
+#include "platform/Error.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The "config.pro" reader on any file: it loads, and what it loaded can be saved and loaded again.
-#include "FuzzInput.h"
+#include "tests/fuzz/FuzzInput.h"
 
-#include "Cfgprofile.h"
+#include "core/Cfgprofile.h"
 
 #include <filesystem>
 

@@ -1,10 +1,10 @@
 // drovelsrc's job on any source file: it converts or records why not, and never crashes.
-#include "FuzzInput.h"
+#include "tests/fuzz/FuzzInput.h"
 
-#include "ResamplerMain.h"
-#include "SndfileSoxrFramework.h"
+#include "resampler/ResamplerMain.h"
+#include "resampler/SndfileSoxrFramework.h"
 
-#include <RegistryStore.h>
+#include "platform/RegistryStore.h"
 
 #include <array>
 
@@ -24,8 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     store.WriteString(kKey, "sSrcPath", source);
     store.WriteString(kKey, "sDstPath", (folder / "destination.wav").string());
     store.WriteInteger(kKey, "SampleRate", kRates[size % kRates.size()]);
-    resampler::SndfileSoxrFramework framework;
-    resampler::ResamplerMain(framework, store);
+    drovelsrc::SndfileSoxrFramework framework;
+    drovelsrc::ResamplerMain(framework, store);
     if (!store.ReadString(kKey, "Result"))
         twfuzz::Finding("the job wrote no result");
     return 0;

@@ -1,6 +1,6 @@
-#include "FuzzInput.h"
+#include "tests/fuzz/FuzzInput.h"
 
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // The language pack reader on any file: it loads or gives a reason, and lookups answer.
-#include "FuzzInput.h"
+#include "tests/fuzz/FuzzInput.h"
 
-#include "Uniprofile.h"
+#include "core/Uniprofile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

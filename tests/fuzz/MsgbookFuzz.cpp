@@ -1,7 +1,7 @@
 // The message book reader on any file: it loads or gives a reason, and lookups answer.
-#include "FuzzInput.h"
+#include "tests/fuzz/FuzzInput.h"
 
-#include "Msgbook.h"
+#include "core/Msgbook.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

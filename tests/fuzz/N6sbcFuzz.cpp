@@ -1,10 +1,10 @@
 // The N6SBC program's whole run on any source file: the source is coded, the result decoded
 // back, and the run ends with one of its status codes, never a crash.
-#include "FuzzInput.h"
+#include "tests/fuzz/FuzzInput.h"
 
-#include "N6sbcStatus.h"
-#include "SbcProgram.h"
-#include "TempDir.h"
+#include "platform/N6sbcStatus.h"
+#include "sbcenc/program/SbcProgram.h"
+#include "tests/support/TempDir.h"
 
 #include <cstdio>
 
@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Every compression rate index gets its turn, one out of range too.
     const std::string index = std::to_string(size % 6);
     const char* const argv[] = {"N6SBC", "N6SBC", index.c_str(), source.c_str(), destination.c_str()};
-    const int status = sbc::RunCommand(5, argv);
+    const int status = n6sbc::RunCommand(5, argv);
     if (platform::n6sbc::ExitCodeFromStatus(status) == platform::n6sbc::UnknownExitCode)
         twfuzz::Finding("the run ended with a status outside its table");
     return 0;

@@ -1,8 +1,8 @@
 // Feeds files to a fuzz target's entry without libFuzzer. Each argument is a file or a folder
 // whose files are fed in name order; a run that feeds nothing fails.
-#include "FuzzInput.h"
+#include "tests/fuzz/FuzzInput.h"
 
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,9 +1,9 @@
 // N6SBC's decoder on any coded file: the frames are decoded into a check file or the file is
 // refused, never a crash; a coded file shorter than its header says leaves no check file.
-#include "FuzzInput.h"
+#include "tests/fuzz/FuzzInput.h"
 
-#include "SubBandEncoder.h"
-#include "TempDir.h"
+#include "sbcenc/program/SubBandEncoder.h"
+#include "tests/support/TempDir.h"
 
 #include <filesystem>
 
@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string path = twfuzz::WriteScratchFile("coded.sbc", twfuzz::Bytes(data, size));
-    sbc::TSubBandEncoder decoder;
+    n6sbc::TSubBandEncoder decoder;
     if (!decoder.OpenCoded(path) || decoder.WriteDecodedWave())
         return 0;
     const auto folder = std::filesystem::path(path).parent_path();

@@ -1,10 +1,10 @@
 // The value-tree reader on any bytes: a "TPF0" file loads or raises tw::Error, and a tree that
 // loads is written back and read again to the same bytes.
-#include "FuzzInput.h"
+#include "tests/fuzz/FuzzInput.h"
 
-#include "ByteReader.h"
-#include "Error.h"
-#include "Treestream.h"
+#include "core/ByteReader.h"
+#include "core/Treestream.h"
+#include "platform/Error.h"
 
 namespace {
 

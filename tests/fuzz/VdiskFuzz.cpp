@@ -1,9 +1,9 @@
 // The container reader on any bytes, and on the same bytes made into a container whose sums
 // hold, so that the payload is reached. Decrypt and DecryptFile must both agree with a plain
 // byte-by-byte reading of the format; a rejected container leaves the output alone.
-#include "FuzzInput.h"
+#include "tests/fuzz/FuzzInput.h"
 
-#include "Vdisk_encryptor.h"
+#include "core/Vdisk_encryptor.h"
 
 #include <optional>
 

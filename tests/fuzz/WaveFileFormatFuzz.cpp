@@ -1,14 +1,14 @@
 // N6SBC's WAVE reader on any file: it loads or refuses it, and the samples it produces are
 // never more than the file can hold.
-#include "FuzzInput.h"
+#include "tests/fuzz/FuzzInput.h"
 
-#include "Error.h"
-#include "WaveFileFormat.h"
+#include "platform/Error.h"
+#include "sbcenc/program/WaveFileFormat.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string path = twfuzz::WriteScratchFile("source.wav", twfuzz::Bytes(data, size));
-    sbc::TWaveFileFormat wave;
+    n6sbc::TWaveFileFormat wave;
     // 16-bit signed is the kind the program asks for; the others are refused.
     const int kind = static_cast<int>(size % 4);
     bool loaded = false;

@@ -1,13 +1,13 @@
 // An application description loaded whole: any text is loaded as a description, and one that
 // loads is given defaults, checked, packed into a header and reported, as a build does.
-#include "FuzzInput.h"
+#include "tests/fuzz/FuzzInput.h"
 
-#include "Coder.h"
-#include "Error.h"
-#include "FakeSectionTable.h"
-#include "Logfile.h"
-#include "Treestream.h"
-#include "Xf_app.h"
+#include "appmodel/Xf_app.h"
+#include "core/Logfile.h"
+#include "core/Treestream.h"
+#include "platform/Error.h"
+#include "project/Coder.h"
+#include "tests/support/FakeSectionTable.h"
 
 #include <pugixml.hpp>
 

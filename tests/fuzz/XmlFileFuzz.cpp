@@ -1,11 +1,11 @@
 // The XML file reader on a deciphered document: any text is put in a container, loaded as an
 // ".exm" file and walked with every query the readers of descriptions use. The same text as a
 // plain file must load or fail alike.
-#include "FuzzInput.h"
+#include "tests/fuzz/FuzzInput.h"
 
-#include "Error.h"
-#include "VdiskWriter.h"
-#include "Xmlfile.h"
+#include "core/Xmlfile.h"
+#include "platform/Error.h"
+#include "tools/datapack/VdiskWriter.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "N6sbcStatus.h"
+#include "platform/N6sbcStatus.h"
 
 #include <gtest/gtest.h>
 

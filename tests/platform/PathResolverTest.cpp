@@ -1,5 +1,5 @@
-#include "PathResolver.h"
-#include "TempDir.h"
+#include "platform/PathResolver.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "ProgramFolder.h"
-#include "TempDir.h"
+#include "platform/ProgramFolder.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "Coder.h"
+#include "project/Coder.h"
 
-#include "Error.h"
+#include "platform/Error.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "Projecttw.h"
+#include "project/Projecttw.h"
 
-#include "ProjectFlagSource.h"
-#include "TempDir.h"
+#include "expr/ProjectFlagSource.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "Scramble.h"
+#include "resampler/Scramble.h"
 
-#include "ResamplerTestSupport.h"
-#include "TempDir.h"
+#include "tests/resampler/ResamplerTestSupport.h"
+#include "tests/support/TempDir.h"
 
-#include <RegistryStore.h>
+#include "platform/RegistryStore.h"
 
 #include <gtest/gtest.h>
 
@@ -104,7 +104,7 @@ TEST_P(DrovelsrcConversionTest, ConvertsToMono16BitWaveOfTheRequestedRate)
     EXPECT_EQ(outcome.errCnt, 0);
 
     const std::string file = twtest::ReadFileBytes(output);
-    const auto bytes = resampler::UnscrambleResamplerOutput(file);
+    const auto bytes = drovelsrc::UnscrambleResamplerOutput(file);
     ASSERT_TRUE(bytes);
     const auto wave = twtest::ParsePcm16Wave(*bytes);
     ASSERT_TRUE(wave);
@@ -115,7 +115,7 @@ TEST_P(DrovelsrcConversionTest, ConvertsToMono16BitWaveOfTheRequestedRate)
     EXPECT_EQ(wave->byteRate, 2u * c.rate);
     EXPECT_EQ(wave->blockAlign, 2);
     EXPECT_EQ(wave->bits, 16);
-    EXPECT_EQ(file.size(), resampler::kLeadBlockSize + 44 + 2 * wave->samples.size());
+    EXPECT_EQ(file.size(), drovelsrc::kLeadBlockSize + 44 + 2 * wave->samples.size());
 
     const double exactLength = static_cast<double>(twtest::SoundFrames(source)) * c.rate / c.sourceRate;
     EXPECT_LE(std::abs(static_cast<double>(wave->samples.size()) - exactLength), 1.0);
@@ -151,7 +151,7 @@ TEST_F(DrovelsrcTest, EmptyStreamGivesTheBareHeader)
     ASSERT_EQ(Run().errCnt, 0);
     const std::string file = twtest::ReadFileBytes(files / "out.rs");
     ASSERT_EQ(file.size(), 4140u);
-    EXPECT_EQ(twtest::ParsePcm16Wave(*resampler::UnscrambleResamplerOutput(file))->dataSize, 0u);
+    EXPECT_EQ(twtest::ParsePcm16Wave(*drovelsrc::UnscrambleResamplerOutput(file))->dataSize, 0u);
 }
 
 TEST_F(DrovelsrcTest, SameRateMono16BitPassesSamplesUnchanged)
@@ -167,7 +167,7 @@ TEST_F(DrovelsrcTest, SameRateMono16BitPassesSamplesUnchanged)
     sf_readf_short(in, expected.data(), info.frames);
     sf_close(in);
     const auto wave =
-        twtest::ParsePcm16Wave(*resampler::UnscrambleResamplerOutput(twtest::ReadFileBytes(files / "out.rs")));
+        twtest::ParsePcm16Wave(*drovelsrc::UnscrambleResamplerOutput(twtest::ReadFileBytes(files / "out.rs")));
     ASSERT_TRUE(wave);
     EXPECT_EQ(wave->samples, expected);
 }
@@ -179,7 +179,7 @@ TEST_F(DrovelsrcTest, LoudFloatSourceIsClippedNotWrapped)
     WriteJob(source.string(), (files / "out.rs").string(), 16000);
     ASSERT_EQ(Run().errCnt, 0);
     const auto wave =
-        twtest::ParsePcm16Wave(*resampler::UnscrambleResamplerOutput(twtest::ReadFileBytes(files / "out.rs")));
+        twtest::ParsePcm16Wave(*drovelsrc::UnscrambleResamplerOutput(twtest::ReadFileBytes(files / "out.rs")));
     ASSERT_TRUE(wave);
     // The first peak of a 500 Hz sine at 16 kHz is sample 8; a wrapped value would be negative.
     EXPECT_EQ(wave->samples[8], 32767);
@@ -199,7 +199,7 @@ TEST_F(DrovelsrcTest, DataChunkLongerThanTheFileConvertsWhatIsThere)
     ASSERT_EQ(Run().errCnt, 0);
 
     const auto wave =
-        twtest::ParsePcm16Wave(*resampler::UnscrambleResamplerOutput(twtest::ReadFileBytes(files / "out.rs")));
+        twtest::ParsePcm16Wave(*drovelsrc::UnscrambleResamplerOutput(twtest::ReadFileBytes(files / "out.rs")));
     ASSERT_TRUE(wave);
     const double exactLength = twtest::SoundFrames(source) * 16000.0 / 44100;
     EXPECT_GT(exactLength, 7000);

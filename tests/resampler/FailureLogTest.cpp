@@ -1,8 +1,8 @@
-#include "FailureLog.h"
+#include "resampler/FailureLog.h"
 
 #include <gtest/gtest.h>
 
-using namespace resampler;
+using namespace drovelsrc;
 
 TEST(FailureLogTest, EntriesShowSiteAndLowerCaseStatus)
 {

@@ -1,6 +1,6 @@
-#include "FaultyMediaFramework.h"
+#include "tests/resampler/FaultyMediaFramework.h"
 
-using namespace resampler;
+using namespace drovelsrc;
 
 namespace twtest {
 namespace {

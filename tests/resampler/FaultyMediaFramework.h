@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SndfileSoxrFramework.h"
+#include "resampler/SndfileSoxrFramework.h"
 
 #include <string>
 #include <string_view>
@@ -13,7 +13,7 @@ namespace twtest {
 struct FaultPlan {
     std::string operation;
     int occurrence = 1;
-    resampler::MediaStatus status = 0x80040201;
+    drovelsrc::MediaStatus status = 0x80040201;
     int calls = 0;
 
     bool Hit(std::string_view name)
@@ -23,26 +23,26 @@ struct FaultPlan {
 };
 
 // The real media framework with every object it hands out wrapped so that one call can fail.
-class FaultyMediaFramework : public resampler::MediaFramework {
+class FaultyMediaFramework : public drovelsrc::MediaFramework {
 public:
     explicit FaultyMediaFramework(FaultPlan& plan) : plan_(plan) {}
 
-    resampler::MediaStatus Initialize() override;
+    drovelsrc::MediaStatus Initialize() override;
     void Uninitialize() override {}
-    resampler::MediaStatus Startup() override;
+    drovelsrc::MediaStatus Startup() override;
     void Shutdown() override {}
 
-    resampler::MediaStatus CreateSourceReader(const std::string& path,
-                                              std::unique_ptr<resampler::SourceReader>& reader) override;
-    resampler::MediaStatus CreateMediaType(std::unique_ptr<resampler::MediaType>& type) override;
-    resampler::MediaStatus CreateResampler(std::unique_ptr<resampler::AudioResampler>& resampler) override;
-    resampler::MediaStatus CreateSample(std::shared_ptr<resampler::MediaSample>& sample) override;
-    resampler::MediaStatus CreateMemoryBuffer(std::size_t maxLength,
-                                              std::shared_ptr<resampler::MediaBuffer>& buffer) override;
+    drovelsrc::MediaStatus CreateSourceReader(const std::string& path,
+                                              std::unique_ptr<drovelsrc::SourceReader>& reader) override;
+    drovelsrc::MediaStatus CreateMediaType(std::unique_ptr<drovelsrc::MediaType>& type) override;
+    drovelsrc::MediaStatus CreateResampler(std::unique_ptr<drovelsrc::AudioResampler>& resampler) override;
+    drovelsrc::MediaStatus CreateSample(std::shared_ptr<drovelsrc::MediaSample>& sample) override;
+    drovelsrc::MediaStatus CreateMemoryBuffer(std::size_t maxLength,
+                                              std::shared_ptr<drovelsrc::MediaBuffer>& buffer) override;
 
 private:
     FaultPlan& plan_;
-    resampler::SndfileSoxrFramework real_;
+    drovelsrc::SndfileSoxrFramework real_;
 };
 
 } // namespace twtest

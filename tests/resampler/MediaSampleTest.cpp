@@ -1,10 +1,10 @@
-#include "MediaSample.h"
+#include "resampler/MediaSample.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-using namespace resampler;
+using namespace drovelsrc;
 
 namespace {
 

@@ -1,15 +1,15 @@
-#include "ResamplerMain.h"
-#include "Scramble.h"
+#include "resampler/ResamplerMain.h"
+#include "resampler/Scramble.h"
 
-#include "FaultyMediaFramework.h"
-#include "ResamplerTestSupport.h"
-#include "TempDir.h"
+#include "tests/resampler/FaultyMediaFramework.h"
+#include "tests/resampler/ResamplerTestSupport.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 
-using namespace resampler;
+using namespace drovelsrc;
 
 namespace {
 

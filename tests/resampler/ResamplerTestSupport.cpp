@@ -1,4 +1,4 @@
-#include "ResamplerTestSupport.h"
+#include "tests/resampler/ResamplerTestSupport.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,14 +1,14 @@
-#include "ChunkBuffer.h"
-#include "Scramble.h"
+#include "resampler/ChunkBuffer.h"
+#include "resampler/Scramble.h"
 
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <numeric>
 
-using namespace resampler;
+using namespace drovelsrc;
 
 namespace {
 

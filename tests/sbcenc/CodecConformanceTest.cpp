@@ -1,10 +1,10 @@
 // The encoder and decoder against the reference vectors listed in tests/data/sbc/MANIFEST.txt.
-#include "BitReader.h"
-#include "FrameDecoder.h"
-#include "FrameEncoder.h"
-#include "RmltToSamples.h"
-#include "SamplesToRmlt.h"
-#include "TempDir.h"
+#include "sbcenc/codec/BitReader.h"
+#include "sbcenc/codec/FrameDecoder.h"
+#include "sbcenc/codec/FrameEncoder.h"
+#include "sbcenc/codec/RmltToSamples.h"
+#include "sbcenc/codec/SamplesToRmlt.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -77,8 +77,8 @@ TEST_P(CodecConformanceTest, EncoderProducesTheCodedFrames)
 
     std::vector<std::int16_t> history(length, 0), coefs(length), words(bits / 16), coded;
     for (size_t start = 0; start + length <= input.size(); start += length) {
-        const std::int16_t shift = sbc::SamplesToRmltCoefs(input.data() + start, history.data(), coefs.data(), length);
-        sbc::EncodeFrame(bits, c.regions, coefs.data(), shift, words.data());
+        const std::int16_t shift = n6sbc::SamplesToRmltCoefs(input.data() + start, history.data(), coefs.data(), length);
+        n6sbc::EncodeFrame(bits, c.regions, coefs.data(), shift, words.data());
         coded.insert(coded.end(), words.begin(), words.end());
     }
     EXPECT_EQ(FirstDifference(coded, expected), "");
@@ -92,14 +92,14 @@ TEST_P(CodecConformanceTest, DecoderProducesTheDecodedSamples)
     const std::vector<std::int16_t> coded = ReadWords(VectorFolder + c.name + ".coded");
     const std::vector<std::int16_t> expected = ReadWords(VectorFolder + c.name + ".dec.pcm");
 
-    sbc::RandomState random;
+    n6sbc::RandomState random;
     std::vector<std::int16_t> history(length / 2, 0), coefs(length), samples(length), decoded;
     for (size_t start = 0; start + bits / 16 <= coded.size(); start += bits / 16) {
-        sbc::BitReader reader;
+        n6sbc::BitReader reader;
         reader.Start(coded.data() + start, bits);
         std::int16_t shift = 0;
-        sbc::DecodeFrame(reader, random, c.regions, coefs.data(), shift);
-        sbc::RmltCoefsToSamples(coefs.data(), history.data(), samples.data(), length, shift);
+        n6sbc::DecodeFrame(reader, random, c.regions, coefs.data(), shift);
+        n6sbc::RmltCoefsToSamples(coefs.data(), history.data(), samples.data(), length, shift);
         decoded.insert(decoded.end(), samples.begin(), samples.end());
     }
     EXPECT_EQ(FirstDifference(decoded, expected), "");

@@ -1,13 +1,13 @@
 // Properties of the codec that hold in every mode, and the checks of the 7-region mode, which
 // has no reference vectors.
-#include "BasicOps.h"
-#include "BitReader.h"
-#include "CodecMode.h"
-#include "DctAnalysis.h"
-#include "FrameDecoder.h"
-#include "FrameEncoder.h"
-#include "RmltToSamples.h"
-#include "SamplesToRmlt.h"
+#include "sbcenc/codec/BasicOps.h"
+#include "sbcenc/codec/BitReader.h"
+#include "sbcenc/codec/CodecMode.h"
+#include "sbcenc/codec/DctAnalysis.h"
+#include "sbcenc/codec/FrameDecoder.h"
+#include "sbcenc/codec/FrameEncoder.h"
+#include "sbcenc/codec/RmltToSamples.h"
+#include "sbcenc/codec/SamplesToRmlt.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@
 
 namespace {
 
-using sbc::op::Word16;
+using n6sbc::op::Word16;
 
 std::vector<Word16> Sine(int count, double frequency, double rate, double amplitude)
 {
@@ -45,8 +45,8 @@ std::vector<Word16> TransformPair(const std::vector<Word16>& input, int length)
 {
     std::vector<Word16> analysis(length, 0), synthesis(length / 2, 0), coefs(length), out(length), result;
     for (size_t start = 0; start + length <= input.size(); start += length) {
-        const Word16 shift = sbc::SamplesToRmltCoefs(input.data() + start, analysis.data(), coefs.data(), length);
-        sbc::RmltCoefsToSamples(coefs.data(), synthesis.data(), out.data(), length, shift);
+        const Word16 shift = n6sbc::SamplesToRmltCoefs(input.data() + start, analysis.data(), coefs.data(), length);
+        n6sbc::RmltCoefsToSamples(coefs.data(), synthesis.data(), out.data(), length, shift);
         result.insert(result.end(), out.begin(), out.end());
     }
     return result;
@@ -55,17 +55,17 @@ std::vector<Word16> TransformPair(const std::vector<Word16>& input, int length)
 // Encoding and decoding of every frame at a bit rate.
 std::vector<Word16> RoundTrip(const std::vector<Word16>& input, int regions, int bitsPerFrame)
 {
-    const int length = sbc::ModeForRegions(regions).frameLength;
+    const int length = n6sbc::ModeForRegions(regions).frameLength;
     std::vector<Word16> analysis(length, 0), synthesis(length / 2, 0), coefs(length), out(length), words(bitsPerFrame / 16), result;
-    sbc::RandomState random;
+    n6sbc::RandomState random;
     for (size_t start = 0; start + length <= input.size(); start += length) {
-        const Word16 shift = sbc::SamplesToRmltCoefs(input.data() + start, analysis.data(), coefs.data(), length);
-        sbc::EncodeFrame(bitsPerFrame, regions, coefs.data(), shift, words.data());
-        sbc::BitReader reader;
+        const Word16 shift = n6sbc::SamplesToRmltCoefs(input.data() + start, analysis.data(), coefs.data(), length);
+        n6sbc::EncodeFrame(bitsPerFrame, regions, coefs.data(), shift, words.data());
+        n6sbc::BitReader reader;
         reader.Start(words.data(), bitsPerFrame);
         Word16 decodedShift = 0;
-        sbc::DecodeFrame(reader, random, regions, coefs.data(), decodedShift);
-        sbc::RmltCoefsToSamples(coefs.data(), synthesis.data(), out.data(), length, decodedShift);
+        n6sbc::DecodeFrame(reader, random, regions, coefs.data(), decodedShift);
+        n6sbc::RmltCoefsToSamples(coefs.data(), synthesis.data(), out.data(), length, decodedShift);
         result.insert(result.end(), out.begin(), out.end());
     }
     return result;
@@ -132,9 +132,9 @@ TEST(TransformPairTest, SilenceStaysSilentWithoutDitherInThe160SampleMode)
 TEST_P(TransformPairTest, FixedPointTransformAgreesWithDoublePrecision)
 {
     const int length = GetParam().length;
-    const sbc::CodecMode& mode = sbc::ModeForFrameLength(length);
+    const n6sbc::CodecMode& mode = n6sbc::ModeForFrameLength(length);
     std::vector<Word16> input = Noise(length, 4000), work = input, output(length);
-    sbc::DctAnalysis(work.data(), output.data(), mode);
+    n6sbc::DctAnalysis(work.data(), output.data(), mode);
     // Best-fit scale of the exact transform, then the residual against it.
     std::vector<double> exact(length);
     double cross = 0, power = 0;
@@ -173,17 +173,17 @@ TEST(SevenRegionModeTest, FrameOf128BitsIsEightWordsEndingInOnesAndDecodesTo160C
 {
     const std::vector<Word16> input = Sine(160, 1000.0, 8000.0, 3000);
     std::vector<Word16> history(160, 0), coefs(160), words(9, 0x1234);
-    const Word16 shift = sbc::SamplesToRmltCoefs(input.data(), history.data(), coefs.data(), 160);
-    sbc::EncodeFrame(128, 7, coefs.data(), shift, words.data());
+    const Word16 shift = n6sbc::SamplesToRmltCoefs(input.data(), history.data(), coefs.data(), 160);
+    n6sbc::EncodeFrame(128, 7, coefs.data(), shift, words.data());
     EXPECT_EQ(words[8], 0x1234) << "wrote past 8 words";
     EXPECT_EQ(words[7] & 1, 1) << "unused bits are 1";
 
     std::vector<Word16> decoded(160, 777);
-    sbc::BitReader reader;
+    n6sbc::BitReader reader;
     reader.Start(words.data(), 128);
-    sbc::RandomState random;
+    n6sbc::RandomState random;
     Word16 decodedShift = 0;
-    sbc::DecodeFrame(reader, random, 7, decoded.data(), decodedShift);
+    n6sbc::DecodeFrame(reader, random, 7, decoded.data(), decodedShift);
     EXPECT_EQ(std::vector<Word16>(decoded.begin() + 140, decoded.end()), std::vector<Word16>(20, 0));
     EXPECT_NE(decoded[0], 777);
 }
@@ -191,14 +191,14 @@ TEST(SevenRegionModeTest, FrameOf128BitsIsEightWordsEndingInOnesAndDecodesTo160C
 TEST(MagnitudeShiftTest, FollowsThePeakAndTheSumOfMagnitudes)
 {
     std::vector<Word16> block(320, 0);
-    EXPECT_EQ(sbc::MagnitudeShift(block.data(), 320), 9);
+    EXPECT_EQ(n6sbc::MagnitudeShift(block.data(), 320), 9);
     block[5] = 14000;
-    EXPECT_EQ(sbc::MagnitudeShift(block.data(), 320), 0);
+    EXPECT_EQ(n6sbc::MagnitudeShift(block.data(), 320), 0);
     std::fill(block.begin(), block.end(), Word16{14000});
-    EXPECT_EQ(sbc::MagnitudeShift(block.data(), 320), -1);
+    EXPECT_EQ(n6sbc::MagnitudeShift(block.data(), 320), -1);
     std::fill(block.begin(), block.end(), Word16{0});
     block[0] = -1000;
-    EXPECT_EQ(sbc::MagnitudeShift(block.data(), 320), 4);
+    EXPECT_EQ(n6sbc::MagnitudeShift(block.data(), 320), 4);
 }
 
 // Silence in: the 14-region synthesis adds its dither and output bias, so it gives small
@@ -206,7 +206,7 @@ TEST(MagnitudeShiftTest, FollowsThePeakAndTheSumOfMagnitudes)
 TEST(SilenceTest, DecodesAsTheRecommendationDoesInEachMode)
 {
     for (const int regions : {7, 14, 28}) {
-        const int length = sbc::ModeForRegions(regions).frameLength;
+        const int length = n6sbc::ModeForRegions(regions).frameLength;
         const std::vector<Word16> output = RoundTrip(std::vector<Word16>(10 * length, 0), regions, 640);
         const auto [low, high] = std::minmax_element(output.begin(), output.end());
         if (regions == 14) {
@@ -223,7 +223,7 @@ TEST(SilenceTest, DecodesAsTheRecommendationDoesInEachMode)
 TEST(RobustnessTest, EncodesAndDecodesExtremeSignalsAndDamagedFrames)
 {
     for (const int regions : {7, 14, 28}) {
-        const int length = sbc::ModeForRegions(regions).frameLength;
+        const int length = n6sbc::ModeForRegions(regions).frameLength;
         std::vector<Word16> square(20 * length);
         for (size_t n = 0; n < square.size(); ++n)
             square[n] = (n / 7) % 2 == 0 ? Word16{32767} : Word16{-32768};
@@ -232,20 +232,20 @@ TEST(RobustnessTest, EncodesAndDecodesExtremeSignalsAndDamagedFrames)
             EXPECT_EQ(RoundTrip(Noise(20 * length, 32767), regions, bits).size(), square.size());
         }
         std::vector<Word16> words = Noise(120, 32767), coefs(length);
-        sbc::RandomState random;
+        n6sbc::RandomState random;
         for (int frame = 0; frame < 50; ++frame) {
             std::rotate(words.begin(), words.begin() + 7, words.end());
-            sbc::BitReader reader;
+            n6sbc::BitReader reader;
             reader.Start(words.data(), 640);
             Word16 shift = 0;
-            sbc::DecodeFrame(reader, random, regions, coefs.data(), shift);
+            n6sbc::DecodeFrame(reader, random, regions, coefs.data(), shift);
         }
     }
 }
 
 TEST(BasicOpsTest, SaturateAtEveryStep)
 {
-    using namespace sbc::op;
+    using namespace n6sbc::op;
     EXPECT_EQ(L_mult(-32768, -32768), Max32);
     EXPECT_EQ(add(32000, 1000), Max16);
     EXPECT_EQ(sub(-32000, 1000), Min16);
@@ -267,7 +267,7 @@ TEST(BasicOpsTest, SaturateAtEveryStep)
 
 TEST(RandomStateTest, WrapsInsteadOfSaturating)
 {
-    sbc::RandomState random;
+    n6sbc::RandomState random;
     random.seed[0] = 30000;
     random.seed[3] = 30000;
     EXPECT_EQ(random.Next(), -5535); // 60000 wraps to -5536, then plus 1

@@ -1,5 +1,5 @@
-#include "CodecMode.h"
-#include "SbcTables.h"
+#include "sbcenc/SbcTables.h"
+#include "sbcenc/codec/CodecMode.h"
 
 #include <gtest/gtest.h>
 
@@ -37,8 +37,8 @@ std::map<std::string, std::vector<long>> ReadDataFile()
 TEST(CodecTablesTest, CompiledTablesEqualTheDataFile)
 {
     const auto expected = ReadDataFile();
-    ASSERT_EQ(expected.size(), std::size(sbc::tables::AllTables));
-    for (const auto& entry : sbc::tables::AllTables) {
+    ASSERT_EQ(expected.size(), std::size(n6sbc::tables::AllTables));
+    for (const auto& entry : n6sbc::tables::AllTables) {
         SCOPED_TRACE(entry.name);
         const auto found = expected.find(entry.name);
         ASSERT_NE(found, expected.end());
@@ -53,7 +53,7 @@ TEST(CodecTablesTest, CompiledTablesEqualTheDataFile)
 
 TEST(CodecTablesTest, WindowsByFormulaStartAndEndAsDefined)
 {
-    const sbc::CodecMode& mode7 = sbc::ModeForRegions(7);
+    const n6sbc::CodecMode& mode7 = n6sbc::ModeForRegions(7);
     EXPECT_EQ(std::vector<short>(mode7.analysisWindow, mode7.analysisWindow + 5), (std::vector<short>{89, 269, 449, 629, 809}));
     EXPECT_EQ(mode7.analysisWindow[159], 18317);
     EXPECT_EQ(std::vector<short>(mode7.synthesisWindow, mode7.synthesisWindow + 5), (std::vector<short>{88, 266, 444, 621, 799}));
@@ -62,8 +62,8 @@ TEST(CodecTablesTest, WindowsByFormulaStartAndEndAsDefined)
 
 TEST(CodecTablesTest, AnalysisWindowOf14RegionsByFormulaEqualsTheRecommendationTable)
 {
-    const sbc::CodecMode& mode14 = sbc::ModeForRegions(14);
-    EXPECT_EQ(std::memcmp(mode14.analysisWindow, sbc::tables::samples_to_rmlt_window, sizeof sbc::tables::samples_to_rmlt_window), 0);
+    const n6sbc::CodecMode& mode14 = n6sbc::ModeForRegions(14);
+    EXPECT_EQ(std::memcmp(mode14.analysisWindow, n6sbc::tables::samples_to_rmlt_window, sizeof n6sbc::tables::samples_to_rmlt_window), 0);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-#include "LargeFile.h"
-#include "TempDir.h"
+#include "sbcenc/program/SbcLargeFile.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 namespace {
 
-using sbc::TLargeFile;
+using n6sbc::TLargeFile;
 
 std::string Bytes(int count)
 {

@@ -1,9 +1,9 @@
 // The N6SBC program run as a process: command line, status codes, files and registry values.
-#include "N6sbcStatus.h"
-#include "RegistryStore.h"
-#include "SubBandEncoder.h"
-#include "TempDir.h"
-#include "WaveBytes.h"
+#include "platform/N6sbcStatus.h"
+#include "platform/RegistryStore.h"
+#include "sbcenc/program/SubBandEncoder.h"
+#include "tests/sbcenc/WaveBytes.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -277,7 +277,7 @@ TEST_F(N6sbcProgramTest, ShortCodedFileFailsTheDecodeBack)
     ASSERT_EQ(Encode(MonoWave16(16000, Tone(16000, 16000))).status, 0);
     std::string coded = twtest::ReadFileBytes(dir / "voice.sbc");
     twtest::WriteFileBytes(dir / "short.sbc", coded.substr(0, coded.size() - 10));
-    sbc::TSubBandEncoder encoder;
+    n6sbc::TSubBandEncoder encoder;
     ASSERT_TRUE(encoder.OpenCoded(Path("short.sbc")));
     EXPECT_FALSE(encoder.WriteDecodedWave());
     EXPECT_EQ(encoder.GetStatus(), status::StatusReadFailure);

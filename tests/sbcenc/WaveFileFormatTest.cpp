@@ -1,6 +1,6 @@
-#include "TempDir.h"
-#include "WaveBytes.h"
-#include "WaveFileFormat.h"
+#include "sbcenc/program/WaveFileFormat.h"
+#include "tests/sbcenc/WaveBytes.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 namespace {
 
 using namespace sbctest;
-using sbc::TPcmKind;
-using sbc::TWaveFileFormat;
+using n6sbc::TPcmKind;
+using n6sbc::TWaveFileFormat;
 
 constexpr int PcmS16 = static_cast<int>(TPcmKind::PcmS16);
 
@@ -22,7 +22,7 @@ protected:
         twtest::WriteFileBytes(dir / "w.wav", bytes);
         if (!wave.LoadFromFile((dir / "w.wav").string(), PcmS16))
             return {};
-        sbc::TLargeFile& data = wave.PcmS16Data();
+        n6sbc::TLargeFile& data = wave.PcmS16Data();
         std::vector<std::int16_t> samples(static_cast<size_t>(data.GetSize() / 2));
         data.SetPosition(0);
         data.Read(samples.data(), data.GetSize());
@@ -74,15 +74,15 @@ TEST_F(WaveFileFormatTest, ConvertsTheSameInDiskStorage)
         expected.push_back(static_cast<std::int16_t>((i - 3 * i) >> 1));
     }
     twtest::ScopedEnv tmp("TMPDIR", dir.Path().string());
-    sbc::TLargeFile::SetDefaultMode('d');
+    n6sbc::TLargeFile::SetDefaultMode('d');
     TWaveFileFormat diskWave;
     twtest::WriteFileBytes(dir / "s.wav", RiffWave(FmtChunk(8000, 2, 16) + Chunk("data", Samples16(stereo)) + Chunk("cue ", "")));
     const bool loaded = diskWave.LoadFromFile((dir / "s.wav").string(), PcmS16);
-    sbc::TLargeFile& data = diskWave.PcmS16Data();
+    n6sbc::TLargeFile& data = diskWave.PcmS16Data();
     std::vector<std::int16_t> samples(static_cast<size_t>(data.GetSize() / 2));
     data.SetPosition(0);
     data.Read(samples.data(), data.GetSize());
-    sbc::TLargeFile::SetDefaultMode('a');
+    n6sbc::TLargeFile::SetDefaultMode('a');
     EXPECT_TRUE(loaded);
     EXPECT_FALSE(data.IsInRam());
     EXPECT_EQ(samples, expected);

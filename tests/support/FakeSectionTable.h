@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ITwSectionTable.h"
+#include "core/ITwSectionTable.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "Utf16Text.h"
+#include "tools/datapack/Utf16Text.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "VdiskWriter.h"
+#include "tools/datapack/VdiskWriter.h"
 
 #include <stdexcept>
 

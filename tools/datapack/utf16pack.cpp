@@ -1,7 +1,7 @@
 // utf16pack INPUT OUTPUT: rewrites a UTF-8 text file as UTF-16 little-endian with a byte-order mark.
-#include "Utf16Text.h"
+#include "tools/datapack/Utf16Text.h"
 
-#include "AtomicFile.h"
+#include "platform/AtomicFile.h"
 
 #include <fstream>
 #include <iostream>

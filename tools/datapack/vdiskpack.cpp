@@ -1,7 +1,7 @@
 // vdiskpack INPUT OUTPUT: wraps a file into a "VDSK.V5" data container.
-#include "VdiskWriter.h"
+#include "tools/datapack/VdiskWriter.h"
 
-#include "AtomicFile.h"
+#include "platform/AtomicFile.h"
 
 #include <fstream>
 #include <iostream>

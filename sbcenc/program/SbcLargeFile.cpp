@@ -1,8 +1,8 @@
-#include "LargeFile.h"
+#include "sbcenc/program/SbcLargeFile.h"
 
-#include "AtomicFile.h"
-#include "Error.h"
-#include "MemUsage.h"
+#include "platform/AtomicFile.h"
+#include "platform/Error.h"
+#include "sbcenc/program/MemUsage.h"
 
 #include <algorithm>
 #include <cctype>
@@ -14,7 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace sbc {
+namespace n6sbc {
 namespace {
 
 constexpr const char* TextCannotOpenDiskFile = "TLargeFile::OpenDiskFile() cannot open disk file";
@@ -418,4 +418,4 @@ void TLargeFile::Clear()
     Size = 0;
 }
 
-} // namespace sbc
+} // namespace n6sbc

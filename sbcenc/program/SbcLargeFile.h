@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace sbc {
+namespace n6sbc {
 
 inline constexpr int MemBlockSize = 4096;
 
@@ -93,4 +93,4 @@ private:
     std::string ErrorText;
 };
 
-} // namespace sbc
+} // namespace n6sbc
