@@ -6,7 +6,8 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libpugixml-dev libsndfile1-dev libsoxr-dev
+  libpugixml-dev libsndfile1-dev libsoxr-dev libmpg123-dev libasound2-dev
+  lame sox
   clang libclang-rt-14-dev
 )
 if [[ "${1:-}" == "--run" ]]; then
