@@ -330,7 +330,7 @@ TEST_F(CateValues, HtmlReportEscapesItemsAndValues)
     EXPECT_EQ(html.Lines(), (std::vector<std::string>{
                                 "<table class=\"cate\" >",
                                 "<tr class=\"cate_title\"><td colspan=\"4\">Option Set : c</td></tr>",
-                                "<tr><td class=\"  .\"> Category</td><td class=\" .\"> Index</td><td class=\" .\"> Item</td>"
+                                "<tr  class=\"cate_h\"><td class=\"  .\"> Category</td><td class=\" .\"> Index</td><td class=\" .\"> Item</td>"
                                 "<td class=\" .\"> Value</td></tr>",
                                 "<tr><td class=\"cate_c1\" rowspan=\"3\"> c</td><td class=\"cate_c2\"> 1</td><td class=\"cate_c3\"> "
                                 "Sound &lt;main&gt; &vert; *1</td><td class=\" cate_c4\"> a&amp;b*c.wav</td></tr>",

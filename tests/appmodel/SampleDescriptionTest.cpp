@@ -69,6 +69,12 @@ protected:
     void TearDown() override { ChipAppXf.Clear(); }
 
     std::int32_t Value(const char* path) const { return values.GetInt(path, -1); }
+    // Whether the lookups of statements and expressions find an option of the grid "keys".
+    static bool ServesTheKeys()
+    {
+        ChipAppXf.Grids().SelectGrid("keys");
+        return ChipEventGrids()->FindOptionByPath("keys/Play") != nullptr;
+    }
 
     TTreeStream values;
 };
@@ -82,15 +88,14 @@ TEST_F(SampleDescription, LoadsEveryOptionKindAndInstallsItsGrids)
             types.insert(option.Type);
     }
     EXPECT_EQ(types, (std::set<std::string>{"flag", "flags", "2dim", "radio_group"}));
-    ASSERT_NE(ChipEventGrids(), nullptr);
-    ChipAppXf.Grids().SelectGrid("keys");
-    EXPECT_NE(ChipEventGrids()->FindOptionByPath("keys/Play"), nullptr);
+    EXPECT_TRUE(ServesTheKeys());
 
     ChipAppXf.Clear();
-    EXPECT_EQ(ChipEventGrids(), nullptr);
+    EXPECT_FALSE(ServesTheKeys());
     TXf_App other;
     ASSERT_TRUE(other.LoadFromFile("N6V73KT", kSample));
-    EXPECT_EQ(ChipEventGrids(), nullptr) << "only the chip program's description installs its grids";
+    other.Grids().SelectGrid("keys");
+    EXPECT_FALSE(ServesTheKeys()) << "only the chip program's description serves its grids";
 }
 
 TEST_F(SampleDescription, DefaultsReportsAndHeaderMatchTheReference)
@@ -116,18 +121,18 @@ TEST_F(SampleDescription, DefaultsReportsAndHeaderMatchTheReference)
 
 TEST_F(SampleDescription, AWrongRootOrAMissingFileDropsTheGrids)
 {
-    ASSERT_NE(ChipEventGrids(), nullptr);
+    ASSERT_TRUE(ServesTheKeys());
     EXPECT_FALSE(ChipAppXf.LoadFromFile("N6C31KT", kSample));
     EXPECT_EQ(ChipAppXf.LastError(), "[E109] root of Xf_App mismatched or not found : N6C31KT");
     EXPECT_TRUE(ChipAppXf.IsLoaded());
-    EXPECT_EQ(ChipEventGrids(), nullptr);
+    EXPECT_FALSE(ServesTheKeys());
 
     ASSERT_TRUE(ChipAppXf.LoadFromFile("N6V73KT", kSample));
     const std::string missing = std::string(TW_PROGRAM_DIR) + "/Sys\\xml\\app.N6V73KT.99.exm";
     EXPECT_FALSE(ChipAppXf.LoadFromFile("N6V73KT", missing));
     EXPECT_EQ(ChipAppXf.LastError(), "[X] file not found :" + missing);
     EXPECT_FALSE(ChipAppXf.IsLoaded());
-    EXPECT_EQ(ChipEventGrids(), nullptr);
+    EXPECT_FALSE(ServesTheKeys());
 }
 
 TEST_F(SampleDescription, LoadTimePatchesRepairOnlyOutOfRangeValues)
@@ -192,9 +197,10 @@ TEST_F(SampleDescription, ARadioChoiceSetsOtherColumnsByListText)
 
 TEST(SampleSystemOptions, LoadIntoTheSystemOptionsDescription)
 {
+    TEventGridTable* const chipGrids = ChipEventGrids();
     ASSERT_TRUE(SysOptionXf.LoadFromFile("SystemOptions", kSystemOptions)) << SysOptionXf.Log().GetText();
     EXPECT_EQ(SysOptionXf.Log().Count(), 0);
-    EXPECT_EQ(ChipEventGrids(), nullptr);
+    EXPECT_EQ(ChipEventGrids(), chipGrids) << "the system options serve no lookups";
     TTreeStream tree;
     EXPECT_TRUE(SysOptionXf.InitOptionValues(tree));
     EXPECT_EQ(tree.GetInt("rules/allow_unused_voice", -1), 1);
@@ -202,9 +208,8 @@ TEST(SampleSystemOptions, LoadIntoTheSystemOptionsDescription)
     EXPECT_EQ(tree.GetInt("rules/allow_share_sentences", -1), 0);
 
     const TXf_Cate& rules = *SysOptionXf.Categories().FindCate("rules");
-    TExpression expression;
     for (const char* name : {"allow_unused_voice", "allow_unused_sentence", "allow_share_sentences"})
-        EXPECT_TRUE(expression.EvalBoolExpr(rules.GetOptionAttribute(name, "display", "true"))) << name;
+        EXPECT_TRUE(Expression().EvalBoolExpr(rules.GetOptionAttribute(name, "display", "true"))) << name;
     SysOptionXf.Clear();
 }
 

@@ -2,7 +2,9 @@
 #include "core/Global.h"
 #include "core/Msgbook.h"
 #include "core/Treestream.h"
+#include "expr/Dbgflags.h"
 #include "expr/Eventgridtable.h"
+#include "expr/Xmltree_utils.h"
 #include "project/Coder.h"
 #include "tests/appmodel/AppmodelTestFiles.h"
 #include "tests/support/FakeSectionTable.h"
@@ -162,16 +164,27 @@ TEST_F(XfApp, TheChipProgramFileIsNamedAfterTheModelAlias)
     SysMsgBook.Load((dir_ / "none.msg").string());
 }
 
-TEST_F(XfApp, AChipProgramServesItsGridsOnlyWhileFullyLoaded)
+TEST_F(XfApp, TheChipProgramServesTheGridsThatLoadedBesideADroppedOne)
 {
-    {
-        TXf_App chip(true);
-        EXPECT_FALSE(chip.LoadFromFile("N6V73KT", Write("<N6V73KT><grid><name>G</name></grid></N6V73KT>")));
-        EXPECT_EQ(ChipEventGrids(), nullptr) << "a description that logged problems serves no lookups";
-        ASSERT_TRUE(chip.LoadFromFile("N6V73KT", twtest::CateFixture("app_full.xml")));
-        ASSERT_NE(ChipEventGrids(), nullptr);
-        chip.Grids().SelectGrid("G");
-        EXPECT_NE(ChipEventGrids()->FindOptionByPath("G/F"), nullptr);
-    }
-    EXPECT_EQ(ChipEventGrids(), nullptr) << "a destroyed description leaves nothing installed";
+    struct ClearScope {
+        ~ClearScope() { ChipAppXf.Clear(); }
+    } scope;
+    EXPECT_FALSE(ChipAppXf.LoadFromFile(
+        "R", Write("<R><category><name>c</name></category>"
+                   "<grid><name>g</name><option><name>o</name><type>2dim</type><count>1</count>"
+                   "<list><name>mode</name><count>2</count><select>0:slow|1:fast</select><store>0:0x22,0|1:0x22,1</store></list>"
+                   "<flag><name>c</name><col>0</col><bind>list,mode,0,1,show</bind></flag></option></grid>"
+                   "<grid><name>bad</name><option><name>d</name><type>2dim</type><count>1</count><list><name/><count>1</count></list>"
+                   "</option></grid></R>")));
+    ASSERT_EQ(ChipAppXf.Log().Lines(), std::vector<std::string>{"/bad/d: has a noname list !"});
+    ASSERT_NE(ChipAppXf.Grids().SelectGrid("g"), nullptr);
+    TTreeStream values;
+    ChipAppXf.InitOptionValues(values);
+    TDynaExpr engine;
+    engine.SetSymbolTree(&values);
+    EXPECT_TRUE(engine.EvalBoolExpr("g/o/c == fast"));
+    EXPECT_EQ(TXmlTree_Utils().LookupValueFrom2DimList("g/o", "c", "slow"), 0);
+
+    ChipAppXf.Clear();
+    EXPECT_EQ(ChipEventGrids()->FindOptionByPath("g/o"), nullptr);
 }

@@ -28,9 +28,11 @@ TEST(LogfileTest, PrintfCutsFormattedTextAfterThePrefix)
     log.SetIndent(1);
     log.Printf("%s", std::string(300, 'x').c_str());
     log.Printf("%d-%s", 42, "ok");
-    ASSERT_EQ(log.Count(), 2);
+    log.AddF("%s", std::string(256, 'z').c_str());
+    ASSERT_EQ(log.Count(), 3);
     EXPECT_EQ(log.Lines()[0], "     " + std::string(255, 'x'));
     EXPECT_EQ(log.Lines()[1], "     42-ok");
+    EXPECT_EQ(log.Lines()[2], "     " + std::string(255, 'z'));
 
     // A character cut in two by the limit is dropped, not left broken.
     log.Init();

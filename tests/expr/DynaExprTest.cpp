@@ -48,6 +48,7 @@ protected:
         tree.SetString("txt/num", "12");
         tree.SetString("txt/word", "abc");
         tree.SetInt("g/o/c", 1);
+        tree.SetInt("w", 0xFACE);
         engine.SetSymbolTree(&tree);
     }
 
@@ -263,6 +264,7 @@ TEST_F(DynaExpr, NameResolution)
               {"cat.opt == 2", "1"},
               {"CAT.OPT == 2", "1"},
               {"g.o/c == 1", "1"},
+              {"w == face", "1"},
               {"txt.num == 12", "1"},
               {"neg.opt == -3", Undefined("neg.opt")},
               {"missing", Undefined("missing")},

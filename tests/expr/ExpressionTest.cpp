@@ -42,8 +42,9 @@ TEST(Expression, Values)
         {"1e > 29", true},       {"b > a", true},
         {"not (1 > 2)", true},   {"((t))", true},
     };
+    // The program's one evaluator serves every condition in turn.
     for (const Case& c : cases)
-        EXPECT_EQ(TExpression().EvalBoolExpr(c.text), c.expected) << c.text;
+        EXPECT_EQ(Expression().EvalBoolExpr(c.text), c.expected) << c.text;
 }
 
 TEST(Expression, ProjectFlags)
