@@ -7,13 +7,10 @@
 #include "expr/Eventgridtable.h"
 #include "expr/Expression.h"
 #include "expr/Xmltree_utils.h"
-#include "project/Coder.h"
-#include "tests/support/FakeSectionTable.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <set>
 
 namespace {
@@ -39,22 +36,6 @@ std::string Exported(const TTreeStream& tree)
     TTreeStream::Strings lines;
     tree.ExportText(lines, true);
     return Joined(lines);
-}
-
-std::string HexDump(const TCoder::N6Header& header)
-{
-    std::string text;
-    for (std::size_t row = 0; row < header.size(); row += 16) {
-        char line[8];
-        std::snprintf(line, sizeof line, "%04zX:", row);
-        text += line;
-        for (std::size_t i = row; i < std::min(row + 16, header.size()); ++i) {
-            std::snprintf(line, sizeof line, " %02X", header[i]);
-            text += line;
-        }
-        text += "\n";
-    }
-    return text;
 }
 
 // The sample "Buttons" program of the N6V73KT, loaded from the built "SYS" tree as the chip
@@ -98,7 +79,7 @@ TEST_F(SampleDescription, LoadsEveryOptionKindAndInstallsItsGrids)
     EXPECT_FALSE(ServesTheKeys()) << "only the chip program's description serves its grids";
 }
 
-TEST_F(SampleDescription, DefaultsReportsAndHeaderMatchTheReference)
+TEST_F(SampleDescription, DefaultsAndReportsMatchTheReference)
 {
     EXPECT_EQ(Exported(values), Golden("defaults.txt"));
 
@@ -110,13 +91,6 @@ TEST_F(SampleDescription, DefaultsReportsAndHeaderMatchTheReference)
     ChipAppXf.Grids().ConfirmTable_ToHtml(values, html);
     EXPECT_EQ(Joined(html.Lines()), Golden("report.html"));
 
-    FakeSectionTable sections;
-    sections.AddSection("welcome.wav", 0x3000);
-    values.SetString("sound/PowerOnSound", "welcome.wav");
-    TCoder coder;
-    EXPECT_TRUE(ChipAppXf.SaveToROM(values, coder, &sections)) << ChipAppXf.Log().GetText();
-    EXPECT_EQ(coder.StoreErrorLog(), std::vector<std::string>{});
-    EXPECT_EQ(HexDump(coder.Header()), Golden("header.txt"));
 }
 
 TEST_F(SampleDescription, AWrongRootOrAMissingFileDropsTheGrids)

@@ -5,8 +5,8 @@
 #include "expr/Dbgflags.h"
 #include "expr/Eventgridtable.h"
 #include "expr/Xmltree_utils.h"
-#include "project/Coder.h"
 #include "tests/appmodel/AppmodelTestFiles.h"
+#include "tests/appmodel/FakeHeaderStore.h"
 #include "tests/support/FakeSectionTable.h"
 #include "tests/support/TempDir.h"
 #include "tools/datapack/Utf16Text.h"
@@ -96,11 +96,11 @@ TEST_F(XfApp, ADescriptionWithoutCategoriesFailsEvenWithGrids)
 TEST_F(XfApp, PackingWithoutADescriptionIsRefused)
 {
     TTreeStream values;
-    TCoder coder;
-    EXPECT_FALSE(app.SaveToROM(values, coder, nullptr));
+    FakeHeaderStore header;
+    EXPECT_FALSE(app.SaveToROM(values, header, nullptr));
     EXPECT_EQ(app.LastError(), "System Error !  invalid project info.");
     app.LoadFromFile("N6V73KT", (dir_ / "none.xml").string());
-    EXPECT_FALSE(app.SaveToROM(values, coder, nullptr));
+    EXPECT_FALSE(app.SaveToROM(values, header, nullptr));
     EXPECT_EQ(app.LastError(), "System Error !  invalid project info.");
 }
 
@@ -114,13 +114,17 @@ TEST_F(XfApp, DefaultsThenTwoPassesIntoTheHeader)
     values.SetString("function/Greeting", "hi.wav");
     FakeSectionTable sections;
     sections.AddSection("hi.wav", 0x12345678);
-    TCoder coder;
-    EXPECT_TRUE(app.SaveToROM(values, coder, &sections)) << app.Log().GetText();
-    EXPECT_EQ(coder.StoreErrorLog(), std::vector<std::string>{});
-    // The grid's fill of pass 1 stays where the category option's field of pass 0 does not reach.
-    EXPECT_EQ(coder.Header()[0x40], 0x53);
-    EXPECT_EQ(coder.Header()[0x30], 1);
-    EXPECT_EQ(coder.Header()[0x47], 0x12);
+    FakeHeaderStore header;
+    EXPECT_TRUE(app.SaveToROM(values, header, &sections)) << app.Log().GetText();
+    // Pass 1 stores the grid's fill, pass 0 the categories' values and then the grids'.
+    EXPECT_EQ(header.Calls, (std::vector<std::string>{
+                                "reset",
+                                "0x40 mask 0xFF << 0 = 0x5A ()",
+                                "reset",
+                                "voice 0x44,0xFFFFFFFF,0 = 305419896 (Greeting)",
+                                "select 0x40,0x0F,0 = 3 (PrimaryDecoder)",
+                                "0x30 mask 0x1 << 0 = 0x1 (F.a)",
+                            }));
 
     TLogFile report;
     app.ConfirmTable_ToText(values, report);
@@ -135,11 +139,11 @@ TEST_F(XfApp, ABadDefaultIsLoggedOnceAfterTheVoiceWalkAndSixTimesWithout)
     EXPECT_TRUE(app.InitOptionValues(values));
     EXPECT_EQ(app.Log().Count(), 0);
     app.Categories().CollectVoiceRefs(values);
-    TCoder coder;
+    FakeHeaderStore header;
     const std::string line = " invalid default value of R.c.o : xyz";
-    EXPECT_FALSE(app.SaveToROM(values, coder, nullptr));
+    EXPECT_FALSE(app.SaveToROM(values, header, nullptr));
     EXPECT_EQ(app.Log().Lines(), Repeated(line, 1));
-    EXPECT_FALSE(app.SaveToROM(values, coder, nullptr));
+    EXPECT_FALSE(app.SaveToROM(values, header, nullptr));
     EXPECT_EQ(app.Log().Lines(), Repeated(line, 6));
 }
 

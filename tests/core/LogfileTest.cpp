@@ -2,6 +2,7 @@
 #include "core/Logfile.h"
 
 #include "platform/Error.h"
+#include "tests/support/ExceptionText.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -139,12 +140,7 @@ TEST(HtmlfileTest, MalformedRowsAndSpansRaiseAndAddNothing)
     };
     for (const auto& c : cases) {
         THtmlFile html;
-        try {
-            html.Add_TableRow("r", c.cells);
-            ADD_FAILURE() << "no error for " << c.cells;
-        } catch (const tw::Error& e) {
-            EXPECT_EQ(e.what(), c.message);
-        }
+        EXPECT_EQ(twtest::ExceptionText([&] { html.Add_TableRow("r", c.cells); }), c.message) << c.cells;
         EXPECT_EQ(html.Count(), 0) << c.cells;
     }
 }

@@ -2,8 +2,8 @@
 
 #include "core/Simplescanner.h"
 #include "core/Treestream.h"
-#include "platform/Error.h"
 #include "tests/expr/FakeProjectFlags.h"
+#include "tests/support/ExceptionText.h"
 
 #include <gtest/gtest.h>
 
@@ -20,11 +20,9 @@ struct Case {
 
 std::string Outcome(const std::function<std::int32_t()>& evaluate)
 {
-    try {
-        return std::to_string(evaluate());
-    } catch (const tw::Error& error) {
-        return error.what();
-    }
+    std::int32_t value = 0;
+    const std::string error = twtest::ExceptionText([&] { value = evaluate(); });
+    return error == twtest::NoException ? std::to_string(value) : error;
 }
 
 std::string Undefined(const char* token)

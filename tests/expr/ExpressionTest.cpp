@@ -2,6 +2,7 @@
 
 #include "platform/Error.h"
 #include "tests/expr/FakeProjectFlags.h"
+#include "tests/support/ExceptionText.h"
 
 #include <gtest/gtest.h>
 
@@ -11,12 +12,7 @@ namespace {
 
 std::string ErrorOf(const char* text)
 {
-    try {
-        TExpression().EvalBoolExpr(text);
-    } catch (const tw::Error& error) {
-        return error.what();
-    }
-    return "(no error)";
+    return twtest::ExceptionText([&] { Expression().EvalBoolExpr(text); });
 }
 
 TEST(Expression, Values)
