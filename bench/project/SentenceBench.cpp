@@ -77,14 +77,20 @@ struct BenchProject {
 
     TTwTrigger& Trigger() { return *project.TriggerTable().GetTrigger(0); }
 
-    // Parses every sentence, links its sounds and checks it; the error count.
-    int ParseAndCheck()
+    void Parse()
     {
         Trigger().SetCount(0);
+        for (const std::string& text : texts)
+            Trigger().AddGroup()->SetText(text);
+    }
+
+    // Parses every sentence, links its sounds by name and checks it; the error count.
+    int ParseAndCheck()
+    {
+        Parse();
         int errors = 0;
-        for (const std::string& text : texts) {
-            TTwGroup& group = *Trigger().AddGroup();
-            group.SetText(text);
+        for (int g = 0; g < Trigger().Count(); ++g) {
+            TTwGroup& group = *Trigger().GetGroup(g);
             for (int i = 0; i < group.Count(); ++i)
                 group.GetStep(i)->LinkSection();
             errors += group.CheckSyntax({});
@@ -101,6 +107,14 @@ struct BenchProject {
 void SetPerSentence(benchmark::State& state)
 {
     state.counters["sentence"] = benchmark::Counter(kSentences, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_Parse(benchmark::State& state)
+{
+    BenchProject bench;
+    for (auto _ : state)
+        bench.Parse();
+    SetPerSentence(state);
 }
 
 void BM_ParseAndCheck(benchmark::State& state)
@@ -132,5 +146,6 @@ void BM_WriteCodeWords(benchmark::State& state)
 
 } // namespace
 
+BENCHMARK(BM_Parse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseAndCheck)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteCodeWords)->Unit(benchmark::kMillisecond);
