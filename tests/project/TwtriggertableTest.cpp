@@ -205,6 +205,18 @@ TEST(Twtriggertable, FileWithTwoTriggersKeepsTheSplit)
     EXPECT_EQ(StepsTexts(*p.project.TriggerTable().GetTrigger(0)), std::vector<std::string>{"<mute:1> "});
 }
 
+TEST(Twtriggertable, VoiceReplacementTakesTheFirstTrigger)
+{
+    SentenceProject p;
+    p.Sentence("<play:a><play:A><play:ab>");
+    TTwTriggerTable& table = p.project.TriggerTable();
+    table.SetCount(2);
+    table.GetTrigger(1)->AddGroup()->SetText("<play:a>");
+    EXPECT_EQ(table.ReplaceVoice("a", "b"), 2);
+    EXPECT_EQ(StepsTexts(p.Trigger()), std::vector<std::string>{"<play:b> <play:b> <play:ab> <end> "});
+    EXPECT_EQ(StepsTexts(*table.GetTrigger(1)), std::vector<std::string>{"<play:a> <end> "});
+}
+
 TEST(Twtriggertable, MissingTableNodeIsReported)
 {
     SentenceProject p;
