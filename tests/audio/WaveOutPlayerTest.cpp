@@ -168,8 +168,10 @@ TEST(WaveOutPlayer, StopCutsTheSoundAndTheCloseReportFrees)
 
         p.player.PlayStop();
         EXPECT_EQ(p.queue.Pending(), 0u) << c.when << ": a closed player has nothing to stop";
-        TSound again(10);
-        EXPECT_TRUE(Open(p.player, p.queue, again, 22050, 2048)) << c.when;
+        TSound again(5000);
+        ASSERT_TRUE(Open(p.player, p.queue, again, 22050, 2048)) << c.when;
+        PlayToClose(p.player, p.queue);
+        EXPECT_EQ(again.position, again.data.size()) << c.when << ": the next sound plays whole";
     }
 }
 
