@@ -23,6 +23,7 @@ class TWaveOutPlayer {
 public:
     // When the device cannot be opened the beep warns and the sound goes to the fallback, if any.
     TWaveOutPlayer(IWaveOutDevice& device, IWaveOutDevice* fallback, IWarningBeep& beep);
+    // Stops the sound; the device's last reports still reach the poster, which must outlive it.
     ~TWaveOutPlayer();
     TWaveOutPlayer(const TWaveOutPlayer&) = delete;
     TWaveOutPlayer& operator=(const TWaveOutPlayer&) = delete;
