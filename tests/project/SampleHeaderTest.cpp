@@ -15,7 +15,7 @@ std::string HexDump(const TCoder::N6Header& header)
 {
     std::string text;
     for (std::size_t row = 0; row < header.size(); row += 16) {
-        char line[8];
+        char line[24];
         std::snprintf(line, sizeof line, "%04zX:", row);
         text += line;
         for (std::size_t i = row; i < std::min(row + 16, header.size()); ++i) {
