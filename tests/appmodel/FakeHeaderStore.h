@@ -11,7 +11,7 @@
 // A header store that keeps the packers' calls as lines, in order, each store with the label
 // set before it:
 //   "reset"
-//   "int 0x10,0xFF,0 = 90 (i)"            a store by specification text and value
+//   "int 0x10,0xFF,0 = 90 (i)"            a store by type, "address,mask,shift" text and value
 //   "0x22 mask 0x1 << 3 = 0x1 (D.m)"      a store by address, mask, shift and value
 class FakeHeaderStore : public ITwHeaderStore {
 public:
