@@ -1,6 +1,6 @@
 #include "appmodel/Xf_grid.h"
 
-#include "appmodel/Xf_gridtext.h"
+#include "appmodel/detail/Xf_gridtext.h"
 #include "core/Dbg.h"
 #include "core/Msgbook.h"
 #include "core/Treestream.h"

@@ -2,7 +2,7 @@
 
 #include "appmodel/Xf_grid.h"
 
-#include "appmodel/Xf_gridtext.h"
+#include "appmodel/detail/Xf_gridtext.h"
 #include "core/Treestream.h"
 #include "core/Utilities.h"
 #include "expr/Dbgflags.h"

@@ -2,7 +2,7 @@
 
 #include "appmodel/Xf_grid.h"
 
-#include "appmodel/Xf_gridtext.h"
+#include "appmodel/detail/Xf_gridtext.h"
 #include "core/Debugger.h"
 #include "core/ITwHeaderStore.h"
 #include "core/Treestream.h"

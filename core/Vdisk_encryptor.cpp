@@ -1,6 +1,6 @@
 #include "core/Vdisk_encryptor.h"
 
-#include "core/FileBytes.h"
+#include "core/detail/FileBytes.h"
 #include "platform/PathResolver.h"
 
 #include <array>

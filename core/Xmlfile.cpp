@@ -1,6 +1,7 @@
 #include "core/Xmlfile.h"
 
-#include "core/FileBytes.h"
+#include "core/detail/FileBytes.h"
+#include "core/detail/XmlDocument.h"
 #include "core/Vdisk_encryptor.h"
 #include "platform/Error.h"
 #include "platform/PathResolver.h"
@@ -98,33 +99,35 @@ Dom FindPath(Dom node, std::string_view path)
 
 std::string GetNodeName(TXmlNode node)
 {
-    return NodeName(node.Dom());
+    return NodeName(TXmlDocument::Dom(node));
 }
 
 std::string GetNodeText(TXmlNode node)
 {
-    return NodeText(node.Dom());
+    return NodeText(TXmlDocument::Dom(node));
 }
 
 bool IsTextElement(TXmlNode node)
 {
-    return TextElement(node.Dom());
+    return TextElement(TXmlDocument::Dom(node));
 }
 
 std::string GetChildText(TXmlNode node, std::string_view name, std::string_view defaultText)
 {
-    return ChildText(node.Dom(), name, defaultText);
+    return ChildText(TXmlDocument::Dom(node), name, defaultText);
 }
 
 std::string GetNodeKey(TXmlNode node)
 {
     std::string key;
-    for (Dom dom = node.Dom(); dom && dom.parent(); dom = dom.parent()) {
+    for (Dom dom = TXmlDocument::Dom(node); dom && dom.parent(); dom = dom.parent()) {
         const std::string part = ChildText(dom, "name", NodeName(dom));
         key = key.empty() ? part : part + "." + key;
     }
     return key;
 }
+
+TXmlFile::TXmlFile() : document_(std::make_shared<TXmlDocument>()) {}
 
 bool TXmlFile::LoadFromFile(std::string_view path)
 {
@@ -151,7 +154,7 @@ bool TXmlFile::LoadFromFile(std::string_view path)
 // The document is replaced only when the new one parses.
 void TXmlFile::Parse(std::string buffer)
 {
-    auto document = std::make_shared<TXmlNode::Document>();
+    auto document = std::make_shared<TXmlDocument>();
     document->buffer = std::move(buffer);
     auto& dom = document->dom;
     const auto result = dom.load_buffer_inplace(document->buffer.data(), document->buffer.size(), pugi::parse_default);
@@ -164,13 +167,13 @@ void TXmlFile::Parse(std::string buffer)
 
 TXmlNode TXmlFile::FindNode(std::string_view path) const
 {
-    return TXmlNode(document_, FindPath(document_->dom, path));
+    return TXmlDocument::Node(document_, FindPath(document_->dom, path));
 }
 
 int TXmlFile::ListChildren(std::string_view path, std::string_view tag, std::vector<std::string>& list, std::string_view subtag) const
 {
     list.clear();
-    for (Dom child : FindNode(path).Dom().children()) {
+    for (Dom child : TXmlDocument::Dom(FindNode(path)).children()) {
         if (tag.empty()) {
             list.push_back(NodeName(child));
             continue;
@@ -195,18 +198,18 @@ int TXmlFile::MapNodes(std::string_view path, std::string_view tag, TXmlNodeMap&
 int TXmlFile::MapChildNodes(TXmlNode node, std::string_view tag, TXmlNodeMap& map, std::string_view subtag) const
 {
     map.clear();
-    for (Dom child : node.Dom().children()) {
+    for (Dom child : TXmlDocument::Dom(node).children()) {
         if (tag.empty()) {
-            map[NodeName(child)] = node.Wrap(child);
+            map[NodeName(child)] = TXmlDocument::Beside(node, child);
             continue;
         }
         if (!NameIs(child, tag))
             continue;
         for (Dom grandchild : child.children()) {
             if (subtag.empty())
-                map[NodeName(grandchild)] = node.Wrap(grandchild);
+                map[NodeName(grandchild)] = TXmlDocument::Beside(node, grandchild);
             else if (NameIs(grandchild, subtag))
-                map[NodeText(grandchild)] = node.Wrap(child);
+                map[NodeText(grandchild)] = TXmlDocument::Beside(node, child);
         }
     }
     return static_cast<int>(map.size());
@@ -218,7 +221,7 @@ void TXmlFile::MapChildTexts(TXmlNode node, TXmlTextMap& map) const
     MapChildNodes(node, "", nodes, "");
     map.clear();
     for (const auto& [name, child] : nodes)
-        map[name] = NodeText(child.Dom());
+        map[name] = NodeText(TXmlDocument::Dom(child));
 }
 
 int TXmlFile::ReadRecordTable(TXmlNode node, std::string_view tag, TXmlRecordTable& table) const
@@ -231,8 +234,8 @@ int TXmlFile::ReadRecordTable(TXmlNode node, std::string_view tag, TXmlRecordTab
         MapChildNodes(item, "", properties, "");
         TXmlTextMap record;
         for (const auto& [name, property] : properties) {
-            if (IsTextNode(property.Dom()) || TextElement(property.Dom()))
-                record[name] = NodeText(property.Dom());
+            if (IsTextNode(TXmlDocument::Dom(property)) || TextElement(TXmlDocument::Dom(property)))
+                record[name] = NodeText(TXmlDocument::Dom(property));
         }
         table[key] = std::move(record);
     }
