@@ -48,7 +48,9 @@ std::uint32_t FoldLanes(std::uint64_t lanes)
     return static_cast<std::uint32_t>((lanes & 0xFFFF) + ((lanes >> 16) & 0xFFFF) + ((lanes >> 32) & 0xFFFF) + (lanes >> 48));
 }
 
-std::uint32_t ByteSum(std::string_view bytes)
+} // namespace
+
+std::uint32_t TEncryptor_VDisk::ByteSum(std::string_view bytes)
 {
     std::uint32_t sum = 0;
     size_t i = 0;
@@ -62,6 +64,8 @@ std::uint32_t ByteSum(std::string_view bytes)
         sum += static_cast<unsigned char>(bytes[i]);
     return sum;
 }
+
+namespace {
 
 // Checks the signature, the version and the sizes; the first two failures leave a reason.
 std::optional<Layout> CheckHeader(std::string_view container, std::string& lastError)
@@ -95,8 +99,8 @@ bool Unmask(std::string_view container, const Layout& layout, char* out)
     Pad pad;
     std::memcpy(pad.data(), container.data() + R::PadOffset, R::PadSize);
     const std::uint32_t storedFileSum = WordAt(container, R::FileSumOffset);
-    const std::uint32_t outsideSum = ByteSum(container.substr(0, R::FileSumOffset)) +
-        ByteSum(container.substr(R::HeaderSize + layout.length));
+    const std::uint32_t outsideSum = R::ByteSum(container.substr(0, R::FileSumOffset)) +
+        R::ByteSum(container.substr(R::HeaderSize + layout.length));
 
     const char* stored = container.data() + R::HeaderSize;
     const size_t length = layout.length;
