@@ -18,11 +18,7 @@ constexpr int LineFields = 5;
 
 std::optional<std::int32_t> DecimalId(std::string_view text)
 {
-    try {
-        return StrToInt(TrimText(text));
-    } catch (const tw::Error&) {
-        return std::nullopt;
-    }
+    return TryStrToInt(TrimText(text));
 }
 
 } // namespace

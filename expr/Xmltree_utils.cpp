@@ -322,12 +322,8 @@ bool TXmlTree_Utils::ExpandFirstVarRef(std::string& text, const std::string& rec
         log_.Add(NoCloseInVarRef + received);
         return false;
     }
-    std::int32_t width = -1;
-    try {
-        width = ParseNumber(std::string_view(text).substr(comma + 1, close - comma - 1));
-    } catch (const tw::Error&) {
-        // A decimal too large for a number is no width either.
-    }
+    // A decimal too large for a number is no width either.
+    const std::int32_t width = TryParseNumber(std::string_view(text).substr(comma + 1, close - comma - 1)).value_or(-1);
     if (width <= 0 || width > MaxVarRefWidth) {
         log_.Add(BadWidthInVarRef + received);
         return false;
