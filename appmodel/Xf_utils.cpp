@@ -4,7 +4,6 @@
 #include "core/Simplescanner.h"
 #include "core/Treestream.h"
 #include "core/Utilities.h"
-#include "platform/Error.h"
 
 #include <vector>
 
