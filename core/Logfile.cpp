@@ -10,7 +10,7 @@
 
 namespace {
 
-const std::string SaveError = "Cannot create file ";
+constexpr const char* kSaveError = "Cannot create file ";
 constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
 constexpr size_t FormatBuffer = 256;
 
@@ -96,6 +96,6 @@ bool TLogFile::SaveToFileEncoded(std::string_view path, TTextEncoding encoding) 
     for (const std::string& line : lines_)
         content += line + "\r\n";
     if (!platform::WriteFileAtomically(platform::ResolvePath(path), content))
-        throw tw::Error(SaveError + "\"" + std::string(path) + "\"");
+        throw tw::Error(kSaveError + ("\"" + std::string(path) + "\""));
     return true;
 }

@@ -10,8 +10,8 @@
 
 namespace {
 
-const char* const UnknownFormatText = "unknow encryption format : ";
-const char* const VersionMismatchText = "fmt-version mismatched of vdsk!";
+constexpr const char* kUnknownFormatText = "unknow encryption format : ";
+constexpr const char* kVersionMismatchText = "fmt-version mismatched of vdsk!";
 
 using Pad = std::array<std::uint64_t, TEncryptor_VDisk::PadSize / 8>;
 
@@ -76,12 +76,12 @@ std::optional<Layout> CheckHeader(std::string_view container, std::string& lastE
     const std::string_view header = container.substr(0, R::HeaderSize);
     const std::string_view signature = header.substr(0, header.find('\0'));
     if (signature != R::Signature) {
-        lastError = UnknownFormatText + std::string(signature);
+        lastError = kUnknownFormatText + std::string(signature);
         return std::nullopt;
     }
     const std::uint32_t mask = WordAt(container, R::MaskOffset);
     if ((WordAt(container, R::VersionOffset) ^ mask) != R::FormatVersion) {
-        lastError = VersionMismatchText;
+        lastError = kVersionMismatchText;
         return std::nullopt;
     }
     const std::uint64_t length = WordAt(container, R::LengthOffset) ^ mask;

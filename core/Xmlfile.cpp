@@ -11,10 +11,10 @@
 
 namespace {
 
-const char* const FileNotFoundText = "exm-file not found !";
-const char* const PlainParseErrorHead = " TXmlFile::LoadFromFile(65)";
-const char* const PlainParseErrorTail = "\n\n Xml.Encryptor should be turned on !";
-const char* const MultipleRootsText = "Only one top level element is allowed.";
+constexpr const char* kFileNotFoundText = "exm-file not found !";
+constexpr const char* kPlainParseErrorHead = " TXmlFile::LoadFromFile(65)";
+constexpr const char* kPlainParseErrorTail = "\n\n Xml.Encryptor should be turned on !";
+constexpr const char* kMultipleRootsText = "Only one top level element is allowed.";
 
 using Dom = pugi::xml_node;
 
@@ -134,7 +134,7 @@ bool TXmlFile::LoadFromFile(std::string_view path)
     const auto resolved = platform::ResolvePath(path);
     std::error_code error;
     if (!std::filesystem::exists(resolved, error)) {
-        LastError = FileNotFoundText;
+        LastError = kFileNotFoundText;
         return false;
     }
     if (HasExmExtension(path)) {
@@ -146,7 +146,7 @@ bool TXmlFile::LoadFromFile(std::string_view path)
     try {
         Parse(ReadFileBytes(resolved).value_or(""));
     } catch (const tw::Error& parseError) {
-        throw tw::Error(PlainParseErrorHead + std::string(parseError.what()) + PlainParseErrorTail);
+        throw tw::Error(kPlainParseErrorHead + std::string(parseError.what()) + kPlainParseErrorTail);
     }
     return true;
 }
@@ -161,7 +161,7 @@ void TXmlFile::Parse(std::string buffer)
     if (!result)
         throw tw::Error(std::string(result.description()) + " at offset " + std::to_string(result.offset));
     if (std::distance(dom.children().begin(), dom.children().end()) > 1)
-        throw tw::Error(MultipleRootsText);
+        throw tw::Error(kMultipleRootsText);
     document_ = std::move(document);
 }
 

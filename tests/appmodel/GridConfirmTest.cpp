@@ -14,6 +14,7 @@
 
 namespace {
 
+using gridtest::ErrorText;
 using gridtest::GridData;
 using gridtest::LoadedGrids;
 
@@ -170,12 +171,7 @@ std::string ErrorOfStatus(TXf_Grid& grid, TGridOptionItem& option)
 {
     bool exists = false;
     bool ticked = false;
-    try {
-        grid.FlagCol_GetStatus(option, 0, exists, ticked);
-    } catch (const tw::Error& error) {
-        return error.what();
-    }
-    return "no exception";
+    return ErrorText([&] { grid.FlagCol_GetStatus(option, 0, exists, ticked); });
 }
 
 class ColumnStatus : public ::testing::Test {
@@ -259,6 +255,20 @@ TEST_F(ColumnStatus, RadioColumnsAreOnWhenTheirGroupChoosesThem)
     EXPECT_FALSE(g.DimCol_CmpIdxOfRadioGroup(r, 1, exists, text));
     EXPECT_EQ(text, "off");
     EXPECT_EQ(ErrorOfStatus(g, r), "FlagCol_GetStatus(radio_group)  not ready !");
+}
+
+// Unlike the grid's other "not ready" messages, the status queries put two blanks before "not".
+TEST_F(ColumnStatus, QueriesOfAnotherTypeNameItWithTwoBlanks)
+{
+    TGridOptionItem& d = *g.FindOption("D");
+    TGridOptionItem& r = *g.FindOption("R");
+    bool exists = false;
+    std::uint32_t color = 0;
+    std::string text;
+    EXPECT_EQ(ErrorText([&] { g.DimCol_GetStatus(r, 0, exists, color, text); }), "DimCol_GetStatus(radio_group)  not ready !");
+    EXPECT_EQ(ErrorText([&] { g.DimCol_CmpIdxOfRadioGroup(d, 0, exists, text); }), "DimCol_CmpIdxOfRadioGroup(2dim)  not ready !");
+    d.Columns[0].BindType = "bogus";
+    EXPECT_EQ(ErrorText([&] { g.DimCol_GetStatus(d, 0, exists, color, text); }), "DimCol_GetStatus(2dim).bind(bogus)  not ready !");
 }
 
 TEST_F(ColumnStatus, DynamicCaptionsReadAnotherOptionsValue)

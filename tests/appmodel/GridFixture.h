@@ -3,10 +3,12 @@
 #include "appmodel/Xf_gridtab.h"
 #include "core/Treestream.h"
 #include "core/Xmlfile.h"
+#include "platform/Error.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -41,6 +43,17 @@ inline std::vector<std::string> ReadLines(const std::string& file)
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
     return lines;
+}
+
+// The text of the exception the action raises; "no exception" when it raises none.
+inline std::string ErrorText(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const tw::Error& error) {
+        return error.what();
+    }
+    return "no exception";
 }
 
 } // namespace gridtest

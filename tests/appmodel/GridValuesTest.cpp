@@ -5,6 +5,7 @@
 
 namespace {
 
+using gridtest::ErrorText;
 using gridtest::GridData;
 using gridtest::LoadedGrids;
 
@@ -132,6 +133,17 @@ TEST_F(GridValues, FlagsCheckRepairsValuesAboveTheMask)
     EXPECT_EQ(values.GetInt("G/F/b", 0), -4);
     EXPECT_EQ(values.GetInt("G/F/a", -1), 0);
     EXPECT_EQ(values.GetInt("G/B/A", -1), 9);
+}
+
+TEST_F(GridValues, UnservedTypesAreNamedInTheNotReadyMessage)
+{
+    grids.table.LoadDefault(values);
+    TTreeStream& node = values.FindOrCreate("G");
+    G().FindOption("D")->Columns[0].BindType = "bogus";
+    EXPECT_EQ(ErrorText([&] { G().SaveToROM_Grid(coder, node, 0); }), "SaveToROM_2DimType(bogus) not ready !");
+    G().FindOption("B")->Type = "bits";
+    EXPECT_EQ(ErrorText([&] { G().LoadDefault_Grid(node); }), "TXf_Grid::LoadDefault_Grid(bits) not ready !");
+    EXPECT_EQ(ErrorText([&] { G().SaveToROM_Grid(coder, node, 0); }), "TXf_Grid::SaveToROM_Grid(bits) not ready !");
 }
 
 TEST(GridRadioPacking, GroupWithoutStoreItemsStopsThePacking)
