@@ -9,18 +9,14 @@
 #include "expr/Dbgflags.h"
 #include "platform/Error.h"
 #include "platform/TextCase.h"
+#include "platform/Utf8.h"
 
 using gridtext::Trimmed;
 using namespace gridmsg;
 
 namespace {
 
-constexpr int kControlSuffixLength = 5;
-
-bool IsContinuationByte(char c)
-{
-    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
+constexpr std::size_t kControlSuffixLength = 5;
 
 std::string Marker(int number)
 {
@@ -38,15 +34,7 @@ std::string NamedConditionOf(const TGridOptionItem& option, const std::string& w
 
 std::string StripControlSuffix(std::string_view name)
 {
-    std::size_t end = name.size();
-    for (int removed = 0; removed < kControlSuffixLength; ++removed) {
-        if (end == 0)
-            return {};
-        --end;
-        while (end > 0 && IsContinuationByte(name[end]))
-            --end;
-    }
-    return std::string(name.substr(0, end));
+    return std::string(platform::Utf8WithoutLast(name, kControlSuffixLength));
 }
 
 TTreeStream& TXf_Grid::OptionValues(const TGridOptionItem& option)
