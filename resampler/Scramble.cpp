@@ -19,8 +19,14 @@ LeadBlock MakeLeadBlock()
 void XorWithLeadWindow(const LeadBlock& lead, std::uint8_t* bytes, std::size_t count, std::size_t firstIndex)
 {
     const std::uint8_t* window = lead.data() + lead[0];
-    for (std::size_t i = 0; i < count; ++i)
-        bytes[i] ^= window[(firstIndex + i) % kLeadWindowSize];
+    // In runs that end with the window, so the inner loop has no division.
+    for (std::size_t offset = firstIndex % kLeadWindowSize; count > 0; offset = 0) {
+        const std::size_t run = std::min(count, kLeadWindowSize - offset);
+        for (std::size_t i = 0; i < run; ++i)
+            bytes[i] ^= window[offset + i];
+        bytes += run;
+        count -= run;
+    }
 }
 
 std::optional<std::string> UnscrambleResamplerOutput(std::string_view file)
