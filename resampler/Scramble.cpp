@@ -1,6 +1,7 @@
 #include "resampler/Scramble.h"
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 
 namespace drovelsrc {
@@ -22,7 +23,16 @@ void XorWithLeadWindow(const LeadBlock& lead, std::uint8_t* bytes, std::size_t c
     // In runs that end with the window, so the inner loop has no division.
     for (std::size_t offset = firstIndex % kLeadWindowSize; count > 0; offset = 0) {
         const std::size_t run = std::min(count, kLeadWindowSize - offset);
-        for (std::size_t i = 0; i < run; ++i)
+        std::size_t i = 0;
+        // Groups of a fixed size become vector instructions.
+        for (constexpr std::size_t kGroup = 32; i + kGroup <= run; i += kGroup) {
+            // Loaded first: the lead could overlap the bytes as far as the compiler knows.
+            std::uint8_t key[kGroup];
+            std::memcpy(key, window + offset + i, kGroup);
+            for (std::size_t j = 0; j < kGroup; ++j)
+                bytes[i + j] ^= key[j];
+        }
+        for (; i < run; ++i)
             bytes[i] ^= window[offset + i];
         bytes += run;
         count -= run;

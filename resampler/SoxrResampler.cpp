@@ -40,16 +40,30 @@ bool IsFloat32(const MediaType& type)
 
 // Full scale is 1.0; rounds to nearest (ties to even) and clips to the 16-bit range, NaN gives 0.
 // Adding and taking away 1.5 x 2^23 rounds any value of the clipped range exactly as lrintf
-// does, and keeps the loop free of calls so that it runs on whole vectors.
-void ToPcm16(const float* samples, std::int16_t* out, std::size_t count)
+// does. Whole groups of a fixed size keep the loop free of calls and branches, so the compiler
+// turns each group into a few vector instructions.
+std::int16_t ToPcm16(float sample)
 {
     constexpr float kRounder = 12582912.0f;
-    for (std::size_t i = 0; i < count; ++i) {
-        float scaled = samples[i] * 32768.0f;
-        scaled = scaled == scaled ? scaled : 0.0f;
-        scaled = std::min(std::max(scaled, -32768.0f), 32767.0f);
-        out[i] = static_cast<std::int16_t>((scaled + kRounder) - kRounder);
+    float scaled = sample * 32768.0f;
+    scaled = scaled == scaled ? scaled : 0.0f;
+    scaled = std::min(std::max(scaled, -32768.0f), 32767.0f);
+    return static_cast<std::int16_t>(static_cast<int>((scaled + kRounder) - kRounder));
+}
+
+void ToPcm16(const float* samples, std::int16_t* out, std::size_t count)
+{
+    constexpr std::size_t kGroup = 16;
+    std::size_t i = 0;
+    for (; i + kGroup <= count; i += kGroup) {
+        // Loaded first: the output could overlap the input as far as the compiler knows.
+        float group[kGroup];
+        std::memcpy(group, samples + i, sizeof group);
+        for (std::size_t j = 0; j < kGroup; ++j)
+            out[i + j] = ToPcm16(group[j]);
     }
+    for (; i < count; ++i)
+        out[i] = ToPcm16(samples[i]);
 }
 
 // The 16-bit samples as little-endian bytes.
