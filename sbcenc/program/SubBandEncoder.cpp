@@ -326,11 +326,10 @@ bool TSubBandEncoder::WriteCheckFile(platform::AtomicFileWriter& file)
     std::string pending(reinterpret_cast<const char*>(waveHead.data()), waveHead.size());
     pending.reserve(CheckWriteBlock + 2 * decodedSamples.size());
     while (DecodeNextFrame()) {
-        for (int i = 0; i < layout.frameLength; ++i) {
-            const auto value = static_cast<std::uint16_t>(decodedSamples[i]);
-            pending.push_back(static_cast<char>(value & 0xff));
-            pending.push_back(static_cast<char>(value >> 8));
-        }
+        std::uint8_t bytes[2 * 640];
+        for (int i = 0; i < layout.frameLength; ++i)
+            PutU16(bytes + 2 * i, static_cast<std::uint16_t>(decodedSamples[i]));
+        pending.append(reinterpret_cast<const char*>(bytes), 2 * static_cast<size_t>(layout.frameLength));
         if (pending.size() < CheckWriteBlock)
             continue;
         if (!file.Write(pending))
