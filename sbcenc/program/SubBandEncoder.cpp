@@ -3,6 +3,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/N6sbcStatus.h"
 #include "platform/RegistryStore.h"
+#include "platform/Utf8.h"
 #include "sbcenc/codec/FrameDecoder.h"
 #include "sbcenc/codec/FrameEncoder.h"
 #include "sbcenc/codec/RmltToSamples.h"
@@ -55,16 +56,10 @@ std::uint32_t GetU32(const std::uint8_t* at)
     return at[0] | (at[1] << 8) | (at[2] << 16) | (static_cast<std::uint32_t>(at[3]) << 24);
 }
 
-// The path without its last four characters (code points of the UTF-8 text).
-std::string CutFourCharacters(const std::string& path)
+// The path without its last four characters.
+std::string CheckFileStem(const std::string& path)
 {
-    size_t end = path.size();
-    for (int cut = 0; cut < 4 && end > 0; ++cut) {
-        --end;
-        while (end > 0 && (static_cast<unsigned char>(path[end]) & 0xC0) == 0x80)
-            --end;
-    }
-    return path.substr(0, end);
+    return platform::Utf8WithoutLast(path, 4);
 }
 
 // The check file's name for a path already cut by four characters.
@@ -101,7 +96,7 @@ int TSubBandEncoder::Open(const std::string& source, const std::string& destinat
     destinationPath = destination;
     // Neither output may replace the source, whatever name it is given by.
     if (platform::IsSameFile(source, destination)
-        || platform::IsSameFile(source, CheckFileName(CutFourCharacters(destination), index))) {
+        || platform::IsSameFile(source, CheckFileName(CheckFileStem(destination), index))) {
         status = StatusCodedFile;
         return status;
     }
@@ -281,7 +276,7 @@ bool TSubBandEncoder::OpenCoded(const std::string& path)
     sourceStream.reset(std::fopen(path.c_str(), "rb"));
     if (!sourceStream)
         return CheckFileFailed();
-    destinationPath = CutFourCharacters(path);
+    destinationPath = CheckFileStem(path);
     if (std::fread(header.data(), 1, header.size(), sourceStream.get()) != header.size())
         return CheckFileFailed();
     BuildCheckHeader();
