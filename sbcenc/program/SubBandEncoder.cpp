@@ -59,7 +59,7 @@ std::uint32_t GetU32(const std::uint8_t* at)
 // The path without its last four characters.
 std::string CheckFileStem(const std::string& path)
 {
-    return platform::Utf8WithoutLast(path, 4);
+    return std::string(platform::Utf8WithoutLast(path, 4));
 }
 
 // The check file's name for a path already cut by four characters.
