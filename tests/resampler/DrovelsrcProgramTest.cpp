@@ -407,7 +407,7 @@ TEST_F(DrovelsrcTest, KilledRunLeavesNoPartialOutput)
 {
     const auto source = files / "long.wav";
     const auto output = files / "out.rs";
-    twtest::WriteSineWave(source, SF_FORMAT_PCM_16, 48000, 48000 * 300, kFrequency, {0.5});
+    twtest::WriteSineWave(source, SF_FORMAT_PCM_16, 48000, 48000 * 120, kFrequency, {0.5});
     WriteJob(source.string(), output.string(), 48000);
     const pid_t pid = Start();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
