@@ -1,0 +1,46 @@
+#include "tools/mfrecode/MfrecodeMain.h"
+
+#include "tools/mfrecode/CanonicalWave.h"
+#include "tools/mfrecode/MfrecodeJob.h"
+#include "tools/mfrecode/MfrecodeTexts.h"
+#include "tools/mfrecode/Mp3Decoder.h"
+
+#include "platform/AtomicFile.h"
+
+#include <string>
+
+namespace mfrecode {
+namespace {
+
+// The reason the job failed; empty on success.
+std::string Convert(const std::string& source, const std::string& destination)
+{
+    if (source.empty())
+        return texts::NoSource;
+    if (destination.empty())
+        return texts::NoDestination;
+    if (platform::IsSameFile(source, destination))
+        return texts::SameFile;
+    Mp3Decoder decoder;
+    const auto sound = decoder.Decode(source);
+    if (!sound)
+        return decoder.ErrorText();
+    const auto bytes = CanonicalWaveBytes(*sound);
+    if (!bytes)
+        return texts::TooLong;
+    if (!platform::WriteFileAtomically(destination, *bytes))
+        return texts::CannotWrite;
+    return {};
+}
+
+} // namespace
+
+int MfrecodeMain(const platform::RegistryStore& store)
+{
+    const auto read = [&](std::string_view name) { return store.ReadString(job::Key, name).value_or(std::string()); };
+    const std::string failure = Convert(read(job::ValueSourcePath), read(job::ValueDestinationPath));
+    store.WriteString(job::Key, job::ValueResult, failure.empty() ? texts::Done : failure);
+    return failure.empty() ? 0 : 1;
+}
+
+} // namespace mfrecode
