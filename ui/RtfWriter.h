@@ -1,0 +1,9 @@
+#pragma once
+
+#include <string>
+
+class QTextDocument;
+
+// The document as rich text: a colour table of the colours its text uses, "\cfN" runs, the
+// monospaced font for text set in "Courier New", "\uN?" for every character outside ASCII.
+std::string WriteRtf(const QTextDocument& document);
