@@ -22,7 +22,8 @@ struct TGroupState {
 // Bytes of a code page as UTF-16, through iconv; undecodable bytes become U+FFFD.
 QString DecodeCodePage(const std::string& bytes, int codePage)
 {
-    const std::string name = "CP" + std::to_string(codePage);
+    constexpr int Utf8CodePage = 65001;
+    const std::string name = codePage == Utf8CodePage ? "UTF-8" : "CP" + std::to_string(codePage);
     iconv_t converter = iconv_open("UTF-8", name.c_str());
     if (converter == reinterpret_cast<iconv_t>(-1))
         converter = iconv_open("UTF-8", "CP1252");

@@ -22,6 +22,9 @@ TSelectChipForm::TSelectChipForm(QWidget* parent) : TTwDialog(parent)
     setWindowTitle("Select Target Chip");
     resize(375, 180);
     lbBody = new QListWidget(this);
+    QFont font = lbBody->font();
+    font.setPointSize(12);
+    lbBody->setFont(font);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lbBody);
     layout->addLayout(ButtonRow(false));

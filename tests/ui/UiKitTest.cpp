@@ -9,6 +9,7 @@
 #include "ui/ResampleForm_N6.h"
 #include "ui/TColor.h"
 #include "ui/TwDialog.h"
+#include "ui/UiWarningBeep.h"
 
 #include "core/Cfgprofile.h"
 #include "core/Global.h"
@@ -57,9 +58,10 @@ TEST(UiKit, EscapedExceptionsGoToTheErrorBoxAndTheProgramCarriesOn)
     // An exception that escapes an event handler reaches the application object's backstop.
     QTimer::singleShot(0, [] { throw std::runtime_error("from the event loop"); });
     QTest::qWait(20);
-    // The core's error box goes the same way.
+    // The core's error box and the sound side's warning beep go the same way.
     ShowErrorBox("core box");
-    EXPECT_EQ(Recorder().Calls, QStringList({"error: System Error ! { TEST, 1}", "error: from the event loop", "error: core box"}));
+    UiWarningBeep().Beep();
+    EXPECT_EQ(Recorder().Calls, QStringList({"error: System Error ! { TEST, 1}", "error: from the event loop", "error: core box", "beep"}));
 }
 
 TEST(UiKit, CaptionsByHelpContextDepthFirstInCreationOrder)
