@@ -41,7 +41,7 @@ void THelpBrowser::ShowMissing()
     missing_ = true;
     clear();
     setTextColor(fromTColor(clRed));
-    insertPlainText("file not found : " + QStr(path_));
+    insertPlainText(FileNotFoundText(path_));
 }
 
 QVariant THelpBrowser::loadResource(int type, const QUrl& name)

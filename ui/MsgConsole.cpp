@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr const char* MonospaceFamily = "Courier New";
-
 QString TimeStampNow()
 {
     const QLocale locale = QLocale::system();

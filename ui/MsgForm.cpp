@@ -71,7 +71,7 @@ void TMsgForm::FormShow()
     const std::string path = ProgramPath("sys/diagram/" + DiagramName + ".bmp");
     const QPixmap picture = ProgramFileExists(path) ? QPixmap(LocalPath(path)) : QPixmap();
     if (picture.isNull()) {
-        Panel_Image->SetMissingText(QStr("file not found : " + path));
+        Panel_Image->SetMissingText(FileNotFoundText(path));
         return;
     }
     layout()->activate();

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr const char* MonospaceFamily = "Courier New";
-
 struct TRun {
     QString Text;
     TColor Colour;

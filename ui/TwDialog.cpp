@@ -72,9 +72,9 @@ QString QStr(std::string_view text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-std::string StdStr(const QString& text)
+QString FileNotFoundText(std::string_view path)
 {
-    return text.toStdString();
+    return "file not found : " + QStr(path);
 }
 
 std::string ProgramPath(std::string_view relative)

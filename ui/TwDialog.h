@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+#include <string>
 #include <string_view>
 
 class QHBoxLayout;
@@ -40,7 +41,8 @@ private:
 // The text of a key of the general message book, else the default.
 QString BookText(std::string_view key, std::string_view defaultText);
 QString QStr(std::string_view text);
-std::string StdStr(const QString& text);
+// "file not found : " and the path: the text a window shows in place of a missing picture or page.
+QString FileNotFoundText(std::string_view path);
 
 // A path below the program folder as shown to the user: AppPath followed by the relative path.
 std::string ProgramPath(std::string_view relative);
