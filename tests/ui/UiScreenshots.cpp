@@ -78,6 +78,14 @@ public:
         window.hide();
     }
 
+    // The widget alone, four times as large, to look at single pixels.
+    void Magnify(QWidget& widget, const QString& name)
+    {
+        const QImage image = widget.grab().toImage();
+        const QString path = folder_ + "/" + name + "_x4_" + language_ + ".png";
+        std::printf("%s %s\n", image.scaled(image.size() * 4).save(path) ? "wrote" : "FAILED", path.toUtf8().constData());
+    }
+
 private:
     QString folder_;
     QString language_;
@@ -111,6 +119,7 @@ void ShootConsoleAndScrollBar(Shooter& shooter)
     layout->addWidget(bar);
     frame.resize(520, 200);
     shooter.Shoot(frame, "console");
+    shooter.Magnify(*bar, "scrollbar");
 }
 
 void ShootSoundDialogs(Shooter& shooter)
