@@ -16,20 +16,20 @@ namespace {
 std::string Convert(const std::string& source, const std::string& destination)
 {
     if (source.empty())
-        return texts::NoSource;
+        return texts::kNoSource;
     if (destination.empty())
-        return texts::NoDestination;
+        return texts::kNoDestination;
     if (platform::IsSameFile(source, destination))
-        return texts::SameFile;
+        return texts::kSameFile;
     Mp3Decoder decoder;
     const auto sound = decoder.Decode(source);
     if (!sound)
         return decoder.ErrorText();
     const auto bytes = CanonicalWaveBytes(*sound);
     if (!bytes)
-        return texts::TooLong;
+        return texts::kTooLong;
     if (!platform::WriteFileAtomically(destination, *bytes))
-        return texts::CannotWrite;
+        return texts::kCannotWrite;
     return {};
 }
 
@@ -39,7 +39,7 @@ int MfrecodeMain(const platform::RegistryStore& store)
 {
     const auto read = [&](std::string_view name) { return store.ReadString(job::Key, name).value_or(std::string()); };
     const std::string failure = Convert(read(job::ValueSourcePath), read(job::ValueDestinationPath));
-    store.WriteString(job::Key, job::ValueResult, failure.empty() ? texts::Done : failure);
+    store.WriteString(job::Key, job::ValueResult, failure.empty() ? texts::kDone : failure);
     return failure.empty() ? 0 : 1;
 }
 

@@ -49,13 +49,13 @@ std::optional<DecodedSound> Mp3Decoder::Decode(const std::filesystem::path& path
     error_.clear();
     const Handle handle = OpenDecoder();
     if (!handle)
-        return Fail(texts::DecoderUnavailable);
+        return Fail(texts::kDecoderUnavailable);
     if (mpg123_open(handle.get(), path.c_str()) != MPG123_OK)
-        return Fail(texts::CannotOpen);
+        return Fail(texts::kCannotOpen);
     DecodedSound sound;
     int encoding = 0;
     if (mpg123_getformat(handle.get(), &sound.rate, &sound.channels, &encoding) != MPG123_OK)
-        return Fail(texts::NoAudio);
+        return Fail(texts::kNoAudio);
     std::array<unsigned char, 32768> buffer{};
     for (;;) {
         std::size_t done = 0;
@@ -69,14 +69,14 @@ std::optional<DecodedSound> Mp3Decoder::Decode(const std::filesystem::path& path
             int channels = 0;
             mpg123_getformat(handle.get(), &rate, &channels, &encoding);
             if (rate != sound.rate || channels != sound.channels)
-                return Fail(texts::FormatChanged);
+                return Fail(texts::kFormatChanged);
             continue;
         }
         if (status != MPG123_OK)
-            return Fail(texts::NoAudio);
+            return Fail(texts::kNoAudio);
     }
     if (sound.samples.empty())
-        return Fail(texts::NoAudio);
+        return Fail(texts::kNoAudio);
     return sound;
 }
 
