@@ -1,5 +1,7 @@
 #include "tools/mfrecode/CanonicalWave.h"
 
+#include <bit>
+
 namespace mfrecode {
 namespace {
 
@@ -11,7 +13,7 @@ void PutLe(std::string& bytes, std::uint32_t value, int size)
 
 } // namespace
 
-std::optional<std::string> CanonicalWaveBytes(const DecodedSound& sound)
+std::optional<std::string> CanonicalWaveHeader(const DecodedSound& sound)
 {
     const std::uint64_t dataBytes = sound.samples.size() * sizeof(std::int16_t);
     if (dataBytes > MaxWaveDataBytes)
@@ -19,7 +21,6 @@ std::optional<std::string> CanonicalWaveBytes(const DecodedSound& sound)
     const auto channels = static_cast<std::uint32_t>(sound.channels);
     const auto rate = static_cast<std::uint32_t>(sound.rate);
     std::string bytes;
-    bytes.reserve(44 + dataBytes);
     bytes += "RIFF";
     PutLe(bytes, static_cast<std::uint32_t>(36 + dataBytes), 4);
     bytes += "WAVEfmt ";
@@ -32,8 +33,20 @@ std::optional<std::string> CanonicalWaveBytes(const DecodedSound& sound)
     PutLe(bytes, 16, 2);
     bytes += "data";
     PutLe(bytes, static_cast<std::uint32_t>(dataBytes), 4);
-    for (const std::int16_t sample : sound.samples)
-        PutLe(bytes, static_cast<std::uint16_t>(sample), 2);
+    return bytes;
+}
+
+std::string_view SampleBytes(const DecodedSound& sound)
+{
+    static_assert(std::endian::native == std::endian::little, "WAVE samples are written as they lie in memory");
+    return {reinterpret_cast<const char*>(sound.samples.data()), sound.samples.size() * sizeof(std::int16_t)};
+}
+
+std::optional<std::string> CanonicalWaveBytes(const DecodedSound& sound)
+{
+    auto bytes = CanonicalWaveHeader(sound);
+    if (bytes)
+        bytes->append(SampleBytes(sound));
     return bytes;
 }
 

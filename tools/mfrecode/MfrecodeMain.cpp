@@ -7,6 +7,7 @@
 
 #include "platform/AtomicFile.h"
 
+#include <new>
 #include <string>
 
 namespace mfrecode {
@@ -25,10 +26,11 @@ std::string Convert(const std::string& source, const std::string& destination)
     const auto sound = decoder.Decode(source);
     if (!sound)
         return decoder.ErrorText();
-    const auto bytes = CanonicalWaveBytes(*sound);
-    if (!bytes)
+    const auto header = CanonicalWaveHeader(*sound);
+    if (!header)
         return texts::kTooLong;
-    if (!platform::WriteFileAtomically(destination, *bytes))
+    platform::AtomicFileWriter file(destination);
+    if (!file.Write(*header) || !file.Write(SampleBytes(*sound)) || !file.Commit())
         return texts::kCannotWrite;
     return {};
 }
@@ -38,7 +40,12 @@ std::string Convert(const std::string& source, const std::string& destination)
 int MfrecodeMain(const platform::RegistryStore& store)
 {
     const auto read = [&](std::string_view name) { return store.ReadString(job::Key, name).value_or(std::string()); };
-    const std::string failure = Convert(read(job::ValueSourcePath), read(job::ValueDestinationPath));
+    std::string failure;
+    try {
+        failure = Convert(read(job::ValueSourcePath), read(job::ValueDestinationPath));
+    } catch (const std::bad_alloc&) {
+        failure = texts::kOutOfMemory;
+    }
     store.WriteString(job::Key, job::ValueResult, failure.empty() ? texts::kDone : failure);
     return failure.empty() ? 0 : 1;
 }

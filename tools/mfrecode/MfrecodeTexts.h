@@ -12,6 +12,7 @@ inline constexpr const char* kCannotOpen = "cannot open mp3 file";
 inline constexpr const char* kNoAudio = "no mp3 audio found";
 inline constexpr const char* kFormatChanged = "sample rate or channels change within the file";
 inline constexpr const char* kTooLong = "too long for a wave file";
+inline constexpr const char* kOutOfMemory = "out of memory";
 inline constexpr const char* kCannotWrite = "cannot write wave file";
 
 } // namespace mfrecode::texts

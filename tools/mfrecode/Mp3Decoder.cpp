@@ -4,6 +4,7 @@
 
 #include <mpg123.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -56,6 +57,10 @@ std::optional<DecodedSound> Mp3Decoder::Decode(const std::filesystem::path& path
     int encoding = 0;
     if (mpg123_getformat(handle.get(), &sound.rate, &sound.channels, &encoding) != MPG123_OK)
         return Fail(texts::kNoAudio);
+    // The length the file's tag claims sizes the buffer once, within a bound a lying tag cannot pass.
+    constexpr off_t kMostReserved = off_t{1} << 24;
+    if (const off_t length = mpg123_length(handle.get()); length > 0)
+        sound.samples.reserve(static_cast<std::size_t>(std::min(length, kMostReserved) * sound.channels));
     std::array<unsigned char, 32768> buffer{};
     for (;;) {
         std::size_t done = 0;
