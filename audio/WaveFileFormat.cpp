@@ -2,6 +2,7 @@
 
 #include "audio/PcmConvert.h"
 #include "core/FileUtilities.h"
+#include "platform/AtomicFile.h"
 #include "platform/Error.h"
 #include "platform/PathResolver.h"
 
@@ -28,6 +29,7 @@ constexpr const char* S8NotReady = "ConvertToPcmS8() not ready ";
 constexpr const char* PcmU16NotReady = "Convert_PCM_PcmU16() not ready !";
 constexpr const char* FloatU16NotReady = "Convert_FLOAT_PcmU16() not ready !";
 constexpr const char* NoFormatRecord = "not supported wave format ( no channels, rate or block align )";
+constexpr const char* SaveFailed = "Cannot create file ";
 } // namespace Message
 
 constexpr std::uint16_t TagPcm = 1;
@@ -35,7 +37,7 @@ constexpr std::uint16_t TagFloat = 3;
 constexpr std::uint16_t TagExtensible = 0xFFFE;
 constexpr int LabelLimit = 128;
 constexpr int CuePointBytes = 24;
-constexpr std::int64_t PieceBytes = 40960;
+constexpr std::int32_t PieceBytes = 40960;
 constexpr std::int32_t CanonicalHeaderBytes = 44;
 
 template <typename... Args>
@@ -347,6 +349,7 @@ bool ConvertFrames(TLargeFile& source, std::int64_t dataStart, std::int64_t fram
     frames = std::clamp<std::int64_t>(std::min(frames, (sourceSize - dataStart) / frameBytes), 0, INT64_MAX);
     std::vector<std::uint8_t> piece(static_cast<std::size_t>(pieceFrames * frameBytes));
     std::vector<Out> converted(static_cast<std::size_t>(pieceFrames));
+    output.SetLength(frames * static_cast<std::int64_t>(sizeof(Out)));
     source.SetPosition(dataStart);
     for (std::int64_t done = 0; done < frames;) {
         const std::int64_t count = std::min(pieceFrames, frames - done);
@@ -388,10 +391,12 @@ void TWaveFileFormat::ConvertToPCM8U(std::int64_t dataStart)
 
 // ---- canonical writer -------------------------------------------------------------------------
 
-void TWaveFileFormat::WriteCanonical(TStream& target)
+std::string TWaveFileFormat::CanonicalHeader(std::uint32_t riffSize, std::uint32_t dataBytes) const
 {
     std::uint8_t header[CanonicalHeaderBytes] = {};
-    std::memcpy(header, "RIFF\0\0\0\0WAVEfmt ", 16);
+    std::memcpy(header, "RIFF", 4);
+    PutLE(header + 4, riffSize, 4);
+    std::memcpy(header + 8, "WAVEfmt ", 8);
     PutLE(header + 16, 16, 4);
     PutLE(header + 20, TagPcm, 2);
     PutLE(header + 22, 1, 2);
@@ -400,35 +405,42 @@ void TWaveFileFormat::WriteCanonical(TStream& target)
     PutLE(header + 32, 2, 2);
     PutLE(header + 34, 16, 2);
     std::memcpy(header + 36, "data", 4);
-    target.Write(header, CanonicalHeaderBytes);
-    PcmS16Data.SaveToStream(target);
-    const auto n = static_cast<std::uint32_t>(PcmS16Data.GetSize());
-    std::uint8_t size[4];
-    PutLE(size, n, 4);
-    target.SetPosition(40);
-    target.Write(size, 4);
-    PutLE(size, 36 + n, 4);
-    target.SetPosition(4);
-    target.Write(size, 4);
-    Format.SetBlockAlign(2);
+    PutLE(header + 40, dataBytes, 4);
+    return std::string(reinterpret_cast<const char*>(header), CanonicalHeaderBytes);
 }
 
 bool TWaveFileFormat::SaveToLargeFile(TLargeFile& target)
 {
     target.SetLength(0);
     target.SetPosition(0);
-    WriteCanonical(target);
+    // The sizes are written as 0 and patched once the samples are in.
+    const std::string empty = CanonicalHeader(0, 0);
+    target.Write(empty.data(), CanonicalHeaderBytes);
+    PcmS16Data.SaveToStream(target);
+    const auto dataBytes = static_cast<std::uint32_t>(PcmS16Data.GetSize());
+    const std::string header = CanonicalHeader(36 + dataBytes, dataBytes);
+    target.SetPosition(40);
+    target.Write(header.data() + 40, 4);
+    target.SetPosition(4);
+    target.Write(header.data() + 4, 4);
+    Format.SetBlockAlign(2);
     return true;
 }
 
 bool TWaveFileFormat::SaveToFile(std::string_view path)
 {
     try {
-        TLargeFile file(false);
-        WriteCanonical(file);
-        if (file.SaveToFile(path))
+        platform::AtomicFileWriter file(platform::ResolvePath(path));
+        const auto dataBytes = static_cast<std::uint32_t>(PcmS16Data.GetSize());
+        bool written = file.Write(CanonicalHeader(36 + dataBytes, dataBytes));
+        std::vector<char> piece(PieceBytes);
+        PcmS16Data.SetPosition(0);
+        for (std::int32_t n; written && (n = PcmS16Data.Read(piece.data(), PieceBytes)) > 0;)
+            written = file.Write(std::string_view(piece.data(), static_cast<std::size_t>(n)));
+        Format.SetBlockAlign(2);
+        if (written && file.Commit())
             return true;
-        ErrorText = file.ErrorText();
+        ErrorText = Message::SaveFailed + ("\"" + std::string(path) + "\"");
     } catch (const std::exception& e) {
         ErrorText = e.what();
     }

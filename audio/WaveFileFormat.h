@@ -80,7 +80,8 @@ private:
     void ReadSource(std::int64_t offset, void* buffer, std::int64_t count);
     std::int32_t ReadInt32(std::int64_t offset);
     std::int64_t SourceSize();
-    void WriteCanonical(TStream& target);
+    // The 44-byte header of a plain 16-bit mono WAVE at the sample rate of Format.
+    std::string CanonicalHeader(std::uint32_t riffSize, std::uint32_t dataBytes) const;
 
     TLargeFile SourceData;
     std::int64_t ChunkOffset = 0;
