@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -131,6 +132,24 @@ TEST_F(Mp3FileTest, VariableBitRateStopsTheWalk)
     ASSERT_TRUE(Scan(Mp3Frames(Mpeg1Joint, 417, 3)));
     EXPECT_FALSE(mp3.Variable());
     EXPECT_EQ(mp3.ErrorText(), "[X] VBR not supported !");
+}
+
+// A real encoder's file: an Info frame first and padding that varies from frame to frame.
+TEST_F(Mp3FileTest, FileMadeByLame)
+{
+    if (std::system("command -v lame > /dev/null 2>&1 && command -v sox > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "lame or sox is not installed";
+    const std::string wav = (dir / "tone.wav").string();
+    const std::string mp3Path = (dir / "tone.mp3").string();
+    const std::string command = "sox -n -r 44100 -c 1 -b 16 '" + wav + "' synth 2 sine 440 vol 0.5 && lame --quiet --cbr -b 128 '" +
+                                wav + "' '" + mp3Path + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    ASSERT_TRUE(mp3.Scan(mp3Path));
+    EXPECT_FALSE(mp3.Variable());
+    EXPECT_EQ(mp3.BitRate(), 128);
+    EXPECT_EQ(mp3.SampleRate(), 44100);
+    EXPECT_EQ(mp3.Channels(), 1);
+    EXPECT_NEAR(mp3.Duration(), 2.0, 0.15);
 }
 
 TEST_F(Mp3FileTest, MissingFile)
