@@ -1,5 +1,6 @@
 #include "audio/Encoder_AD4.h"
 
+#include "audio/AudioFormat.h"
 #include "audio/WaveFileFormat.h"
 #include "platform/AtomicFile.h"
 #include "platform/PathResolver.h"
@@ -16,12 +17,6 @@ constexpr const char* SideFileFailed = "Cannot create file ";
 
 constexpr std::int32_t HeaderBytes = 10;
 constexpr std::int32_t IndexAdjust[16] = {-1, -1, -1, -1, 2, 4, 6, 8, -1, -1, -1, -1, 2, 4, 6, 8};
-
-void PutLE(std::uint8_t* at, std::uint32_t value, int bytes)
-{
-    for (int i = 0; i < bytes; ++i)
-        at[i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
 
 std::string SideFileOf(const std::string& waveFile)
 {
@@ -106,9 +101,9 @@ std::int32_t TEncoder_AD4::EncodeWave()
     AdpcmEncodeBlock(Samples + 1, image.data() + HeaderBytes, state);
     image[0] = 0x48;
     image[1] = 4;
-    PutLE(&image[2], static_cast<std::uint32_t>(n - 1), 4);
-    PutLE(&image[6], static_cast<std::uint32_t>(Wave->GetSampleRate() / 2), 2);
-    PutLE(&image[8], static_cast<std::uint32_t>(Samples[0] + 0x8000), 2);
+    audioformat::PutLE(&image[2], static_cast<std::uint32_t>(n - 1), 4);
+    audioformat::PutLE(&image[6], static_cast<std::uint32_t>(Wave->GetSampleRate() / 2), 2);
+    audioformat::PutLE(&image[8], static_cast<std::uint32_t>(Samples[0] + 0x8000), 2);
     Output->SetSize64(0);
     Output->SetPosition(0);
     Output->Write(image.data(), static_cast<std::int32_t>(image.size()));

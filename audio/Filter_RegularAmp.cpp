@@ -1,9 +1,9 @@
 #include "audio/Filter_RegularAmp.h"
 
+#include "audio/AudioFormat.h"
 #include "audio/FilterSamples.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -50,9 +50,7 @@ std::int32_t TFilter_RegularAmp::Apply(TLargeFile& data)
     for (std::int64_t i = first; i <= last; ++i) {
         if (Fits(Scaled(samples[static_cast<std::size_t>(i)], gain)))
             continue;
-        char text[96];
-        std::snprintf(text, sizeof text, Message::Overflow, static_cast<int>((i - first) % BlockSamples));
-        this->Message = text;
+        this->Message = audioformat::Text(Message::Overflow, static_cast<int>((i - first) % BlockSamples));
         Result = ResultOverflow;
         return Result;
     }

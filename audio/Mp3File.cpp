@@ -1,5 +1,6 @@
 #include "audio/Mp3File.h"
 
+#include "audio/AudioFormat.h"
 #include "platform/PathResolver.h"
 
 #include <algorithm>
@@ -38,14 +39,6 @@ constexpr std::int32_t BitRates[4][16] = {
 // Hz by version (2.5, reserved, 2, 1) and sample-rate index.
 constexpr std::int32_t SampleRates[4][3] = {
     {11025, 12000, 8000}, {0, 0, 0}, {22050, 24000, 16000}, {44100, 48000, 32000}};
-
-template <typename... Args>
-std::string Format(const char* pattern, Args... args)
-{
-    char text[256];
-    std::snprintf(text, sizeof text, pattern, args...);
-    return text;
-}
 
 const std::int32_t* BitRateRow(std::int32_t version, std::int32_t layer)
 {
@@ -98,7 +91,7 @@ bool TMp3File::ParseHeader(std::uint32_t header, bool quiet)
         return true;
     channels_ = channelMode_ == 0 || channelMode_ == 2 ? 2 : 1;
     if (bitRate != previousBitRate_)
-        AddLine(Format(Message::BitRateLine, bitRateIndex, bitRate));
+        AddLine(audioformat::Text(Message::BitRateLine, bitRateIndex, bitRate));
     return true;
 }
 
@@ -146,7 +139,7 @@ bool TMp3File::Scan(std::string_view path)
             continue;
         }
         if (!SkipTag()) {
-            AddLine(Format(Message::UnknownFormat, static_cast<unsigned>(position_)));
+            AddLine(audioformat::Text(Message::UnknownFormat, static_cast<unsigned>(position_)));
             ok = false;
             break;
         }
@@ -156,7 +149,7 @@ bool TMp3File::Scan(std::string_view path)
         if (channels_ > 1)
             duration_ /= static_cast<float>(channels_);
     }
-    report_.insert(report_.begin(), Format(Message::Statistics, largestSampleCount_, largestFrame_));
+    report_.insert(report_.begin(), audioformat::Text(Message::Statistics, largestSampleCount_, largestFrame_));
     return ok;
 }
 
@@ -164,7 +157,7 @@ bool TMp3File::SkipTag()
 {
     const std::uint32_t word = ReadWord(position_);
     if (IsTag(word, "ID3")) {
-        AddLine(Format(Message::Id3v2, static_cast<unsigned>(position_)));
+        AddLine(audioformat::Text(Message::Id3v2, static_cast<unsigned>(position_)));
         std::uint8_t head[Id3v2HeaderBytes] = {};
         data_.SetPosition(position_);
         data_.Read(head, static_cast<std::int32_t>(std::min(Id3v2HeaderBytes, size_ - position_)));
@@ -173,7 +166,7 @@ bool TMp3File::SkipTag()
         return true;
     }
     if (IsTag(word, "TAG")) {
-        AddLine(Format(Message::Id3v1, static_cast<unsigned>(position_)));
+        AddLine(audioformat::Text(Message::Id3v1, static_cast<unsigned>(position_)));
         position_ += Id3v1Bytes;
         return true;
     }

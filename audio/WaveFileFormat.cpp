@@ -1,5 +1,6 @@
 #include "audio/WaveFileFormat.h"
 
+#include "audio/AudioFormat.h"
 #include "audio/PcmConvert.h"
 #include "core/FileUtilities.h"
 #include "platform/AtomicFile.h"
@@ -39,20 +40,6 @@ constexpr int LabelLimit = 128;
 constexpr int CuePointBytes = 24;
 constexpr std::int32_t PieceBytes = 40960;
 constexpr std::int32_t CanonicalHeaderBytes = 44;
-
-template <typename... Args>
-std::string Format(const char* pattern, Args... args)
-{
-    char text[256];
-    std::snprintf(text, sizeof text, pattern, args...);
-    return text;
-}
-
-void PutLE(std::uint8_t* at, std::uint32_t value, int bytes)
-{
-    for (int i = 0; i < bytes; ++i)
-        at[i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
 
 } // namespace
 
@@ -144,7 +131,7 @@ std::string TWaveFileFormat::GetFormatName() const
     case 0x101: return "u-Law";
     case 0x102: return "a-Law";
     case 0x103: return "ADPCM";
-    default: return ::Format("0x%04X", Format.FormatTag());
+    default: return audioformat::Text("0x%04X", Format.FormatTag());
     }
 }
 
@@ -240,7 +227,7 @@ void TWaveFileFormat::ParseWaveChunks(std::int64_t end)
             if (std::string(type) == "adtl" || std::string(type) == "INFO")
                 ReadList(contentEnd, std::string(type) == "adtl");
         } else {
-            ChunkMessage = ::Format(Message::UnsupportedChunk, static_cast<unsigned>(chunkStart), head.id.c_str());
+            ChunkMessage = audioformat::Text(Message::UnsupportedChunk, static_cast<unsigned>(chunkStart), head.id.c_str());
             ErrorText = ChunkMessage;
             ChunkOffset = end;
         }
@@ -305,7 +292,7 @@ void TWaveFileFormat::ReadDataChunk(std::int64_t dataStart, std::int32_t size)
     const std::uint16_t valid = Format.ValidBits();
     const bool validExtensible = tag == TagExtensible && (valid == 8 || valid == 16 || valid == 24 || valid == 32);
     if (tag != TagPcm && tag != TagFloat && !validExtensible) {
-        ErrorText = ::Format(Message::UnsupportedWave, GetFormatName().c_str());
+        ErrorText = audioformat::Text(Message::UnsupportedWave, GetFormatName().c_str());
         return;
     }
     if (Format.Channels() == 0 || Format.SampleRate() == 0 || Format.BlockAlign() == 0) {
@@ -313,12 +300,12 @@ void TWaveFileFormat::ReadDataChunk(std::int64_t dataStart, std::int32_t size)
         return;
     }
     if (Format.Channels() >= 3) {
-        ErrorText = ::Format(Message::TooManyChannels, static_cast<int>(Format.Channels()));
+        ErrorText = audioformat::Text(Message::TooManyChannels, static_cast<int>(Format.Channels()));
         return;
     }
     const std::uint32_t bits = GetBitsPerSample();
     if (bits % 8 != 0 || bits > 64) {
-        ErrorText = ::Format(Message::UnsupportedBits, static_cast<int>(bits));
+        ErrorText = audioformat::Text(Message::UnsupportedBits, static_cast<int>(bits));
         return;
     }
     if (Demands(TPcmKind::PcmS16))
@@ -372,7 +359,7 @@ void TWaveFileFormat::ConvertToPCM16S(std::int64_t dataStart)
         return;
     }
     PcmS16Data.Close();
-    ErrorText = ::Format(layout.isFloat ? Message::UnsupportedFloat : Message::UnsupportedInteger, static_cast<int>(layout.bits));
+    ErrorText = audioformat::Text(layout.isFloat ? Message::UnsupportedFloat : Message::UnsupportedInteger, static_cast<int>(layout.bits));
 }
 
 void TWaveFileFormat::ConvertToPCM8U(std::int64_t dataStart)
@@ -386,7 +373,7 @@ void TWaveFileFormat::ConvertToPCM8U(std::int64_t dataStart)
         return;
     }
     PcmU8Data.SetLength(0);
-    ErrorText = ::Format(Message::PcmU8NotReady, GetFormatName().c_str());
+    ErrorText = audioformat::Text(Message::PcmU8NotReady, GetFormatName().c_str());
 }
 
 // ---- canonical writer -------------------------------------------------------------------------
@@ -395,17 +382,17 @@ std::string TWaveFileFormat::CanonicalHeader(std::uint32_t riffSize, std::uint32
 {
     std::uint8_t header[CanonicalHeaderBytes] = {};
     std::memcpy(header, "RIFF", 4);
-    PutLE(header + 4, riffSize, 4);
+    audioformat::PutLE(header + 4, riffSize, 4);
     std::memcpy(header + 8, "WAVEfmt ", 8);
-    PutLE(header + 16, 16, 4);
-    PutLE(header + 20, TagPcm, 2);
-    PutLE(header + 22, 1, 2);
-    PutLE(header + 24, GetSampleRate(), 4);
-    PutLE(header + 28, GetSampleRate() * 2, 4);
-    PutLE(header + 32, 2, 2);
-    PutLE(header + 34, 16, 2);
+    audioformat::PutLE(header + 16, 16, 4);
+    audioformat::PutLE(header + 20, TagPcm, 2);
+    audioformat::PutLE(header + 22, 1, 2);
+    audioformat::PutLE(header + 24, GetSampleRate(), 4);
+    audioformat::PutLE(header + 28, GetSampleRate() * 2, 4);
+    audioformat::PutLE(header + 32, 2, 2);
+    audioformat::PutLE(header + 34, 16, 2);
     std::memcpy(header + 36, "data", 4);
-    PutLE(header + 40, dataBytes, 4);
+    audioformat::PutLE(header + 40, dataBytes, 4);
     return std::string(reinterpret_cast<const char*>(header), CanonicalHeaderBytes);
 }
 
