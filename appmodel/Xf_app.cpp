@@ -11,12 +11,12 @@
 
 namespace {
 
-const std::string kAppFolder = "Sys\\xml\\app.";
-const std::string kAppExtension = ".exm";
-const std::string kFileNotFoundKey = "err_file_not_found";
-const std::string kFileNotFoundDefault = "file not found";
-const std::string kRootNotFound = "[E109] root of Xf_App mismatched or not found : ";
-const std::string kInvalidProjectInfo = "System Error !  invalid project info.";
+constexpr const char* kAppFolder = "Sys\\xml\\app.";
+constexpr const char* kAppExtension = ".exm";
+constexpr const char* kFileNotFoundKey = "err_file_not_found";
+constexpr const char* kFileNotFoundDefault = "file not found";
+constexpr const char* kRootNotFound = "[E109] root of Xf_App mismatched or not found : ";
+constexpr const char* kInvalidProjectInfo = "System Error !  invalid project info.";
 
 bool FileExists(std::string_view path)
 {
@@ -29,33 +29,24 @@ bool FileExists(std::string_view path)
 TXf_App SysOptionXf;
 TXf_App ChipAppXf(true);
 
-TXf_App::TXf_App(bool chipProgram) : ownTree_(std::make_unique<TTreeStream>()), chipProgram_(chipProgram) {}
-
-TXf_App::~TXf_App()
+TXf_App::TXf_App(bool chipProgram) : ownTree_(std::make_unique<TTreeStream>())
 {
-    DropEventGrids();
-}
-
-void TXf_App::InstallEventGrids()
-{
-    if (!chipProgram_)
+    if (!chipProgram)
         return;
     eventGrids_ = std::make_unique<TXf_EventGridTable>(grids_);
     SetChipEventGrids(eventGrids_.get());
 }
 
-void TXf_App::DropEventGrids()
+TXf_App::~TXf_App()
 {
-    if (!eventGrids_)
-        return;
-    if (ChipEventGrids() == eventGrids_.get())
+    if (eventGrids_ && ChipEventGrids() == eventGrids_.get())
         SetChipEventGrids(nullptr);
-    eventGrids_.reset();
 }
 
 void TXf_App::Clear()
 {
-    DropEventGrids();
+    if (eventGrids_)
+        eventGrids_->Forget();
     romSelectorKey_.clear();
     romSelectorPrefix_.clear();
     document_.reset();
@@ -110,10 +101,7 @@ bool TXf_App::Load(std::string_view path)
     }
     ReadRomSelector();
     LoadMembers();
-    if (log_.Count() != 0)
-        return false;
-    InstallEventGrids();
-    return true;
+    return log_.Count() == 0;
 }
 
 void TXf_App::LoadMembers()

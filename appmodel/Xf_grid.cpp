@@ -1,6 +1,7 @@
 #include "appmodel/Xf_grid.h"
 
-#include "appmodel/Xf_gridtext.h"
+#include "appmodel/detail/Xf_grid_messages.h"
+#include "appmodel/detail/Xf_gridtext.h"
 #include "core/Dbg.h"
 #include "core/Msgbook.h"
 #include "core/Treestream.h"
@@ -14,39 +15,11 @@ using gridtext::CaptionAt;
 using gridtext::Property;
 using gridtext::Split;
 using gridtext::Trimmed;
+using namespace gridmsg;
 
 namespace {
 
 constexpr std::int32_t kOptionNodeValue = 65535;
-constexpr const char* kGridNotFound = "[X] grid not found : ";
-constexpr const char* kTypeNotReadyHead = "TXf_Grid::Parse_Grid(";
-constexpr const char* kNotReadyTail = ") not ready !";
-
-constexpr const char* kNonameExpr = ": has a noname expr !";
-constexpr const char* kExprUndefined = ".expr is undefined !";
-
-constexpr const char* kFlagsColCnt = ": ColCnt <=0 !";
-constexpr const char* kColCntTooLarge = ": ColCnt > 4096 !";
-constexpr const char* kRowTooLarge = ": row > 4096 !";
-constexpr const char* kNullXnode = ": null xnode !";
-constexpr const char* kNullColumnName = ": has null column name !";
-constexpr const char* kInvalidColIdx = ": invalid col-idx !";
-constexpr const char* kInvalidPolarity = ": invalid polarity !";
-constexpr const char* kStoreInvalidFormat = "].store : invalid format ";
-constexpr const char* kNotNumerical = "] : not numerical value (";
-constexpr const char* kShiftOutOfRange = "] : shift out of range (";
-
-constexpr const char* kCheckedListCount = ": bit.checked.cnt <> bit.list.cnt !";
-constexpr const char* kListStoreCount = ": bit.list.cnt <> bit.store.cnt !";
-constexpr const char* kInvalidChecked = "] : invalid number !";
-constexpr const char* kBitListFormat1 = "] : invalid format(1) !";
-constexpr const char* kBitListFormat2 = "] : invalid format(2) !";
-constexpr const char* kShouldBe4Items = "] : should be 4 items !";
-constexpr const char* kFlagNotNumerical = "] : not numerical value ! ";
-constexpr const char* kFlagShiftOutOfRange = "] : shift out of range ! ";
-constexpr const char* kCaptionCount = ": list.cnt <> BitList.Cnt !";
-
-constexpr const char* kTraceFormat = "%s: addr = 0x%04X, mask=%04X, shift=%d, default=%d, visible =%s, Lock =%s";
 
 constexpr int kShiftItem = 2;
 
@@ -270,7 +243,7 @@ void TXf_Grid::Parse_Grid()
             option.Count = ParseNumber(property("count"));
             Parse_RadioGroupType(option, node);
         } else {
-            throw tw::Error(kTypeNotReadyHead + option.Type + kNotReadyTail);
+            throw tw::Error(kParseNotReadyHead + option.Type + kNotReadyTail);
         }
         Options.push_back(std::move(option));
     }
@@ -318,7 +291,7 @@ TBitItem* TXf_Grid::CountedColumn(TGridOptionItem& option, const std::string& pa
     }
     const std::int32_t index = ParseNumber(Property(properties, "col"));
     if (index < 0 || index >= option.Count) {
-        Report(path + kInvalidColIdx);
+        Report(path + kFlagsInvalidColIdx);
         return nullptr;
     }
     return &SetUpColumn(option, index, name, captions);

@@ -2,7 +2,8 @@
 
 #include "appmodel/Xf_grid.h"
 
-#include "appmodel/Xf_gridtext.h"
+#include "appmodel/detail/Xf_grid_messages.h"
+#include "appmodel/detail/Xf_gridtext.h"
 #include "appmodel/Xf_utils.h"
 #include "core/Msgbook.h"
 #include "core/Treestream.h"
@@ -12,43 +13,9 @@
 using gridtext::Property;
 using gridtext::Split;
 using gridtext::Trimmed;
+using namespace gridmsg;
 
 namespace {
-
-constexpr const char* kColCnt = ": ColCnt <= 0 !";
-constexpr const char* kMaxColTooLarge = ": max_col > 4096 !";
-constexpr const char* kNullXnode = ": null xnode !";
-constexpr const char* kNullColumnName = ": has null column name !";
-constexpr const char* kInvalidColIdx = ": invalid col-idx : ";
-constexpr const char* kColIdxAboveMax = ": col-idx > max_col : ";
-constexpr const char* kListFormat = "[E686] ";
-constexpr const char* kListFormatText = "].bind : invalid format(8) ";
-constexpr const char* kRangeFormat = "[E724] ";
-constexpr const char* kRangeFormatText = "].bind : invalid format(9) ";
-constexpr const char* kNotNumerical = "] : not numerical value (";
-constexpr const char* kShiftOutOfRange = "] : shift out of range (";
-constexpr const char* kBindTypeHead = "].bind_type(";
-constexpr const char* kBindTypeTail = ") not ready ";
-
-constexpr const char* kNonameList = ": has a noname list !";
-constexpr const char* kRangeMaxInvalid = ".max is invalid !";
-constexpr const char* kRangeMinInvalid = ".min is invalid !";
-constexpr const char* kRangeMinAboveMax = ".min > max !";
-
-constexpr const char* kInvalidItemCount = " : invalid item count !";
-constexpr const char* kColorsCount = ".colors.items.size != colors.item.count !";
-constexpr const char* kPostSelectInvalid = ".post_select_event invalid : ";
-constexpr const char* kSelectTooShort = ".select.items is less than expected count !";
-constexpr const char* kXslCount = ".select.xsl.cnt mismatched !";
-constexpr const char* kSelectFormat3 = "] invalid format(3) !";
-constexpr const char* kSelectFormat4 = "] invalid format(4) !";
-constexpr const char* kStoreCount = ".store.items.size  != store.item.count !";
-constexpr const char* kStoreFormat5 = "] invalid format(5) !";
-constexpr const char* kSelValueOutOfRange = "].SelValue out of range !";
-constexpr const char* kSelValueDuplicated = "].SelValue duplicated  !";
-constexpr const char* kOpListNotEven = "].OpList.cnt not even !";
-constexpr const char* kInvalidAddress = "] invalid address !";
-constexpr const char* kInvalidBitValue = "] invalid bit value !";
 
 constexpr std::size_t kListPieces = 5;
 constexpr std::size_t kListPiecesWithLock = 6;
@@ -95,7 +62,7 @@ void TXf_Grid::Parse_2DimType(TGridOptionItem& option, TTreeStream& node)
             continue;
         const std::int32_t index = ParseNumber(col);
         if (index < 0) {
-            Report(path + kInvalidColIdx + col);
+            Report(path + kDimInvalidColIdx + col);
             continue;
         }
         if (index > option.MaxCol) {
@@ -128,9 +95,9 @@ void TXf_Grid::Parse_2DimBind(const std::string& path, const std::string& flagNa
     const bool listForm = isList && (pieces.size() == kListPieces || pieces.size() == kListPiecesWithLock);
     const bool rangeForm = isRange && pieces.size() == kRangePieces;
     if (isList && !listForm)
-        Report(kListFormat + prefix + kListFormatText + bindText);
+        Report(kListFormat + prefix + kBindFormat8 + bindText);
     if (isRange && !rangeForm)
-        Report(kRangeFormat + prefix + kRangeFormatText + bindText);
+        Report(kRangeFormat + prefix + kBindFormat9 + bindText);
     if (!listForm && !rangeForm) {
         Report(prefix + kBindTypeHead + column.BindType + kBindTypeTail);
         column.BoundFlag = false;
@@ -234,13 +201,13 @@ void TXf_Grid::Parse_2DimList(TGridOptionItem& option, TTreeStream& node)
         for (const std::string& piece : Split(list.PostSelectText, "|")) {
             const std::string entry = Trimmed(piece);
             const auto colon = entry.find(':');
-            const std::string statements = colon == std::string::npos ? entry : Trimmed(entry.substr(colon + 1));
+            const std::string rest = colon == std::string::npos ? entry : entry.substr(colon + 1);
             const std::int32_t position = colon == std::string::npos ? -1 : ParseNumber(Trimmed(entry.substr(0, colon)));
             if (position < 0 || static_cast<std::size_t>(position) >= itemCount) {
-                Report(prefix + kPostSelectInvalid + statements);
+                Report(prefix + kPostSelectInvalid + rest);
                 continue;
             }
-            list.SelectItems[static_cast<std::size_t>(position)].PostSelectStatements = statements;
+            list.SelectItems[static_cast<std::size_t>(position)].PostSelectStatements = Trimmed(rest);
         }
 
         list.SelectText = Property(record, "select");
@@ -278,7 +245,7 @@ void TXf_Grid::Parse_2DimList(TGridOptionItem& option, TTreeStream& node)
         list.StoreText = Property(record, "store");
         const std::vector<std::string> stores = Split(list.StoreText, "|");
         if (stores.size() != itemCount) {
-            Report(prefix + kStoreCount);
+            Report(prefix + kDimStoreCount);
             continue;
         }
         Parse_2DimStore(list, prefix, stores);

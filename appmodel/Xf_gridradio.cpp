@@ -2,7 +2,8 @@
 
 #include "appmodel/Xf_grid.h"
 
-#include "appmodel/Xf_gridtext.h"
+#include "appmodel/detail/Xf_grid_messages.h"
+#include "appmodel/detail/Xf_gridtext.h"
 #include "core/Treestream.h"
 #include "core/Utilities.h"
 #include "expr/Dbgflags.h"
@@ -13,36 +14,9 @@
 using gridtext::Property;
 using gridtext::Split;
 using gridtext::Trimmed;
+using namespace gridmsg;
 
 namespace {
-
-constexpr const char* kColCnt = ": ColCnt <= 0 !";
-constexpr const char* kNullXnode = ": null xnode !";
-constexpr const char* kBindFormat = "].bind : invalid format(9) ";
-constexpr const char* kIndexInGroupId = "[E1990] ";
-constexpr const char* kIndexInGroup = "] invalid index in group !";
-
-constexpr const char* kNonameGroupId = "[E1375] ";
-constexpr const char* kNonameGroup = ": has a noname radio_group !";
-constexpr const char* kItemCountId = "[E1390] ";
-constexpr const char* kDefaultId = "[E1402] ";
-constexpr const char* kMaxValueId = "[E1422] ";
-constexpr const char* kInvalidHead = " : invalid \"";
-constexpr const char* kInvalidTail = "\" !";
-constexpr const char* kStoreCountId = "[E1439] ";
-constexpr const char* kStoreCount = ".value_store.cnt mismatched !";
-constexpr const char* kStoreFormat6Id = "[E1459] ";
-constexpr const char* kStoreFormat6 = "] invalid format(6) !";
-constexpr const char* kSelValueId = "[E1467] ";
-constexpr const char* kSelValueAboveMax = "].SelValue > max_value !";
-constexpr const char* kRedefinedId = "[E1486] ";
-constexpr const char* kRedefined = ") is redefined !";
-constexpr const char* kStoreFormat7Id = "[E1501] ";
-constexpr const char* kStoreFormat7 = ") invalid format(7) !";
-constexpr const char* kStoreAddress = ") invalid address !";
-constexpr const char* kDefaultHandlerHead = "default handler of ";
-constexpr const char* kDefaultHandlerTail = ".post_select_event has been defined ";
-constexpr const char* kPostSelectInvalid = ".post_select_event invalid : ";
 
 constexpr std::size_t kBindParts = 3;
 
@@ -77,7 +51,7 @@ void TXf_Grid::Parse_RadioGroupType(TGridOptionItem& option, TTreeStream& node)
         const std::string bind = Trimmed(Property(properties, "bind"));
         const std::vector<std::string> parts = Split(bind, " ,");
         if (!bind.empty() && parts.size() != kBindParts)
-            Report(prefix + kBindFormat + bind);
+            Report(prefix + kBindFormat9 + bind);
         if (parts.size() != kBindParts) {
             column.BoundFlag = false;
             column.ShowFlag = false;
@@ -139,7 +113,7 @@ void TXf_Grid::Parse_RadioGroups(TGridOptionItem& option, TTreeStream& node)
         group.ValueStoreText = Property(record, "value_store");
         const std::vector<std::string> pieces = Split(group.ValueStoreText, "|");
         if (static_cast<std::int32_t>(pieces.size()) != group.ItemCount) {
-            Report(kStoreCountId, prefix + kStoreCount);
+            Report(kValueStoreCountId, prefix + kValueStoreCount);
             continue;
         }
         Parse_RadioValueStore(group, prefix, pieces, expr);

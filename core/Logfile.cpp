@@ -11,7 +11,7 @@
 
 namespace {
 
-const std::string SaveError = "Cannot create file ";
+constexpr const char* kSaveError = "Cannot create file ";
 constexpr size_t FormatBuffer = 256;
 
 // Drops a UTF-8 sequence that the cut left incomplete at the end of the text.
@@ -50,13 +50,26 @@ void TLogFile::Add(std::string_view text)
 
 void TLogFile::Printf(const char* format, ...)
 {
+    va_list arguments;
+    va_start(arguments, format);
+    AddFormatted(format, arguments);
+    va_end(arguments);
+}
+
+void TLogFile::AddF(const char* format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    AddFormatted(format, arguments);
+    va_end(arguments);
+}
+
+void TLogFile::AddFormatted(const char* format, va_list arguments)
+{
     if (!enabled_)
         return;
     char buffer[FormatBuffer];
-    va_list arguments;
-    va_start(arguments, format);
     const int length = std::vsnprintf(buffer, sizeof buffer, format, arguments);
-    va_end(arguments);
     std::string text(buffer);
     if (length >= static_cast<int>(sizeof buffer))
         TrimPartialCharacter(text);
@@ -95,6 +108,6 @@ bool TLogFile::SaveToFileEncoded(std::string_view path, TTextEncoding encoding) 
     for (const std::string& line : lines_)
         content += line + "\r\n";
     if (!platform::WriteFileAtomically(platform::ResolvePath(path), content))
-        throw tw::Error(SaveError + "\"" + std::string(path) + "\"");
+        throw tw::Error(kSaveError + ("\"" + std::string(path) + "\""));
     return true;
 }

@@ -3,26 +3,17 @@
 #include "core/Simplescanner.h"
 #include "core/Treestream.h"
 #include "core/Utilities.h"
+#include "expr/Eventgridtable.h"
+#include "expr/detail/Dbgflags_messages.h"
 #include "expr/ProjectFlagSource.h"
 #include "platform/Error.h"
 
 #include <algorithm>
 #include <climits>
 
-namespace {
+using namespace dbgflagsmsg;
 
-constexpr const char* kIncorrectExpression = "Incorrect boolean expression : ";
-constexpr const char* kEmptyTokenList = "Incorrect boolean expression : empty token list ";
-constexpr const char* kParenthesesMismatched = "Incorrect boolean expression : parentheses mismatched !";
-constexpr const char* kCannotEvaluate = "cannot evaluate the expression !";
-constexpr const char* kMissLeftOperand = " invalid expression : miss left operand  ";
-constexpr const char* kMissRightOperand = " invalid expression : miss right operand  ";
-constexpr const char* kUndefinedSymbol = "[E472] undefined symbol : ";
-constexpr const char* kMissTreeKey = "[E1327] invalid in-expr : miss tree-key  ";
-constexpr const char* kMissEnumList = " [E1333] invalid in-expr : miss enum list ";
-constexpr const char* kNotFound = " not found !";
-constexpr const char* kDivisionByZero = "invalid expression : division by zero  ";
-constexpr const char* kDivisionOverflow = "invalid expression : -2147483648 divided by -1  ";
+namespace {
 
 constexpr const char* kBoolSeparators = " \n\t+~!<>()=";
 constexpr const char* kBoolKept = "+~!<>()=";
@@ -69,10 +60,10 @@ const dv::sstr kTrue = "true";
 const dv::sstr kFalse = "false";
 const dv::sstr kProjectFlagName = kProjectFlag;
 
-// Never destroyed: the chip program's description, a global, uninstalls its lookup at exit.
+// Never destroyed, so expressions evaluated while globals are destroyed still find it.
 TDynaExpr::BindListLookup& InstalledBindListLookup()
 {
-    static auto* lookup = new TDynaExpr::BindListLookup;
+    static auto* lookup = new TDynaExpr::BindListLookup(LookupBindListValue);
     return *lookup;
 }
 
@@ -122,13 +113,12 @@ void Replace(std::vector<dv::sstr>& group, std::size_t first, std::size_t count,
 
 void TDynaExpr::SetBindListLookup(BindListLookup lookup)
 {
-    InstalledBindListLookup() = std::move(lookup);
+    InstalledBindListLookup() = lookup ? std::move(lookup) : BindListLookup(LookupBindListValue);
 }
 
 bool TDynaExpr::LookupValueFrom2DimList(const std::string& optionPath, const std::string& valueName, std::int32_t& value) const
 {
-    const BindListLookup& lookup = InstalledBindListLookup();
-    return lookup && lookup(optionPath, valueName, value);
+    return InstalledBindListLookup()(optionPath, valueName, value);
 }
 
 void TDynaExpr::RaiseError(const dv::sstr& message)

@@ -17,13 +17,13 @@
 namespace n6sbc {
 namespace {
 
-constexpr const char* TextCannotOpenDiskFile = "TLargeFile::OpenDiskFile() cannot open disk file";
-constexpr const char* TextLackOfFreeSpace = "TLargeFile() lack of free space !";
-constexpr const char* TextReadBlock = "TLargeFile::ReadBlock()";
-constexpr const char* TextOutOfRange = "LFile::Read() out of range : ";
-constexpr const char* TextCannotOpenFile = "TLargeFile: cannot open file ";
-constexpr const char* TextCannotWriteFile = "TLargeFile::SaveToFile() cannot write file ";
-constexpr const char* TextDiskError = "TLargeFile: disk file error ";
+constexpr const char* kCannotOpenDiskFile = "TLargeFile::OpenDiskFile() cannot open disk file";
+constexpr const char* kLackOfFreeSpace = "TLargeFile() lack of free space !";
+constexpr const char* kReadBlock = "TLargeFile::ReadBlock()";
+constexpr const char* kOutOfRange = "LFile::Read() out of range : ";
+constexpr const char* kCannotOpenFile = "TLargeFile: cannot open file ";
+constexpr const char* kCannotWriteFile = "TLargeFile::SaveToFile() cannot write file ";
+constexpr const char* kDiskError = "TLargeFile: disk file error ";
 
 // Above this many private bytes new content goes to a temporary file.
 constexpr std::uint64_t MemoryLimit = 1610612736;
@@ -119,14 +119,14 @@ bool TLargeFile::OpenDiskFile(const std::string& name, OpenMode mode)
         std::string pattern = (std::filesystem::temp_directory_path() / "dv_XXXXXX").string();
         const int fd = ::mkstemp(pattern.data());
         if (fd < 0)
-            throw tw::Error(TextCannotOpenDiskFile);
+            throw tw::Error(kCannotOpenDiskFile);
         ::close(fd);
         TempFileName = path = pattern;
     }
     DiskFileName = path;
     DiskStream = ::open(path.c_str(), mode == OpenMode::Create ? (O_RDWR | O_CREAT | O_TRUNC) : O_RDONLY, 0644);
     if (DiskStream < 0)
-        Fail(TextCannotOpenFile);
+        Fail(kCannotOpenFile);
     Position = 0;
     Size = DiskSize();
     CachedBlock = -1;
@@ -164,7 +164,7 @@ void TLargeFile::SetSize(std::int64_t size)
     } else if (size == 0) {
         CloseDisk();
     } else if (::ftruncate(DiskStream, size) != 0) {
-        Fail(TextDiskError);
+        Fail(kDiskError);
     }
     Size = size;
 }
@@ -197,8 +197,8 @@ TMemBlock* TLargeFile::GetBlockForWrite(std::int64_t k)
         while (static_cast<std::int64_t>(Blocks.size()) <= k)
             Blocks.push_back(std::make_unique<TMemBlock>());
     } catch (const std::bad_alloc&) {
-        ErrorText = TextLackOfFreeSpace;
-        throw tw::Error(TextLackOfFreeSpace);
+        ErrorText = kLackOfFreeSpace;
+        throw tw::Error(kLackOfFreeSpace);
     }
     return Blocks[static_cast<size_t>(k)].get();
 }
@@ -213,26 +213,26 @@ TMemBlock* TLargeFile::NextWriteBlock(std::int64_t k)
 void TLargeFile::WriteCache(int bytes)
 {
     if (::pwrite(DiskStream, Cache.data, static_cast<size_t>(bytes), BlockStart(CachedBlock)) != bytes)
-        Fail(TextDiskError);
+        Fail(kDiskError);
 }
 
 void TLargeFile::ReadBlock(std::int64_t k, int offset, std::uint8_t* destination, int count)
 {
     if (!InRam) {
         if (::pread(DiskStream, destination, static_cast<size_t>(count), BlockStart(k) + offset) != count)
-            Fail(TextDiskError);
+            Fail(kDiskError);
         return;
     }
     const TMemBlock* block = GetMemBlock(k);
     if (block == nullptr || offset + count > MemBlockSize)
-        throw tw::Error(TextReadBlock);
+        throw tw::Error(kReadBlock);
     std::memcpy(destination, block->data + offset, static_cast<size_t>(count));
 }
 
 bool TLargeFile::Read(void* destination, std::int64_t count)
 {
     if (Position + count > Size) {
-        ErrorText = TextOutOfRange + std::to_string(Position + count) + " / " + std::to_string(Size);
+        ErrorText = kOutOfRange + std::to_string(Position + count) + " / " + std::to_string(Size);
         return false;
     }
     auto* out = static_cast<std::uint8_t*>(destination);
@@ -265,7 +265,7 @@ void TLargeFile::WriteBytes(const void* source, std::int64_t count)
     const auto* in = static_cast<const std::uint8_t*>(source);
     if (!InRam) {
         if (DiskStream < 0 || ::pwrite(DiskStream, in, static_cast<size_t>(count), Position) != count)
-            Fail(TextDiskError);
+            Fail(kDiskError);
         CachedBlock = -1;
     } else {
         ForEachPiece(Position, count, [&](std::int64_t k, int offset, int piece, std::int64_t done) {
@@ -359,7 +359,7 @@ bool TLargeFile::LoadFromFile(const std::string& path, std::int64_t count)
             return OpenDiskFile(path, OpenMode::ReadOnly);
         std::ifstream stream(path, std::ios::binary);
         if (!stream) {
-            ErrorText = TextCannotOpenFile + path;
+            ErrorText = kCannotOpenFile + path;
             return false;
         }
         return LoadFromStream(&stream, count);
@@ -404,7 +404,7 @@ bool TLargeFile::SaveToFile(const std::string& path)
     }
     // Written beside the target and renamed over it: a failed save leaves no partial file.
     if (!platform::WriteFileAtomically(path, bytes))
-        throw tw::Error(TextCannotWriteFile + path);
+        throw tw::Error(kCannotWriteFile + path);
     return true;
 }
 

@@ -1,7 +1,7 @@
 #include "audio/WaveFileFormat.h"
 #include "core/MemoryStream.h"
-#include "platform/Error.h"
 #include "tests/audio/AudioTestSupport.h"
+#include "tests/support/ExceptionText.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WaveBytes.h"
 
@@ -159,14 +159,8 @@ TEST_F(WaveFileFormatTest, KindsThatAreNotReadyRaise)
         {"float unsigned 16", floats, KindU16, "Convert_FLOAT_PcmU16() not ready !"},
         {"float unsigned 8", floats, KindU8, "Convert_FLOAT_PcmU8() not ready !"},
     };
-    for (const Case& c : cases) {
-        try {
-            Load(c.bytes, c.kind);
-            ADD_FAILURE() << c.name << ": no exception";
-        } catch (const tw::Error& e) {
-            EXPECT_STREQ(e.what(), c.text) << c.name;
-        }
-    }
+    for (const Case& c : cases)
+        EXPECT_EQ(ExceptionText([&] { Load(c.bytes, c.kind); }), c.text) << c.name;
 }
 
 TEST_F(WaveFileFormatTest, ChunkWalkSkipsEndsAndNeverLeavesTheData)

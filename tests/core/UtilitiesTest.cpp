@@ -1,6 +1,7 @@
 #include "core/Utilities.h"
 
 #include "platform/Error.h"
+#include "tests/support/ExceptionText.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +46,35 @@ TEST(Utilities, ParseNumber)
     EXPECT_THROW(ParseNumber64("99999999999999999999"), tw::Error);
 }
 
+TEST(Utilities, TryParseTellsNoNumberFromMinusOne)
+{
+    struct Case {
+        const char* text;
+        std::optional<std::int32_t> number;
+        std::optional<std::int32_t> strict;
+    };
+    const Case cases[] = {
+        {"12", 12, 12},
+        {"+5", std::nullopt, 5},
+        {"-34", std::nullopt, -34},
+        {"1Ah", 26, std::nullopt},
+        {"ffffffff", -1, std::nullopt},
+        {"0xFFFFFFFF", -1, std::nullopt},
+        {"", std::nullopt, std::nullopt},
+        {"zz", std::nullopt, std::nullopt},
+        {"0x", std::nullopt, std::nullopt},
+        {"2147483648", std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TryParseNumber(c.text), c.number) << c.text;
+        EXPECT_EQ(TryStrToInt(c.text), c.strict) << c.text;
+    }
+    EXPECT_EQ(TryParseNumber64("2147483648"), 2147483648LL);
+    EXPECT_EQ(TryStrToInt64("-2147483649"), -2147483649LL);
+    EXPECT_EQ(TryParseNumber64("99999999999999999999"), std::nullopt);
+    EXPECT_EQ(TryStrToInt64("99999999999999999999"), std::nullopt);
+}
+
 TEST(Utilities, HexReaders)
 {
     EXPECT_EQ(HexToInt("0x"), 0);
@@ -69,11 +99,7 @@ TEST(Utilities, StrToIntIsStrict)
     EXPECT_EQ(StrToInt("-2147483648"), INT32_MIN);
     for (const char* text : {"", "abc", "1x", " 1", "+-1", "-", "2147483648"})
         EXPECT_THROW(StrToInt(text), tw::Error) << text;
-    try {
-        StrToInt("abc");
-    } catch (const tw::Error& error) {
-        EXPECT_STREQ(error.what(), "'abc' is not a valid integer value");
-    }
+    EXPECT_EQ(twtest::ExceptionText([] { StrToInt("abc"); }), "'abc' is not a valid integer value");
 }
 
 TEST(Utilities, ExpandRelativePath)
@@ -183,12 +209,7 @@ TEST(Utilities, StrReplace)
     EXPECT_EQ(StrReplace("ab", "abc", "z", true), "ab");
     EXPECT_EQ(StrReplace("Ä", "ä", "z", false), "Ä");  // only A-Z fold
     EXPECT_EQ(StrReplace(std::string(254, 'a'), "b", "c", true), std::string(254, 'a'));
-    try {
-        StrReplace(std::string(300, 'a'), "b", "c", true);
-        FAIL() << "no exception";
-    } catch (const tw::Error& error) {
-        EXPECT_STREQ(error.what(), "StrReplace() out of range !");
-    }
+    EXPECT_EQ(twtest::ExceptionText([] { StrReplace(std::string(300, 'a'), "b", "c", true); }), "StrReplace() out of range !");
     EXPECT_THROW(StrReplace("aaa", "a", std::string(100, 'b'), true), tw::Error);
 }
 
