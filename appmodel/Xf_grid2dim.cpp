@@ -60,7 +60,7 @@ void TXf_Grid::Parse_2DimType(TGridOptionItem& option, TTreeStream& node)
         const std::string col = Trimmed(Property(properties, "col"));
         if (col.empty())
             continue;
-        const std::int32_t index = ParseNumber(col);
+        const std::int32_t index = ParseDescNumber(col);
         if (index < 0) {
             Report(path + kDimInvalidColIdx + col);
             continue;
@@ -109,7 +109,7 @@ void TXf_Grid::Parse_2DimBind(const std::string& path, const std::string& flagNa
     const std::size_t last = listForm ? 3 : 5;
     for (std::size_t position = 2; position <= last; ++position) {
         const std::string piece = Trimmed(pieces[position]);
-        const std::int32_t value = ParseNumber(piece);
+        const std::int32_t value = ParseDescNumber(piece);
         if (value < 0) {
             Report(prefix + "].bind[" + Text(position) + kNotNumerical + piece + ")");
             continue;
@@ -146,8 +146,8 @@ void TXf_Grid::Parse_2DimRange(TGridOptionItem& option, TTreeStream& node)
     option.Ranges.clear();
     for (const auto& [name, record] : records) {
         T2DimRangeObject& range = option.Ranges[name];
-        const std::int32_t max = ParseNumber(Property(record, "max"));
-        const std::int32_t min = ParseNumber(Property(record, "min"));
+        const std::int32_t max = ParseDescNumber(Property(record, "max"));
+        const std::int32_t min = ParseDescNumber(Property(record, "min"));
         const std::string prefix = path + "." + name;
         if (max < 0)
             Report(prefix + kRangeMaxInvalid);
@@ -176,7 +176,7 @@ void TXf_Grid::Parse_2DimList(TGridOptionItem& option, TTreeStream& node)
         const std::string prefix = path + "." + name;
         T2DimListObject& list = option.Lists[name];
         list.Name = name;
-        const std::int32_t count = ParseNumber(Property(record, "count"));
+        const std::int32_t count = ParseDescNumber(Property(record, "count"));
         if (count < 0 || count > MaxCount) {
             list.ItemCount = 0;
             Report(prefix + kInvalidItemCount);
@@ -202,7 +202,7 @@ void TXf_Grid::Parse_2DimList(TGridOptionItem& option, TTreeStream& node)
             const std::string entry = Trimmed(piece);
             const auto colon = entry.find(':');
             const std::string rest = colon == std::string::npos ? entry : entry.substr(colon + 1);
-            const std::int32_t position = colon == std::string::npos ? -1 : ParseNumber(Trimmed(entry.substr(0, colon)));
+            const std::int32_t position = colon == std::string::npos ? -1 : ParseDescNumber(Trimmed(entry.substr(0, colon)));
             if (position < 0 || static_cast<std::size_t>(position) >= itemCount) {
                 Report(prefix + kPostSelectInvalid + rest);
                 continue;
@@ -228,7 +228,7 @@ void TXf_Grid::Parse_2DimList(TGridOptionItem& option, TTreeStream& node)
                 Report(prefix + ".select[" + Text(i) + kSelectFormat3);
                 continue;
             }
-            const std::int32_t value = ParseNumber(std::string_view(selects[i]).substr(0, colon));
+            const std::int32_t value = ParseDescNumber(std::string_view(selects[i]).substr(0, colon));
             if (value < 0 || value >= count) {
                 Report(prefix + ".select[" + Text(i) + kSelectFormat4);
                 continue;
@@ -262,7 +262,7 @@ void TXf_Grid::Parse_2DimStore(T2DimListObject& list, const std::string& prefix,
             Report(entryPrefix + kStoreFormat5);
             continue;
         }
-        const std::int32_t selection = ParseNumber(Trimmed(std::string_view(entries[m]).substr(0, colon)));
+        const std::int32_t selection = ParseDescNumber(Trimmed(std::string_view(entries[m]).substr(0, colon)));
         if (selection < 0 || static_cast<std::size_t>(selection) >= list.StoreItems.size()) {
             Report(entryPrefix + kSelValueOutOfRange);
             continue;
@@ -279,7 +279,7 @@ void TXf_Grid::Parse_2DimStore(T2DimListObject& list, const std::string& prefix,
             continue;
         }
         for (std::size_t i = 0; i < tokens.size(); i += 2) {
-            const T2DimBitOp op{ParseNumber(tokens[i]), ParseNumber(tokens[i + 1])};
+            const T2DimBitOp op{ParseDescNumber(tokens[i]), ParseDescNumber(tokens[i + 1])};
             if (op.Address < 0)
                 Report(entryPrefix + "].OpList.items[" + Text(i) + kInvalidAddress);
             if (op.Value != 0 && op.Value != 1)

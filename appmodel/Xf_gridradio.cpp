@@ -2,6 +2,7 @@
 
 #include "appmodel/Xf_grid.h"
 
+#include "appmodel/Xf_utils.h"
 #include "appmodel/detail/Xf_grid_messages.h"
 #include "appmodel/detail/Xf_gridtext.h"
 #include "core/Treestream.h"
@@ -62,7 +63,7 @@ void TXf_Grid::Parse_RadioGroupType(TGridOptionItem& option, TTreeStream& node)
         column.BindType = "group";
         column.BindName = parts[0];
         column.State = 1;
-        column.GroupIndex = ParseNumber(parts[1]);
+        column.GroupIndex = ParseDescNumber(parts[1]);
         if (column.GroupIndex <= 0) {
             Report(kIndexInGroupId, prefix + kIndexInGroup);
             continue;
@@ -84,13 +85,13 @@ void TXf_Grid::Parse_RadioGroups(TGridOptionItem& option, TTreeStream& node)
         const std::string prefix = path + "." + name;
         TRadioGroupObject& group = option.Groups[name];
         group.Name = name;
-        group.ItemCount = ParseNumber(Property(record, "item_count"));
+        group.ItemCount = ParseDescNumber(Property(record, "item_count"));
         if (group.ItemCount < 0) {
             group.ItemCount = 0;
             Report(kItemCountId, InvalidWord(prefix, "item_count"));
             continue;
         }
-        group.Default = ParseNumber(Property(record, "default"));
+        group.Default = ParseDescNumber(Property(record, "default"));
         if (group.Default < 0) {
             group.ItemCount = 0;
             Report(kDefaultId, InvalidWord(prefix, "default"));
@@ -103,7 +104,7 @@ void TXf_Grid::Parse_RadioGroups(TGridOptionItem& option, TTreeStream& node)
             if (!value.empty())
                 group.ForbiddenValues.push_back(std::move(value));
         }
-        group.MaxValue = ParseNumber(Property(record, "max_value"));
+        group.MaxValue = ParseDescNumber(Property(record, "max_value"));
         if (group.MaxValue < 0) {
             group.ItemCount = 0;
             Report(kMaxValueId, InvalidWord(prefix, "max_value"));
@@ -134,7 +135,7 @@ void TXf_Grid::Parse_RadioValueStore(TRadioGroupObject& group, const std::string
             continue;
         }
         const std::string selection = Trimmed(std::string_view(pieces[i]).substr(0, colon));
-        const std::int32_t value = ParseNumber(selection);
+        const std::int32_t value = ParseDescNumber(selection);
         const std::string rest = pieces[i].substr(colon + 1);
         if (value < 0 || value > group.MaxValue) {
             Report(kSelValueId, entryPrefix + kSelValueAboveMax);
@@ -151,7 +152,7 @@ void TXf_Grid::Parse_RadioValueStore(TRadioGroupObject& group, const std::string
             Report(kStoreFormat7Id, entryPrefix + "](" + selection + kStoreFormat7);
             continue;
         }
-        const std::int32_t address = ParseNumber(Trimmed(parts[0]));
+        const std::int32_t address = ParseDescNumber(Trimmed(parts[0]));
         if (address < 0) {
             Report(entryPrefix + "](" + selection + kStoreAddress);
             continue;
@@ -170,7 +171,7 @@ void TXf_Grid::Parse_RadioPostSelectEvents(const TGridOptionItem& option, const 
         const bool hasColon = colon != std::string::npos;
         const std::string key = hasColon ? Trimmed(entry.substr(0, colon)) : std::string();
         const std::string rest = hasColon ? entry.substr(colon + 1) : entry;
-        const std::int32_t selection = ParseNumber(key);
+        const std::int32_t selection = ParseDescNumber(key);
         if (hasColon && selection >= 0 && selection < option.Count)
             continue;
         if (key != "*") {

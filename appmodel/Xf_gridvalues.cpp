@@ -2,6 +2,7 @@
 
 #include "appmodel/Xf_grid.h"
 
+#include "appmodel/Xf_utils.h"
 #include "appmodel/detail/Xf_grid_messages.h"
 #include "appmodel/detail/Xf_gridtext.h"
 #include "core/Debugger.h"
@@ -46,7 +47,7 @@ void TXf_Grid::Parse_FillDefaultValues(TGridOptionItem& option, TTreeStream& nod
         std::int32_t numbers[4] = {-1, -1, -1, -1};
         bool valid = items.size() == 4;
         for (std::size_t i = 0; valid && i < 4; ++i) {
-            numbers[i] = ParseNumber(Trimmed(items[i]));
+            numbers[i] = ParseDescNumber(Trimmed(items[i]));
             valid = numbers[i] >= 0;
         }
         if (!valid) {

@@ -53,7 +53,6 @@ TLargeFile::TLargeFile() : Mode(DefaultMode) {}
 TLargeFile::~TLargeFile()
 {
     Clear();
-    RemoveTempFile();
 }
 
 void TLargeFile::SetDefaultMode(char mode) { DefaultMode = mode; }
@@ -93,15 +92,6 @@ void TLargeFile::CloseDisk()
     CachedBlock = -1;
 }
 
-void TLargeFile::RemoveTempFile()
-{
-    if (TempFileName.empty())
-        return;
-    std::error_code error;
-    std::filesystem::remove(TempFileName, error);
-    TempFileName.clear();
-}
-
 std::int64_t TLargeFile::DiskSize() const
 {
     struct stat info {};
@@ -112,21 +102,20 @@ bool TLargeFile::OpenDiskFile(const std::string& name, OpenMode mode)
 {
     CloseDisk();
     DiskMode = mode;
-    std::string path = name;
-    if (path.empty()) {
-        // The temporary file that a new one replaces is removed, not left behind.
-        RemoveTempFile();
+    if (name.empty()) {
+        // The work file has no name from the start: nothing is left behind, however the run ends.
         std::string pattern = (std::filesystem::temp_directory_path() / "dv_XXXXXX").string();
-        const int fd = ::mkstemp(pattern.data());
-        if (fd < 0)
+        DiskStream = ::mkstemp(pattern.data());
+        if (DiskStream < 0)
             throw tw::Error(kCannotOpenDiskFile);
-        ::close(fd);
-        TempFileName = path = pattern;
+        ::unlink(pattern.c_str());
+        DiskFileName = pattern;
+    } else {
+        DiskFileName = name;
+        DiskStream = ::open(name.c_str(), mode == OpenMode::Create ? (O_RDWR | O_CREAT | O_TRUNC) : O_RDONLY, 0644);
+        if (DiskStream < 0)
+            Fail(kCannotOpenFile);
     }
-    DiskFileName = path;
-    DiskStream = ::open(path.c_str(), mode == OpenMode::Create ? (O_RDWR | O_CREAT | O_TRUNC) : O_RDONLY, 0644);
-    if (DiskStream < 0)
-        Fail(kCannotOpenFile);
     Position = 0;
     Size = DiskSize();
     CachedBlock = -1;
