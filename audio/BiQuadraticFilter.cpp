@@ -1,6 +1,6 @@
 #include "audio/BiQuadraticFilter.h"
 
-#include "audio/FilterSamples.h"
+#include "audio/detail/FilterSamples.h"
 #include "audio/WaveFileFormat.h"
 
 #include <algorithm>

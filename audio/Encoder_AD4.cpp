@@ -1,6 +1,6 @@
 #include "audio/Encoder_AD4.h"
 
-#include "audio/AudioFormat.h"
+#include "audio/detail/AudioFormat.h"
 #include "audio/WaveFileFormat.h"
 #include "platform/AtomicFile.h"
 #include "platform/PathResolver.h"
@@ -12,7 +12,7 @@
 namespace {
 
 namespace Message {
-constexpr const char* SideFileFailed = "Cannot create file ";
+constexpr const char* kSideFileFailed = "Cannot create file ";
 } // namespace Message
 
 constexpr std::int32_t HeaderBytes = 10;
@@ -110,7 +110,7 @@ std::int32_t TEncoder_AD4::EncodeWave()
 
     const std::string_view bytes(reinterpret_cast<const char*>(image.data()), image.size());
     if (!SideFilePath.empty() && !platform::WriteFileAtomically(platform::ResolvePath(SideFilePath), bytes))
-        SideFileError = Message::SideFileFailed + ("\"" + SideFilePath + "\"");
+        SideFileError = Message::kSideFileFailed + ("\"" + SideFilePath + "\"");
     Samples = nullptr;
     InputCopy.reset();
     return SampleCount;

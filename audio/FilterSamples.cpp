@@ -1,4 +1,4 @@
-#include "audio/FilterSamples.h"
+#include "audio/detail/FilterSamples.h"
 
 namespace filtersamples {
 

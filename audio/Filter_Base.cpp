@@ -5,7 +5,7 @@
 namespace {
 
 namespace Message {
-constexpr const char* NoSamples = "[X]  wave file error : signed 16 pcm not available !";
+constexpr const char* kNoSamples = "[X]  wave file error : signed 16 pcm not available !";
 } // namespace Message
 
 constexpr std::int32_t ResultNoSamples = 2;
@@ -16,7 +16,7 @@ std::int32_t TFilter_Base::Execute(TWaveFileFormat& wave)
 {
     Wave = &wave;
     if (!wave.PcmS16Data.IsOpen() || wave.PcmS16Data.GetSize() < 2) {
-        this->Message = Message::NoSamples;
+        this->Message = Message::kNoSamples;
         Result = ResultNoSamples;
         return Result;
     }

@@ -1,7 +1,7 @@
 #include "audio/Filter_RegularAmp.h"
 
-#include "audio/AudioFormat.h"
-#include "audio/FilterSamples.h"
+#include "audio/detail/AudioFormat.h"
+#include "audio/detail/FilterSamples.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -9,7 +9,7 @@
 namespace {
 
 namespace Message {
-constexpr const char* Overflow = "amplitude exceeds max value ! @ sample %d";
+constexpr const char* kOverflow = "amplitude exceeds max value ! @ sample %d";
 } // namespace Message
 
 constexpr std::int32_t ResultOverflow = 0x2001;
@@ -50,7 +50,7 @@ std::int32_t TFilter_RegularAmp::Apply(TLargeFile& data)
     for (std::int64_t i = first; i <= last; ++i) {
         if (Fits(Scaled(samples[static_cast<std::size_t>(i)], gain)))
             continue;
-        this->Message = audioformat::Text(Message::Overflow, static_cast<int>((i - first) % BlockSamples));
+        this->Message = audioformat::Text(Message::kOverflow, static_cast<int>((i - first) % BlockSamples));
         Result = ResultOverflow;
         return Result;
     }

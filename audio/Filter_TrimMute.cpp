@@ -1,6 +1,6 @@
 #include "audio/Filter_TrimMute.h"
 
-#include "audio/FilterSamples.h"
+#include "audio/detail/FilterSamples.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "audio/Mp3File.h"
 
-#include "audio/AudioFormat.h"
+#include "audio/detail/AudioFormat.h"
 #include "platform/PathResolver.h"
 
 #include <algorithm>
@@ -10,14 +10,14 @@
 namespace {
 
 namespace Message {
-constexpr const char* ScanStart = ">>>>>";
-constexpr const char* FileNotFound = "[X] file not found : ";
-constexpr const char* Id3v2 = "%06X: [ID3v2]";
-constexpr const char* Id3v1 = "%06X: [ID3v1]";
-constexpr const char* UnknownFormat = "%06X: [X] unknown format !";
-constexpr const char* BitRateLine = "\t BR : %d { BitRate = %d K } ";
-constexpr const char* VbrNotSupported = "[X] VBR not supported !";
-constexpr const char* Statistics = "Statistics( MaxSmpleCnt : %d  , MaxFrameSize ; %d bytes )";
+constexpr const char* kScanStart = ">>>>>";
+constexpr const char* kFileNotFound = "[X] file not found : ";
+constexpr const char* kId3v2 = "%06X: [ID3v2]";
+constexpr const char* kId3v1 = "%06X: [ID3v1]";
+constexpr const char* kUnknownFormat = "%06X: [X] unknown format !";
+constexpr const char* kBitRateLine = "\t BR : %d { BitRate = %d K } ";
+constexpr const char* kVbrNotSupported = "[X] VBR not supported !";
+constexpr const char* kStatistics = "Statistics( MaxSmpleCnt : %d  , MaxFrameSize ; %d bytes )";
 } // namespace Message
 
 constexpr std::int32_t VersionMpeg25 = 0;
@@ -91,7 +91,7 @@ bool TMp3File::ParseHeader(std::uint32_t header, bool quiet)
         return true;
     channels_ = channelMode_ == 0 || channelMode_ == 2 ? 2 : 1;
     if (bitRate != previousBitRate_)
-        AddLine(audioformat::Text(Message::BitRateLine, bitRateIndex, bitRate));
+        AddLine(audioformat::Text(Message::kBitRateLine, bitRateIndex, bitRate));
     return true;
 }
 
@@ -120,10 +120,10 @@ bool TMp3File::Scan(std::string_view path)
     sampleTotal_ = 0;
     duration_ = 0;
     report_.clear();
-    AddLine(Message::ScanStart);
+    AddLine(Message::kScanStart);
     std::error_code error;
     if (!std::filesystem::is_regular_file(platform::ResolvePath(path), error)) {
-        AddLine(Message::FileNotFound + std::string(path));
+        AddLine(Message::kFileNotFound + std::string(path));
         return false;
     }
     data_.LoadFromFile(path);
@@ -139,7 +139,7 @@ bool TMp3File::Scan(std::string_view path)
             continue;
         }
         if (!SkipTag()) {
-            AddLine(audioformat::Text(Message::UnknownFormat, static_cast<unsigned>(position_)));
+            AddLine(audioformat::Text(Message::kUnknownFormat, static_cast<unsigned>(position_)));
             ok = false;
             break;
         }
@@ -149,7 +149,7 @@ bool TMp3File::Scan(std::string_view path)
         if (channels_ > 1)
             duration_ /= static_cast<float>(channels_);
     }
-    report_.insert(report_.begin(), audioformat::Text(Message::Statistics, largestSampleCount_, largestFrame_));
+    report_.insert(report_.begin(), audioformat::Text(Message::kStatistics, largestSampleCount_, largestFrame_));
     return ok;
 }
 
@@ -157,7 +157,7 @@ bool TMp3File::SkipTag()
 {
     const std::uint32_t word = ReadWord(position_);
     if (IsTag(word, "ID3")) {
-        AddLine(audioformat::Text(Message::Id3v2, static_cast<unsigned>(position_)));
+        AddLine(audioformat::Text(Message::kId3v2, static_cast<unsigned>(position_)));
         std::uint8_t head[Id3v2HeaderBytes] = {};
         data_.SetPosition(position_);
         data_.Read(head, static_cast<std::int32_t>(std::min(Id3v2HeaderBytes, size_ - position_)));
@@ -166,7 +166,7 @@ bool TMp3File::SkipTag()
         return true;
     }
     if (IsTag(word, "TAG")) {
-        AddLine(audioformat::Text(Message::Id3v1, static_cast<unsigned>(position_)));
+        AddLine(audioformat::Text(Message::kId3v1, static_cast<unsigned>(position_)));
         position_ += Id3v1Bytes;
         return true;
     }
@@ -199,7 +199,7 @@ TMp3File::Step TMp3File::FrameStep()
     previousBitRate_ = bitRate_;
     if (!variable_)
         return Step::Next;
-    errorText_ = Message::VbrNotSupported;
+    errorText_ = Message::kVbrNotSupported;
     AddLine(errorText_);
     return Step::Stop;
 }

@@ -1,4 +1,4 @@
-#include "audio/PcmConvert.h"
+#include "audio/detail/PcmConvert.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "audio/WaveFileFormat.h"
 
-#include "audio/AudioFormat.h"
-#include "audio/PcmConvert.h"
+#include "audio/detail/AudioFormat.h"
+#include "audio/detail/PcmConvert.h"
 #include "core/FileUtilities.h"
 #include "platform/AtomicFile.h"
 #include "platform/Error.h"
@@ -16,21 +16,21 @@
 namespace {
 
 namespace Message {
-constexpr const char* NoDemand = "TWaveFileFormat no demand !";
-constexpr const char* UnknownFormat = "Unknown file format !";
-constexpr const char* UnsupportedChunk = "[E537]  Ofs=0x%08X not supported chunk type : %s";
-constexpr const char* UnsupportedWave = "not supported wave format ( %s )";
-constexpr const char* TooManyChannels = "too many channels ( %d )";
-constexpr const char* UnsupportedBits = "not supported bit rate ( %d )";
-constexpr const char* UnsupportedInteger = "ConvertToPCM16S():: unsupported  wave format ! BitRate=%d";
-constexpr const char* UnsupportedFloat = "ConvertToPCM16S():: unsupported format : floating %d ! ";
-constexpr const char* PcmU8NotReady = "ConvertToPCM8U():: format \"%s\" is not ready !";
-constexpr const char* FloatU8NotReady = "Convert_FLOAT_PcmU8() not ready !";
-constexpr const char* S8NotReady = "ConvertToPcmS8() not ready ";
-constexpr const char* PcmU16NotReady = "Convert_PCM_PcmU16() not ready !";
-constexpr const char* FloatU16NotReady = "Convert_FLOAT_PcmU16() not ready !";
-constexpr const char* NoFormatRecord = "not supported wave format ( no channels, rate or block align )";
-constexpr const char* SaveFailed = "Cannot create file ";
+constexpr const char* kNoDemand = "TWaveFileFormat no demand !";
+constexpr const char* kUnknownFormat = "Unknown file format !";
+constexpr const char* kUnsupportedChunk = "[E537]  Ofs=0x%08X not supported chunk type : %s";
+constexpr const char* kUnsupportedWave = "not supported wave format ( %s )";
+constexpr const char* kTooManyChannels = "too many channels ( %d )";
+constexpr const char* kUnsupportedBits = "not supported bit rate ( %d )";
+constexpr const char* kUnsupportedInteger = "ConvertToPCM16S():: unsupported  wave format ! BitRate=%d";
+constexpr const char* kUnsupportedFloat = "ConvertToPCM16S():: unsupported format : floating %d ! ";
+constexpr const char* kPcmU8NotReady = "ConvertToPCM8U():: format \"%s\" is not ready !";
+constexpr const char* kFloatU8NotReady = "Convert_FLOAT_PcmU8() not ready !";
+constexpr const char* kS8NotReady = "ConvertToPcmS8() not ready ";
+constexpr const char* kPcmU16NotReady = "Convert_PCM_PcmU16() not ready !";
+constexpr const char* kFloatU16NotReady = "Convert_FLOAT_PcmU16() not ready !";
+constexpr const char* kNoFormatRecord = "not supported wave format ( no channels, rate or block align )";
+constexpr const char* kSaveFailed = "Cannot create file ";
 } // namespace Message
 
 constexpr std::uint16_t TagPcm = 1;
@@ -88,7 +88,7 @@ bool TWaveFileFormat::LoadFromStream(TStream& stream)
 void TWaveFileFormat::RequireDemand() const
 {
     if (Demand == 0)
-        throw tw::Error(Message::NoDemand);
+        throw tw::Error(Message::kNoDemand);
 }
 
 TLargeFile& TWaveFileFormat::Buffer(TPcmKind kind)
@@ -193,7 +193,7 @@ void TWaveFileFormat::ParseChunk(std::int64_t limit)
         ChunkOffset -= 4;
         ParseWaveChunks(limit);
     } else {
-        ErrorText = Message::UnknownFormat;
+        ErrorText = Message::kUnknownFormat;
         ChunkOffset = SourceSize();
     }
 }
@@ -227,7 +227,7 @@ void TWaveFileFormat::ParseWaveChunks(std::int64_t end)
             if (std::string(type) == "adtl" || std::string(type) == "INFO")
                 ReadList(contentEnd, std::string(type) == "adtl");
         } else {
-            ChunkMessage = audioformat::Text(Message::UnsupportedChunk, static_cast<unsigned>(chunkStart), head.id.c_str());
+            ChunkMessage = audioformat::Text(Message::kUnsupportedChunk, static_cast<unsigned>(chunkStart), head.id.c_str());
             ErrorText = ChunkMessage;
             ChunkOffset = end;
         }
@@ -292,20 +292,20 @@ void TWaveFileFormat::ReadDataChunk(std::int64_t dataStart, std::int32_t size)
     const std::uint16_t valid = Format.ValidBits();
     const bool validExtensible = tag == TagExtensible && (valid == 8 || valid == 16 || valid == 24 || valid == 32);
     if (tag != TagPcm && tag != TagFloat && !validExtensible) {
-        ErrorText = audioformat::Text(Message::UnsupportedWave, GetFormatName().c_str());
+        ErrorText = audioformat::Text(Message::kUnsupportedWave, GetFormatName().c_str());
         return;
     }
     if (Format.Channels() == 0 || Format.SampleRate() == 0 || Format.BlockAlign() == 0) {
-        ErrorText = Message::NoFormatRecord;
+        ErrorText = Message::kNoFormatRecord;
         return;
     }
     if (Format.Channels() >= 3) {
-        ErrorText = audioformat::Text(Message::TooManyChannels, static_cast<int>(Format.Channels()));
+        ErrorText = audioformat::Text(Message::kTooManyChannels, static_cast<int>(Format.Channels()));
         return;
     }
     const std::uint32_t bits = GetBitsPerSample();
     if (bits % 8 != 0 || bits > 64) {
-        ErrorText = audioformat::Text(Message::UnsupportedBits, static_cast<int>(bits));
+        ErrorText = audioformat::Text(Message::kUnsupportedBits, static_cast<int>(bits));
         return;
     }
     if (Demands(TPcmKind::PcmS16))
@@ -313,9 +313,9 @@ void TWaveFileFormat::ReadDataChunk(std::int64_t dataStart, std::int32_t size)
     if (Demands(TPcmKind::PcmU8))
         ConvertToPCM8U(dataStart);
     if (Demands(TPcmKind::PcmS8))
-        throw tw::Error(Message::S8NotReady);
+        throw tw::Error(Message::kS8NotReady);
     if (Demands(TPcmKind::PcmU16))
-        throw tw::Error(IsFloatData() ? Message::FloatU16NotReady : Message::PcmU16NotReady);
+        throw tw::Error(IsFloatData() ? Message::kFloatU16NotReady : Message::kPcmU16NotReady);
 }
 
 namespace {
@@ -359,13 +359,13 @@ void TWaveFileFormat::ConvertToPCM16S(std::int64_t dataStart)
         return;
     }
     PcmS16Data.Close();
-    ErrorText = audioformat::Text(layout.isFloat ? Message::UnsupportedFloat : Message::UnsupportedInteger, static_cast<int>(layout.bits));
+    ErrorText = audioformat::Text(layout.isFloat ? Message::kUnsupportedFloat : Message::kUnsupportedInteger, static_cast<int>(layout.bits));
 }
 
 void TWaveFileFormat::ConvertToPCM8U(std::int64_t dataStart)
 {
     if (IsFloatData())
-        throw tw::Error(Message::FloatU8NotReady);
+        throw tw::Error(Message::kFloatU8NotReady);
     const pcmconvert::Layout layout{GetBitsPerSample(), Format.Channels(), false};
     const std::int64_t frames = DataSize / Format.BlockAlign();
     if (ConvertFrames<std::uint8_t>(SourceData, dataStart, frames, layout, PcmU8Data, pcmconvert::ToPcmU8)) {
@@ -373,7 +373,7 @@ void TWaveFileFormat::ConvertToPCM8U(std::int64_t dataStart)
         return;
     }
     PcmU8Data.SetLength(0);
-    ErrorText = audioformat::Text(Message::PcmU8NotReady, GetFormatName().c_str());
+    ErrorText = audioformat::Text(Message::kPcmU8NotReady, GetFormatName().c_str());
 }
 
 // ---- canonical writer -------------------------------------------------------------------------
@@ -427,7 +427,7 @@ bool TWaveFileFormat::SaveToFile(std::string_view path)
         Format.SetBlockAlign(2);
         if (written && file.Commit())
             return true;
-        ErrorText = Message::SaveFailed + ("\"" + std::string(path) + "\"");
+        ErrorText = Message::kSaveFailed + ("\"" + std::string(path) + "\"");
     } catch (const std::exception& e) {
         ErrorText = e.what();
     }
