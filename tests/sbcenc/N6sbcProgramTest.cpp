@@ -2,8 +2,8 @@
 #include "platform/N6sbcStatus.h"
 #include "platform/RegistryStore.h"
 #include "sbcenc/program/SubBandEncoder.h"
-#include "tests/sbcenc/WaveBytes.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WaveBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,7 @@ extern char** environ;
 
 namespace {
 
-using namespace sbctest;
+using namespace twtest;
 namespace status = platform::n6sbc;
 
 constexpr std::string_view Key = "Software\\drovel\\N6SBC";
@@ -114,18 +114,7 @@ TEST_F(N6sbcProgramTest, CodesAndDecodesBackA16kHzFile)
     EXPECT_EQ(Slice(coded, 0, 8), std::string("\xFF\x22\x40\x1F\x80\x3E\x00\x00", 8));
     const std::string check = twtest::ReadFileBytes(dir / "voice.sbc2_dec.wav");
     ASSERT_EQ(check.size(), 32044u);
-    std::string head = "RIFF";
-    PutLE(head, 32036, 4);
-    head += "WAVEfmt ";
-    PutLE(head, 16, 4);
-    PutLE(head, 1, 2);
-    PutLE(head, 1, 2);
-    PutLE(head, 16000, 4);
-    PutLE(head, 32000, 4);
-    PutLE(head, 2, 2);
-    PutLE(head, 16, 2);
-    head += "data";
-    PutLE(head, 32000, 4);
+    const std::string head = MonoWave16(16000, std::vector<std::int16_t>(16000)).substr(0, 44);
     EXPECT_EQ(check.substr(0, 44), head);
 
     EXPECT_EQ(store.ReadInteger(Key, "total"), 32000);
@@ -183,9 +172,9 @@ TEST_F(N6sbcProgramTest, SourceFaultsGiveTheirStatus)
 {
     const std::string fmt = FmtChunk(16000, 1, 16);
     const std::string data = Chunk("data", Samples16(Tone(1000, 16000)));
-    std::string noWave = RiffWave(fmt + data);
+    std::string noWave = RiffWave({fmt, data});
     noWave.replace(8, 4, "WAVX");
-    std::string noFmt = RiffWave(Chunk("fact", "abcd") + fmt + data);
+    std::string noFmt = RiffWave({Chunk("fact", "abcd"), fmt, data});
     struct Case {
         const char* name;
         std::string bytes;
@@ -193,12 +182,12 @@ TEST_F(N6sbcProgramTest, SourceFaultsGiveTheirStatus)
         int expected;
     };
     const Case cases[] = {
-        {"not RIFF", "RIFX" + RiffWave(fmt + data).substr(4), "2", status::StatusNoRiff},
+        {"not RIFF", "RIFX" + RiffWave({fmt, data}).substr(4), "2", status::StatusNoRiff},
         {"nothing after RIFF", "RIFF", "2", status::StatusNoWave},
         {"not WAVE", noWave, "2", status::StatusNoWave},
         {"no fmt first", noFmt, "2", status::StatusNoFmt},
-        {"LIST before data", RiffWave(fmt + Chunk("LIST", "INFO") + data), "2", status::StatusNoData},
-        {"no samples", RiffWave(fmt + Chunk("data", "")), "2", status::StatusNoSamples},
+        {"LIST before data", RiffWave({fmt, Chunk("LIST", "INFO"), data}), "2", status::StatusNoData},
+        {"no samples", RiffWave({fmt, Chunk("data", "")}), "2", status::StatusNoSamples},
         {"rate 48001", MonoWave16(48001, Tone(1000, 48001)), "2", status::StatusSampleRate},
         {"rate 5999", MonoWave16(5999, Tone(1000, 5999)), "2", status::StatusSampleRate},
         {"index 5", MonoWave16(16000, Tone(1000, 16000)), "5", status::StatusRateIndex},
