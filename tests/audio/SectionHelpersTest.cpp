@@ -7,6 +7,7 @@
 
 #include "tests/support/ExceptionText.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WaveBytes.h"
 
 #include "platform/ChildProcess.h"
 
@@ -86,21 +87,15 @@ TEST(ResamplerOutputTest, UndoesTheLeadBlockWindowAndRefusesShortFiles)
     EXPECT_FALSE(UnscrambleResamplerBytes(std::string(ResamplerLeadBlockSize - 1, '\xFF')));
 }
 
-// A WAVE header: fmt chunk of fmtSize bytes, then an optional chunk, then data.
-std::string WaveHead(std::uint16_t tag, std::uint16_t channels, std::uint16_t bits, std::uint32_t fmtSize,
-                     const std::string& between = "")
+// A WAVE whose fmt chunk holds fmtSize bytes, with the chunks between it and "data".
+std::string WaveHead(int tag, int channels, int bits, std::size_t fmtSize, const std::vector<std::string>& between = {})
 {
-    auto le = [](std::uint32_t v, int n) {
-        std::string s;
-        for (int i = 0; i < n; ++i)
-            s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-        return s;
-    };
-    std::string fmt = le(tag, 2) + le(channels, 2) + le(16000, 4) + le(16000u * channels * bits / 8, 4)
-        + le(channels * bits / 8, 2) + le(bits, 2);
+    std::string fmt = twtest::FmtChunk(16000, channels, bits, tag).substr(8);
     fmt.resize(fmtSize, '\0');
-    const std::string body = "WAVEfmt " + le(fmtSize, 4) + fmt + between + "data" + le(4, 4) + std::string(4, '\0');
-    return "RIFF" + le(static_cast<std::uint32_t>(body.size()), 4) + body;
+    std::vector<std::string> chunks{twtest::Chunk("fmt ", fmt)};
+    chunks.insert(chunks.end(), between.begin(), between.end());
+    chunks.push_back(twtest::Chunk("data", std::string(4, '\0')));
+    return twtest::RiffWave(chunks);
 }
 
 TEST(CanonicalPcm16FileTest, OnlyAPlainMonoSixteenBitHeaderPasses)
@@ -114,7 +109,7 @@ TEST(CanonicalPcm16FileTest, OnlyAPlainMonoSixteenBitHeaderPasses)
     const Case cases[] = {
         {"plain", WaveHead(1, 1, 16, 16), true},
         {"fmt of 18 bytes", WaveHead(1, 1, 16, 18), true},
-        {"list chunk before data", WaveHead(1, 1, 16, 16, "LIST" + std::string("\4\0\0\0ISFT", 8)), false},
+        {"list chunk before data", WaveHead(1, 1, 16, 16, {twtest::Chunk("LIST", "INFO")}), false},
         {"8-bit stereo", WaveHead(1, 2, 8, 16), false},
         {"16-bit stereo", WaveHead(1, 2, 16, 16), false},
         {"float", WaveHead(3, 1, 32, 16), false},
