@@ -2,6 +2,7 @@
 
 #include "sbcenc/codec/BitReader.h"
 #include "sbcenc/program/SbcLargeFile.h"
+#include "sbcenc/program/SbcRegistry.h"
 #include "sbcenc/program/WaveFileFormat.h"
 
 #include <array>
@@ -45,7 +46,6 @@ private:
     using FileStream = std::unique_ptr<std::FILE, FileCloser>;
 
     int CheckWaveHeader();
-    bool CancelRequested() const;
     void BuildCheckHeader();
     bool WriteCheckFile(std::FILE* file);
 
@@ -73,6 +73,7 @@ private:
     bool codedReadFailed = false;
     TWaveFileFormat sourceWave;
     std::string messageText;
+    SbcRegistry registry;
 };
 
 } // namespace n6sbc
