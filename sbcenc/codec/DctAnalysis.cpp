@@ -34,7 +34,8 @@ void DctAnalysis(Word16* input, Word16* output, const CodecMode& mode)
     }
     SplitBuffers buffers(input);
     buffers.Run(0, mode.splitStages, length, SplitStage);
-    CoreTransforms(buffers.Result(), buffers.Free(), length, tables::dct_core_a);
+    static const DctCore core = DctCore::Of(tables::dct_core_a);
+    CoreTransforms(buffers.Result(), buffers.Free(), length, core);
     RotationStages(buffers.Free(), output, length, mode.splitStages, AnalysisRotations, 0);
 }
 

@@ -3,6 +3,8 @@
 #include "sbcenc/codec/BasicOps.h"
 #include "sbcenc/codec/CodecMode.h"
 
+#include <cstdint>
+
 // The building blocks shared by the analysis and the synthesis DCT-IV: the split stages down to
 // the 10-point cores, the cores, and the rotation stages that join them back into one transform.
 namespace n6sbc {
@@ -54,12 +56,22 @@ private:
     const op::Word16* result_;
 };
 
+// A 10 x 10 core and the two magnitudes that bound its sums: the largest entry and the largest
+// sum of the magnitudes in one column.
+struct DctCore {
+    const op::Word16 (*values)[10];
+    std::int32_t maxEntry;
+    std::int32_t maxColumnSum;
+
+    static DctCore Of(const op::Word16 (*values)[10]);
+};
+
 // Runs every block of 10 values through the 10 x 10 core: out[k] = round(sum in[i] * core[i][k]).
-void CoreTransforms(const op::Word16* in, op::Word16* out, int length, const op::Word16 (*core)[10]);
+void CoreTransforms(const op::Word16* in, op::Word16* out, int length, const DctCore& core);
 
 // The rotation stages from span 20 up to the whole length. in holds the core outputs and is
 // used as work space; the last stage writes to out. Each sum is shifted left by roundShift
-// before it is rounded.
+// (0 or 1) before it is rounded. No entry of the tables may be -32768.
 void RotationStages(op::Word16* in, op::Word16* out, int length, int splitStages,
     const CosMinusSine* const* tables, op::Word16 roundShift);
 

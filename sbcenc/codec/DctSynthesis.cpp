@@ -56,7 +56,8 @@ void DctSynthesis(const Word16* input, Word16* output, const CodecMode& mode)
         FirstSplitStage(in, out, frameLength, mode.synthesisDither);
     });
     buffers.Run(1, mode.splitStages, length, SplitStage);
-    CoreTransforms(buffers.Result(), buffers.Free(), length, tables::dct_core_s);
+    static const DctCore core = DctCore::Of(tables::dct_core_s);
+    CoreTransforms(buffers.Result(), buffers.Free(), length, core);
     RotationStages(buffers.Free(), output, length, mode.splitStages, SynthesisRotations, 1);
     if (mode.synthesisBias != nullptr)
         AddOutputBias(output, length, mode.synthesisBias);
