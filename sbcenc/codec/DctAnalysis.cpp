@@ -4,6 +4,7 @@
 #include "sbcenc/codec/DctStages.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace n6sbc {
 
@@ -34,9 +35,10 @@ void DctAnalysis(Word16* input, Word16* output, const CodecMode& mode)
     }
     SplitBuffers buffers(input);
     buffers.Run(0, mode.splitStages, length, SplitStage);
-    static const DctCore core = DctCore::Of(tables::dct_core_a);
+    static const DctCore core(tables::dct_core_a);
     CoreTransforms(buffers.Result(), buffers.Free(), length, core);
-    RotationStages(buffers.Free(), output, length, mode.splitStages, AnalysisRotations, 0);
+    static const RotationTables rotations(AnalysisRotations, static_cast<int>(std::size(AnalysisRotations)));
+    RotationStages(buffers.Free(), output, length, mode.splitStages, rotations, 0);
 }
 
 } // namespace n6sbc

@@ -9,24 +9,40 @@ namespace n6sbc {
 
 using namespace op;
 
-DctCore DctCore::Of(const Word16 (*values)[10])
+DctCore::DctCore(const Word16 (*core)[CoreSize]) : values(core), maxEntry(0), maxColumnSum(0)
 {
-    DctCore core{values, 0, 0};
     for (int k = 0; k < CoreSize; ++k) {
         std::int32_t columnSum = 0;
         for (int i = 0; i < CoreSize; ++i) {
-            core.maxEntry = std::max<std::int32_t>(core.maxEntry, std::abs(values[i][k]));
-            columnSum += std::abs(values[i][k]);
+            maxEntry = std::max<std::int32_t>(maxEntry, std::abs(core[i][k]));
+            columnSum += std::abs(core[i][k]);
         }
-        core.maxColumnSum = std::max(core.maxColumnSum, columnSum);
+        maxColumnSum = std::max(maxColumnSum, columnSum);
     }
-    return core;
+}
+
+RotationTables::RotationTables(const CosMinusSine* const* tables, int stages)
+{
+    for (int stage = 0; stage < stages; ++stage) {
+        const int pairs = CoreSize << stage;
+        Stage rows;
+        for (int j = 0; j < pairs; ++j) {
+            const Word16 cosine = tables[stage][j][0];
+            const Word16 minusSine = tables[stage][j][1];
+            const bool even = j % 2 == 0;
+            rows.frontLow.push_back(cosine);
+            rows.frontHigh.push_back(even ? static_cast<Word16>(-minusSine) : minusSine);
+            rows.backLow.push_back(minusSine);
+            rows.backHigh.push_back(even ? cosine : static_cast<Word16>(-cosine));
+        }
+        stages_.push_back(std::move(rows));
+    }
 }
 
 namespace {
 
 // Every step saturates, as the basic operators do.
-void SaturatingCore(const Word16* in, Word16* out, const Word16 (*core)[10])
+void SaturatingCore(const Word16* in, Word16* out, const Word16 (*core)[CoreSize])
 {
     for (int k = 0; k < CoreSize; ++k) {
         Word32 sum = 0;
@@ -53,36 +69,29 @@ bool CannotSaturate(const Word16* in, const DctCore& core)
     return bound + 0x8000 <= Max32;
 }
 
-void PlainCore(const Word16* in, Word16* out, const Word16 (*core)[10])
+void PlainCore(const Word16* in, Word16* out, const DctCore& core)
 {
+    // Sums of single products, rounded at bit 15: the same as doubled products rounded at 16.
     Word32 sums[CoreSize];
-    std::fill(sums, sums + CoreSize, 0x8000);
+    std::fill(sums, sums + CoreSize, 0x4000);
     for (int i = 0; i < CoreSize; ++i) {
         for (int k = 0; k < CoreSize; ++k)
-            sums[k] += 2 * in[i] * core[i][k];
+            sums[k] += in[i] * core.values[i][k];
     }
     for (int k = 0; k < CoreSize; ++k)
-        out[k] = extract_h(sums[k]);
+        out[k] = static_cast<Word16>(sums[k] >> 15);
 }
 
-void RotateSet(const Word16* in, Word16* out, int span, const CosMinusSine* table, Word16 shift)
+void RotateSet(const Word16* in, Word16* out, int span, const RotationTables::Stage& rows, int shift)
 {
+    const int half = span / 2;
     const Word16* low = in;
-    const Word16* high = in + span / 2;
-    Word16* outLow = out;
-    Word16* outHigh = out + span;
-    while (outLow < outHigh) {
-        const Word16 cosEven = table[0][0], msinEven = table[0][1];
-        const Word16 cosOdd = table[1][0], msinOdd = table[1][1];
-        table += 2;
-        const Word16 lowEven = low[0], lowOdd = low[1], highEven = high[0], highOdd = high[1];
-        low += 2;
-        high += 2;
-        *outLow++ = RoundedPairSum(cosEven, lowEven, static_cast<Word16>(-msinEven), highEven, shift);
-        *--outHigh = RoundedPairSum(msinEven, lowEven, cosEven, highEven, shift);
-        *outLow++ = RoundedPairSum(cosOdd, lowOdd, msinOdd, highOdd, shift);
-        *--outHigh = RoundedPairSum(msinOdd, lowOdd, static_cast<Word16>(-cosOdd), highOdd, shift);
-    }
+    const Word16* high = in + half;
+    for (int j = 0; j < half; ++j)
+        out[j] = RoundedPairSum(rows.frontLow[j], low[j], rows.frontHigh[j], high[j], shift);
+    Word16* back = out + span - 1;
+    for (int j = 0; j < half; ++j)
+        back[-j] = RoundedPairSum(rows.backLow[j], low[j], rows.backHigh[j], high[j], shift);
 }
 
 } // namespace
@@ -91,13 +100,13 @@ void CoreTransforms(const Word16* in, Word16* out, int length, const DctCore& co
 {
     for (int block = 0; block < length; block += CoreSize) {
         if (CannotSaturate(in + block, core))
-            PlainCore(in + block, out + block, core.values);
+            PlainCore(in + block, out + block, core);
         else
             SaturatingCore(in + block, out + block, core.values);
     }
 }
 
-void RotationStages(Word16* in, Word16* out, int length, int splitStages, const CosMinusSine* const* tables,
+void RotationStages(Word16* in, Word16* out, int length, int splitStages, const RotationTables& tables,
     Word16 roundShift)
 {
     Word16 work[MaxFrameLength];

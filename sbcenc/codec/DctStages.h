@@ -4,6 +4,7 @@
 #include "sbcenc/codec/CodecMode.h"
 
 #include <cstdint>
+#include <vector>
 
 // The building blocks shared by the analysis and the synthesis DCT-IV: the split stages down to
 // the 10-point cores, the cores, and the rotation stages that join them back into one transform.
@@ -59,20 +60,39 @@ private:
 // A 10 x 10 core and the two magnitudes that bound its sums: the largest entry and the largest
 // sum of the magnitudes in one column.
 struct DctCore {
-    const op::Word16 (*values)[10];
+    const op::Word16 (*values)[CoreSize];
     std::int32_t maxEntry;
     std::int32_t maxColumnSum;
 
-    static DctCore Of(const op::Word16 (*values)[10]);
+    explicit DctCore(const op::Word16 (*core)[CoreSize]);
 };
 
 // Runs every block of 10 values through the 10 x 10 core: out[k] = round(sum in[i] * core[i][k]).
 void CoreTransforms(const op::Word16* in, op::Word16* out, int length, const DctCore& core);
 
+// The rotation tables of one direction as coefficient rows: value j of a span's first half
+// (low) and of its second half (high) give out[j] = frontLow[j] * low + frontHigh[j] * high
+// and out[span - 1 - j] = backLow[j] * low + backHigh[j] * high. No entry is -32768.
+class RotationTables {
+public:
+    struct Stage {
+        std::vector<op::Word16> frontLow, frontHigh, backLow, backHigh;
+    };
+
+    // From the cosine and minus sine pairs of spans 20, 40, ... for the given number of stages:
+    // even pairs turn one way, odd pairs the other.
+    RotationTables(const CosMinusSine* const* tables, int stages);
+
+    const Stage& operator[](int stage) const { return stages_[static_cast<size_t>(stage)]; }
+
+private:
+    std::vector<Stage> stages_;
+};
+
 // The rotation stages from span 20 up to the whole length. in holds the core outputs and is
 // used as work space; the last stage writes to out. Each sum is shifted left by roundShift
-// (0 or 1) before it is rounded. No entry of the tables may be -32768.
-void RotationStages(op::Word16* in, op::Word16* out, int length, int splitStages,
-    const CosMinusSine* const* tables, op::Word16 roundShift);
+// (0 or 1) before it is rounded.
+void RotationStages(op::Word16* in, op::Word16* out, int length, int splitStages, const RotationTables& tables,
+    op::Word16 roundShift);
 
 } // namespace n6sbc

@@ -3,6 +3,8 @@
 #include "sbcenc/SbcTables.h"
 #include "sbcenc/codec/DctStages.h"
 
+#include <iterator>
+
 namespace n6sbc {
 
 using namespace op;
@@ -56,9 +58,10 @@ void DctSynthesis(const Word16* input, Word16* output, const CodecMode& mode)
         FirstSplitStage(in, out, frameLength, mode.synthesisDither);
     });
     buffers.Run(1, mode.splitStages, length, SplitStage);
-    static const DctCore core = DctCore::Of(tables::dct_core_s);
+    static const DctCore core(tables::dct_core_s);
     CoreTransforms(buffers.Result(), buffers.Free(), length, core);
-    RotationStages(buffers.Free(), output, length, mode.splitStages, SynthesisRotations, 1);
+    static const RotationTables rotations(SynthesisRotations, static_cast<int>(std::size(SynthesisRotations)));
+    RotationStages(buffers.Free(), output, length, mode.splitStages, rotations, 1);
     if (mode.synthesisBias != nullptr)
         AddOutputBias(output, length, mode.synthesisBias);
 }
