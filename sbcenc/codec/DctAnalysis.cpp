@@ -18,10 +18,9 @@ const CosMinusSine* const AnalysisRotations[] = {tables::a_cos_msin_2, tables::a
 // One butterfly stage: each pair becomes its half sum (front) and half difference (back).
 void SplitStage(const Word16* in, Word16* out, int length, int span)
 {
-    SplitSpans(in, out, length, span, [](Word16 a, Word16 b, Word16& front, Word16& back) {
-        front = extract_l(L_shr(L_add(a, b), 1));
-        back = extract_l(L_shr(L_sub(a, b), 1));
-    });
+    SplitSpans(
+        in, out, length, span, [](Word16 a, Word16 b, int) { return extract_l(L_shr(L_add(a, b), 1)); },
+        [](Word16 a, Word16 b, int) { return extract_l(L_shr(L_sub(a, b), 1)); });
 }
 
 } // namespace

@@ -89,9 +89,11 @@ void RotateSet(const Word16* in, Word16* out, int span, const RotationTables::St
     const Word16* high = in + half;
     for (int j = 0; j < half; ++j)
         out[j] = RoundedPairSum(rows.frontLow[j], low[j], rows.frontHigh[j], high[j], shift);
-    Word16* back = out + span - 1;
+    // The second half fills from the end; computed forwards, it runs as one straight loop.
+    Word16 back[MaxFrameLength / 2];
     for (int j = 0; j < half; ++j)
-        back[-j] = RoundedPairSum(rows.backLow[j], low[j], rows.backHigh[j], high[j], shift);
+        back[j] = RoundedPairSum(rows.backLow[j], low[j], rows.backHigh[j], high[j], shift);
+    std::reverse_copy(back, back + half, out + half);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "sbcenc/codec/BasicOps.h"
 #include "sbcenc/codec/CodecMode.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -13,19 +14,20 @@ namespace n6sbc {
 // Rotation tables of one direction: cosine and minus sine pairs for spans 20, 40, ... 640.
 using CosMinusSine = op::Word16[2];
 
-// One split stage: span by span, each pair (a, b) of in goes through butterfly(a, b, front, back),
-// front filling the span from its start and back from its end.
-template <typename Butterfly>
-void SplitSpans(const op::Word16* in, op::Word16* out, int length, int span, Butterfly butterfly)
+// One split stage: span by span, pair j (a, b) of the span's values gives front(a, b, j) at
+// place j from the span's start and back(a, b, j) at place j from its end.
+template <typename Front, typename Back>
+void SplitSpans(const op::Word16* in, op::Word16* out, int length, int span, Front front, Back back)
 {
-    for (int base = 0; base < length; base += span) {
-        op::Word16* front = out + base;
-        op::Word16* back = out + base + span;
-        while (front < back) {
-            const op::Word16 a = *in++;
-            const op::Word16 b = *in++;
-            butterfly(a, b, *front++, *--back);
-        }
+    // The back half fills from the end; computed forwards, each half runs as one straight loop.
+    op::Word16 reversed[MaxFrameLength / 2];
+    const int half = span / 2;
+    for (int base = 0; base < length; base += span, in += span) {
+        for (int j = 0; j < half; ++j)
+            out[base + j] = front(in[2 * j], in[2 * j + 1], j);
+        for (int j = 0; j < half; ++j)
+            reversed[j] = back(in[2 * j], in[2 * j + 1], j);
+        std::reverse_copy(reversed, reversed + half, out + base + half);
     }
 }
 
