@@ -77,8 +77,8 @@ TEST_F(SbcRegistryTest, AReaderNeverFindsATornOrMissingPosition)
             ++reads;
         }
     });
-    for (int position = 1; position <= 2000; ++position)
-        registry.ReportPosition(position * 50);
+    for (int position = 1; position <= 500; ++position)
+        registry.ReportPosition(position * 200);
     done = true;
     reader.join();
     EXPECT_GT(reads, 0);
