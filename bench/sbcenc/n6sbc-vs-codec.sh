@@ -48,9 +48,10 @@ n6sbc_run() {
   "$n6sbc" N6SBC "$1" "$work/in.wav" "$work/out.sbc"
 }
 
-# Median real and processor time in milliseconds of the codec benchmark for one mode.
+# Median real and processor time in milliseconds of the codec benchmark for one mode, coding
+# the same file.
 codec_ms() {
-  "$codec" --benchmark_filter="BM_CodecEncodeDecode/$1/" --benchmark_repetitions=$runs \
+  SBCENC_BENCH_INPUT=$work/in.wav "$codec" --benchmark_filter="BM_CodecEncodeDecode/$1/" --benchmark_repetitions=$runs \
     --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null |
     awk -F, '/_median"/ { printf "%.0f %.0f\n", $3, $4 }'
 }

@@ -22,7 +22,11 @@ SbcRegistry::SbcRegistry(std::chrono::milliseconds positionInterval)
 
 void SbcRegistry::Start(std::int64_t total)
 {
-    WritePosition(0);
+    // The caller resets "position" to 0 before each job; a value already 0 is not written again.
+    if (store_.ReadInteger(job::Key, job::ValuePosition) == 0)
+        lastWrite_ = std::chrono::steady_clock::now();
+    else
+        WritePosition(0);
     store_.WriteInteger(job::Key, job::ValueTotal, static_cast<std::int32_t>(total & 0xffffffff));
 }
 

@@ -18,11 +18,11 @@ namespace n6sbc {
 // it as before and a reader finds the old value or the new one, never a torn or missing one.
 // A rename over a file costs a device write on ext4, so the exchange writes only what a
 // reader can see:
-// - "position" is written 0 and "total" once when the source is loaded. A frame step's
-//   position is written when PositionInterval (half the reader's poll) has passed since the
-//   last write; Flush, at the end of the frame loop, writes the last position a step reported
-//   if it was held back. A reader therefore finds a position at most PositionInterval old,
-//   and the first (0) and last values are exact.
+// - "position" is written 0 (unless it already reads 0) and "total" once when the source is
+//   loaded. A frame step's position is written when PositionInterval (the reader's poll) has
+//   passed since the last write; Flush, at the end of the frame loop, writes the last position
+//   a step reported if it was held back. A reader therefore finds a position at most
+//   PositionInterval old, and the first (0) and last values are exact.
 // - "cancel" is looked at in every frame step, by a stat of its file. The store writes a
 //   value as a new file renamed over the old one, so a new value has a new identity (inode,
 //   size, change time); only then is the file read again. The identity is taken before the
@@ -31,7 +31,7 @@ namespace n6sbc {
 //   change time in the same clock tick.
 class SbcRegistry {
 public:
-    static constexpr std::chrono::milliseconds PositionInterval{50};
+    static constexpr std::chrono::milliseconds PositionInterval{100};
 
     explicit SbcRegistry(std::chrono::milliseconds positionInterval = PositionInterval);
 

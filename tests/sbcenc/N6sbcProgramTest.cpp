@@ -224,7 +224,8 @@ TEST_F(N6sbcProgramTest, CancelBeforeTheRunSavesNothing)
 
 TEST_F(N6sbcProgramTest, CancelDuringTheRunStopsIt)
 {
-    twtest::WriteFileBytes(dir / "in.wav", MonoWave16(8000, Tone(8000 * 300, 8000)));
+    // Long enough that the run is still coding when the first progress after the start shows.
+    twtest::WriteFileBytes(dir / "in.wav", MonoWave16(8000, Tone(8000 * 1200, 8000)));
     const pid_t pid = Start({"N6SBC", "0", Path("in.wav"), Path("voice.sbc")});
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (store.ReadInteger(job::Key, job::ValuePosition).value_or(0) < 100000 && std::chrono::steady_clock::now() < deadline)

@@ -26,6 +26,7 @@ protected:
 
 TEST_F(SbcRegistryTest, FirstPositionIsZeroAndTheLastHeldBackOneIsFlushed)
 {
+    store.WriteInteger(job::Key, job::ValuePosition, 640);
     n6sbc::SbcRegistry registry(hours(1));
     registry.Start(0x1'0000'0640);
     EXPECT_EQ(Position(), 0);
