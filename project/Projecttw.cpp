@@ -1,12 +1,36 @@
 #include "project/Projecttw.h"
 
+#include "appmodel/Xmlfile_appid.h"
+#include "core/Chipfamily.h"
+#include "core/Msgbook.h"
+#include "platform/Error.h"
 #include "platform/PathResolver.h"
 #include "platform/TextCase.h"
+#include "project/ITwSoundTable.h"
 
+#include <bit>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
 namespace {
+
+namespace Msg {
+constexpr const char* ModifiedFalse = "TProjectTW::SetModified(false) not allowed ";
+constexpr const char* BodyNotFound = "[X] body name not found in IcTable : ";
+constexpr const char* SetBodyNotReady = "TProjectTW::SetBody() not ready !";
+constexpr const char* GetTgMode = "TProjectTW::GetTgMode()";
+constexpr const char* SetTgMode = "TProjectTW::SetTgMode()";
+constexpr const char* GetOptSet = "TProjectTW::GetOptSet() not ready !";
+constexpr const char* NoPrjNode = " node(\"PRJ\") not found !";
+} // namespace Msg
+
+constexpr const char* PrjNode = "PRJ";
+constexpr const char* AppXmlNode = "AppXml";
+constexpr const char* MetaName = "meta";
+constexpr const char* UnsavedWorkFolder = "SYS\\TMP";
+constexpr const char* DensityTexts[] = {"512Kb", "1Mb", "2Mb", "4Mb", "8Mb", "16Mb", "32Mb", "64Mb", "128Mb"};
+constexpr std::int32_t MaxDensity = 9;
 
 bool FolderExists(std::string_view path)
 {
@@ -14,23 +38,260 @@ bool FolderExists(std::string_view path)
     return std::filesystem::is_directory(platform::ResolvePath(path), error);
 }
 
+bool Contains(const std::string& text, std::string_view word)
+{
+    return text.find(word) != std::string::npos;
+}
+
+std::string PinKey(int pin)
+{
+    char key[32];
+    std::snprintf(key, sizeof key, "pin.config.p%02d", pin);
+    return key;
+}
+
+// The integer and switch values of the node in their written order.
+struct TPrjInt {
+    const char* Key;
+    std::int32_t TProjectTW::* Field;
+    std::int32_t Default;
+};
+struct TPrjFlag {
+    const char* Key;
+    bool TProjectTW::* Field;
+};
+
+constexpr TPrjInt PinOptions[] = {
+    {"auto_increment", &TProjectTW::AutoIncrement, 255},
+    {"pull_high", &TProjectTW::PullHigh, 255},
+    {"out_signal", &TProjectTW::OutSignal, 0},
+};
+constexpr TPrjFlag Flags[] = {
+    {"nonsleep", &TProjectTW::NonSleep},
+    {"dac_out", &TProjectTW::DacOut},
+    {"ext_reset", &TProjectTW::ExtReset},
+    {"msb_first", &TProjectTW::MsbFirst},
+    {"filter.trim_mute", &TProjectTW::FilterTrimMute},
+    {"filter.normalize", &TProjectTW::FilterNormalize},
+    {"filter.quality_enhanced", &TProjectTW::FilterQualityEnhanced},
+};
+
 } // namespace
 
 TProjectTW::TProjectTW()
-    : bSupMP3_(FolderExists("sys\\mp3"))
+    : pinSentenceIndex_{0, 255, 1, 2, 3, 4, 5, 6}
+    , bSupMP3_(FolderExists("sys\\mp3"))
+    , triggerTable_(*this)
 {
 }
 
-void TProjectTW::SetChipModelLookup(ChipModelLookup lookup)
+TProjectTW::~TProjectTW()
 {
-    chipModelLookup_ = std::move(lookup);
+    ClearMetaFolder();
+}
+
+void TProjectTW::ResetProject()
+{
+    ClearMetaFolder();
+    optionTree_.ClearChildren();
+    PinConfig.fill(0);
+    solution_.clear();
+    SetFileName({});
+    bodyAlias_.clear();
+    chipId_ = 0;
+    SetDensity(0);
+    AutoIncrement = 255;
+    PullHigh = 255;
+    OutSignal = 0;
+    for (const TPrjFlag& flag : Flags)
+        this->*flag.Field = false;
+    triggerTable_.Reset();
+    if (sounds_ != nullptr)
+        sounds_->Clear();
+    modified_ = false;
+}
+
+TChipID TProjectTW::ChipIdOf(std::string_view modelName) const
+{
+    if (chips_ == nullptr)
+        return 0;
+    for (const auto& [id, chip] : *chips_) {
+        if (platform::SameTextIgnoreCase(chip.ModelName, modelName))
+            return id;
+    }
+    return 0;
+}
+
+void TProjectTW::SetBody(const std::string& modelName)
+{
+    if (GetBodyName() != modelName && !Loading)
+        ResetProject();
+    const TChipID id = ChipIdOf(modelName);
+    if (id == 0)
+        throw tw::Error(Msg::BodyNotFound + modelName);
+    if (id == chipId_)
+        return;
+    const TChipFamily family = ChipFamilyOf(id, Msg::SetBodyNotReady);
+    chipId_ = id;
+    if (sounds_ != nullptr)
+        sounds_->SetDefaultEncoder(family == TChipFamily::N2 ? 0 : 3);
+    AppIdList().Load();
 }
 
 std::string TProjectTW::GetBodyName() const
 {
-    if (chipId_ == 0 || !chipModelLookup_)
+    if (chipId_ == 0 || chips_ == nullptr)
         return {};
-    return chipModelLookup_(chipId_);
+    const auto found = chips_->find(chipId_);
+    return found == chips_->end() ? std::string() : found->second.ModelName;
+}
+
+const std::string& TProjectTW::GetBodyAlias()
+{
+    if (bodyAlias_.empty()) {
+        const std::string name = GetBodyName();
+        bodyAlias_ = SysMsgBook.Get(name, name);
+    }
+    return bodyAlias_;
+}
+
+void TProjectTW::SetModified(bool modified)
+{
+    if (!modified)
+        throw tw::Error(Msg::ModifiedFalse);
+    modified_ = true;
+}
+
+void TProjectTW::SetFileName(const std::string& path)
+{
+    if (path.empty()) {
+        metaFolder_ = platform::ResolvePath(UnsavedWorkFolder).string() + "/";
+    } else {
+        if (!fileName_.empty())
+            ClearMetaFolder();
+        const auto separator = path.find_last_of("/\\");
+        metaFolder_ = (separator == std::string::npos ? std::string() : path.substr(0, separator + 1)) + MetaName + "/";
+        ClearMetaFolder();
+    }
+    fileName_ = path;
+}
+
+// Only a folder named "meta" is emptied, so the program's own work folder is never touched
+// here, wherever the program is installed.
+void TProjectTW::ClearMetaFolder() const
+{
+    std::filesystem::path folder = platform::ResolvePath(metaFolder_);
+    if (!folder.has_filename())
+        folder = folder.parent_path();
+    if (folder.filename() != MetaName)
+        return;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        std::error_code ignored;
+        if (!entry.is_directory(ignored))
+            std::filesystem::remove(entry.path(), ignored);
+    }
+}
+
+void TProjectTW::SetDensity(std::int32_t code)
+{
+    if (code == density_)
+        return;
+    density_ = code;
+    modified_ = true;
+}
+
+std::int32_t TProjectTW::SetDensityMbit(std::int32_t megabits)
+{
+    if (megabits <= 0)
+        return 0;
+    density_ = 1 + std::bit_width(static_cast<std::uint32_t>(megabits));
+    return density_;
+}
+
+std::int64_t TProjectTW::GetCodeSize() const
+{
+    return codeSize_ ? codeSize_() : 0;
+}
+
+std::int32_t TProjectTW::AutoDensityFor(std::int64_t codeSize)
+{
+    const std::int64_t bits = codeSize * 8;
+    for (std::int32_t code = 1; code < MaxDensity; ++code) {
+        if (bits <= (std::int64_t{1} << (18 + code)))
+            return code;
+    }
+    return MaxDensity;
+}
+
+std::int32_t TProjectTW::GetAutoDensity() const
+{
+    return AutoDensityFor(GetCodeSize());
+}
+
+std::int64_t TProjectTW::GetFlashSize() const
+{
+    const std::int32_t code = density_ == 0 ? GetAutoDensity() : density_;
+    return code >= 1 && code <= MaxDensity ? std::int64_t{1} << (15 + code) : 0;
+}
+
+float TProjectTW::GetUsagePercent() const
+{
+    const std::int64_t flash = GetFlashSize();
+    return flash == 0 ? 0.0f : static_cast<float>(static_cast<double>(GetCodeSize()) * 100.0 / static_cast<double>(flash));
+}
+
+std::string TProjectTW::GetDensityText() const
+{
+    const std::int32_t code = density_ == 0 ? GetAutoDensity() : density_;
+    return code >= 1 && code <= MaxDensity ? DensityTexts[code - 1] : "?";
+}
+
+std::int32_t TProjectTW::GetTgMode(int pin) const
+{
+    if (pin < 0 || pin >= PinCount)
+        throw tw::Error(Msg::GetTgMode);
+    return PinConfig[static_cast<size_t>(pin)] & 7;
+}
+
+// A negative mode is refused like one above 5: its low bits would read back as mode 7.
+void TProjectTW::SetTgMode(int pin, std::int32_t mode)
+{
+    if (pin < 0 || pin >= PinCount || mode < 0 || mode > MaxTgMode)
+        throw tw::Error(Msg::SetTgMode);
+    PinConfig[static_cast<size_t>(pin)] = mode;
+    modified_ = true;
+}
+
+std::uint8_t TProjectTW::GetOptSet(int index) const
+{
+    switch (index) {
+    case 0: return static_cast<std::uint8_t>((DacOut ? 0 : 1) + (NonSleep ? 0 : 2) + (MsbFirst ? 4 : 0));
+    case 1: return static_cast<std::uint8_t>(PullHigh);
+    case 2: return static_cast<std::uint8_t>(AutoIncrement);
+    case 3: return static_cast<std::uint8_t>(OutSignal & 15);
+    default: throw tw::Error(Msg::GetOptSet);
+    }
+}
+
+std::string TProjectTW::NormalizeSolution(const std::string& solution)
+{
+    if (Contains(solution, "onekey"))
+        return "pulse";
+    for (const char* word : {"pulse", "serial1", "serial3", "buttons"}) {
+        if (Contains(solution, word))
+            return word;
+    }
+    return solution;
+}
+
+bool TProjectTW::GetFilterSwitch(std::string_view name) const
+{
+    if (name == "Normalize")
+        return FilterNormalize;
+    if (name == "TrimMute")
+        return FilterTrimMute;
+    return false;
 }
 
 bool TProjectTW::GetProjectFlag(std::string_view name, std::int32_t& value) const
@@ -39,4 +300,52 @@ bool TProjectTW::GetProjectFlag(std::string_view name, std::int32_t& value) cons
         return false;
     value = bSupMP3_ ? 1 : 0;
     return true;
+}
+
+bool TProjectTW::SaveToTree(TTreeStream& bodyNode)
+{
+    TTreeStream& prj = bodyNode.FindOrCreate(PrjNode);
+    prj.SetString("solution", solution_);
+    prj.SetString("ic", GetBodyName());
+    prj.SetString("tool.stamp", BuildStamp);
+    prj.SetInt("density", density_);
+    for (const TPrjInt& value : PinOptions)
+        prj.SetInt(value.Key, this->*value.Field);
+    for (const TPrjFlag& flag : Flags)
+        prj.SetInt(flag.Key, this->*flag.Field ? 1 : 0);
+    for (int pin = 0; pin < PinCount; ++pin)
+        prj.SetInt(PinKey(pin), PinConfig[static_cast<size_t>(pin)]);
+    prj.FindOrCreate(AppXmlNode).AssignChildren(optionTree_);
+    modified_ = false;
+    return true;
+}
+
+bool TProjectTW::LoadFromTree(const TTreeStream& bodyNode)
+{
+    const TTreeStream* prj = bodyNode.FindChild(PrjNode);
+    if (prj == nullptr) {
+        lastError_ = Msg::NoPrjNode;
+        return false;
+    }
+    const std::string keptFileName = fileName_;
+    SetBody(prj->GetString("ic"));
+    solution_ = NormalizeSolution(prj->GetString("solution"));
+    ReadPrjValues(*prj);
+    SetFileName(keptFileName);
+    if (const TTreeStream* appXml = prj->FindChild(AppXmlNode))
+        optionTree_.AssignChildren(*appXml);
+    else
+        optionTree_.ClearChildren();
+    return true;
+}
+
+void TProjectTW::ReadPrjValues(const TTreeStream& prj)
+{
+    SetDensity(prj.GetInt("density", 0));
+    for (const TPrjInt& value : PinOptions)
+        this->*value.Field = prj.GetInt(value.Key, value.Default);
+    for (const TPrjFlag& flag : Flags)
+        this->*flag.Field = prj.GetInt(flag.Key, 0) != 0;
+    for (int pin = 0; pin < PinCount; ++pin)
+        PinConfig[static_cast<size_t>(pin)] = prj.GetInt(PinKey(pin), 0);
 }

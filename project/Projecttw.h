@@ -1,36 +1,142 @@
 #pragma once
 
+#include "core/Global.h"
+#include "core/Treestream.h"
 #include "expr/ProjectFlagSource.h"
+#include "project/Cststepprofile.h"
+#include "project/Twtriggertable.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 
-// The project: the chip it is built for and the facts the option model and the conditions read.
+class ITwSoundTable;
+
+// The project: the chip it is built for, the chosen program, flash density, the N2 pin and
+// option settings, the audio filter switches, the option values of every chip program, the
+// sentences (its trigger table) and the custom steps of the chosen program. Its part of the
+// project file is the node "PRJ".
 class TProjectTW : public TProjectFlagSource {
 public:
-    // Model name of a chip id from the global chip table; empty for an id the table lacks.
-    using ChipModelLookup = std::function<std::string(std::int32_t chipId)>;
+    using ChipMap = std::map<TChipID, TChipDetails>;
+    // The image size of the current layout; installed by the image builder.
+    using CodeSizeSource = std::function<std::int64_t()>;
+
+    static constexpr int PinCount = 8;
+    static constexpr std::int32_t MaxTgMode = 5;
 
     // Notes whether MP3 encoding is offered: the folder "sys\mp3" below the program folder.
     TProjectTW();
+    ~TProjectTW() override;
+    TProjectTW(const TProjectTW&) = delete;
+    TProjectTW& operator=(const TProjectTW&) = delete;
 
-    // The chip table is installed at start-up, once the global state has built it.
-    void SetChipModelLookup(ChipModelLookup lookup);
+    // Collaborators installed at start-up: the chip table once the global state has built it,
+    // the sound file table, the image builder's size.
+    void SetChipMap(const ChipMap* chips) { chips_ = chips; }
+    void SetSoundTable(ITwSoundTable* sounds) { sounds_ = sounds; }
+    ITwSoundTable* SoundTable() const { return sounds_; }
+    void SetCodeSizeSource(CodeSizeSource source) { codeSize_ = std::move(source); }
 
+    TTwTriggerTable& TriggerTable() { return triggerTable_; }
+    const TTwTriggerTable& TriggerTable() const { return triggerTable_; }
+    TCstStepProfile& CstStepProfile() { return cstStepProfile_; }
+
+    // A new, empty project without chip.
+    void ResetProject();
+    // Sets the chip by its model name; another chip than the current one (exact text) empties
+    // the project first, unless a file is being loaded. Raises tw::Error for an unknown name.
+    void SetBody(const std::string& modelName);
     std::int32_t ChipId() const { return chipId_; }
-    void SetChipId(std::int32_t chipId) { chipId_ = chipId; }
-    bool SupportsMp3() const { return bSupMP3_; }
-
     // Model name of the chip id; empty without a chip, without a chip table or for an unknown id.
     std::string GetBodyName() const;
+    // The model's alias from the general message book (the model name when it has none).
+    const std::string& GetBodyAlias();
 
+    bool Modified() const { return modified_; }
+    // Only true is allowed; false raises tw::Error.
+    void SetModified(bool modified);
+    bool Loading = false;
+
+    const std::string& FileName() const { return fileName_; }
+    // The work-file folder follows the project file: "meta" beside it, the program's work
+    // folder while unsaved. Both the old and the new "meta" folder are emptied.
+    void SetFileName(const std::string& path);
+    const std::string& MetaFolder() const { return metaFolder_; }
+    // Deletes the files of the work-file folder when it is a "meta" folder; failures are ignored.
+    void ClearMetaFolder() const;
+
+    // Flash density: code 0 automatic, 1 to 9 for 512 Kbit up to 128 Mbit.
+    std::int32_t Density() const { return density_; }
+    void SetDensity(std::int32_t code);
+    // 2 + floor(log2 n) for n > 0 (the project stays unmodified); 0 and no change otherwise.
+    std::int32_t SetDensityMbit(std::int32_t megabits);
+    std::int64_t GetCodeSize() const;
+    std::int32_t GetAutoDensity() const;
+    // The smallest code whose flash holds the bytes: 1 up to 64 KiB, doubling, 9 beyond 8 MiB.
+    static std::int32_t AutoDensityFor(std::int64_t codeSize);
+    std::int64_t GetFlashSize() const;
+    // 0 when the density code gives no flash size.
+    float GetUsagePercent() const;
+    std::string GetDensityText() const;
+
+    // N2 pins: trigger mode (low 3 bits of the pin's word) and the four option bytes of the header.
+    std::int32_t GetTgMode(int pin) const;
+    void SetTgMode(int pin, std::int32_t mode);
+    std::uint8_t GetOptSet(int index) const;
+    const std::array<std::int32_t, PinCount>& PinSentenceIndex() const { return pinSentenceIndex_; }
+
+    const std::string& Solution() const { return solution_; }
+    void SetSolution(std::string solution) { solution_ = std::move(solution); }
+    // The program names that older projects stored, reduced to the program words.
+    static std::string NormalizeSolution(const std::string& solution);
+
+    // "Normalize" and "TrimMute", exactly; false for any other name.
+    bool GetFilterSwitch(std::string_view name) const;
+    bool SupportsMp3() const { return bSupMP3_; }
     // "bSupMP3" (letter case ignored) gives 1 or 0; other names are unknown.
     bool GetProjectFlag(std::string_view name, std::int32_t& value) const override;
 
+    // The node "PRJ" below the project file's body node.
+    bool SaveToTree(TTreeStream& bodyNode);
+    bool LoadFromTree(const TTreeStream& bodyNode);
+    const std::string& LastError() const { return lastError_; }
+
+    TTreeStream& OptionTree() { return optionTree_; }
+
+    std::int32_t AutoIncrement = 255;
+    std::int32_t PullHigh = 255;
+    std::int32_t OutSignal = 0;
+    bool NonSleep = false;
+    bool DacOut = false;
+    bool ExtReset = false;
+    bool MsbFirst = false;
+    bool FilterTrimMute = false;
+    bool FilterNormalize = false;
+    bool FilterQualityEnhanced = false;
+    std::array<std::int32_t, PinCount> PinConfig{};
+
 private:
-    std::int32_t chipId_ = 0;
+    void ReadPrjValues(const TTreeStream& prj);
+    TChipID ChipIdOf(std::string_view modelName) const;
+
+    std::int32_t density_ = 0;
+    TChipID chipId_ = 0;
+    bool modified_ = false;
+    std::string fileName_;
+    std::string bodyAlias_;
+    std::string metaFolder_;
+    TTreeStream optionTree_;
+    std::string lastError_;
+    std::string solution_;
+    std::array<std::int32_t, PinCount> pinSentenceIndex_{};
     bool bSupMP3_ = false;
-    ChipModelLookup chipModelLookup_;
+    const ChipMap* chips_ = nullptr;
+    ITwSoundTable* sounds_ = nullptr;
+    CodeSizeSource codeSize_;
+    TCstStepProfile cstStepProfile_;
+    TTwTriggerTable triggerTable_;
 };
