@@ -50,13 +50,26 @@ void TLogFile::Add(std::string_view text)
 
 void TLogFile::Printf(const char* format, ...)
 {
+    va_list arguments;
+    va_start(arguments, format);
+    AddFormatted(format, arguments);
+    va_end(arguments);
+}
+
+void TLogFile::AddF(const char* format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    AddFormatted(format, arguments);
+    va_end(arguments);
+}
+
+void TLogFile::AddFormatted(const char* format, va_list arguments)
+{
     if (!enabled_)
         return;
     char buffer[FormatBuffer];
-    va_list arguments;
-    va_start(arguments, format);
     const int length = std::vsnprintf(buffer, sizeof buffer, format, arguments);
-    va_end(arguments);
     std::string text(buffer);
     if (length >= static_cast<int>(sizeof buffer))
         TrimPartialCharacter(text);

@@ -3,11 +3,11 @@
 #include "core/Global.h"
 #include "core/Htmlfile.h"
 #include "core/Msgbook.h"
-#include "platform/Error.h"
 #include "tests/support/TempDir.h"
 #include "tools/datapack/Utf16Text.h"
 
 #include "expr/Dbgflags.h"
+#include "tests/support/ExceptionText.h"
 
 #include <filesystem>
 #include <fstream>
@@ -105,13 +105,9 @@ TEST_F(ConfirmTables, ARowTakenTwiceThrowsAndLeavesNoTablesForTheNextReport)
     TXf_Grid& g1 = *grids->table.FindGrid("G1");
     g1.FindOption("B")->Row = "0";
     TLogFile text;
-    try {
-        g1.ConfirmTable_ToText(values, text);
-        FAIL() << "no exception";
-    } catch (const tw::Error& error) {
-        EXPECT_EQ(std::string(error.what()), "System Error ! { TXf_Grid::ConfirmTable_GenGridArray, 2745}\n\n"
-                                             "UI.Grid.Row[0].Name = \"B\"\n\n is redefined as \"F\" ");
-    }
+    EXPECT_EQ(twtest::ExceptionText([&] { g1.ConfirmTable_ToText(values, text); }),
+              "System Error ! { TXf_Grid::ConfirmTable_GenGridArray, 2745}\n\n"
+              "UI.Grid.Row[0].Name = \"B\"\n\n is redefined as \"F\" ");
     EXPECT_EQ(g1.LastError, "UI.Grid.Row[0].Name = \"B\"\n\n is redefined as \"F\" ");
     EXPECT_EQ(text.Count(), 0);
 
@@ -146,12 +142,7 @@ std::string ErrorOfStatus(TXf_Grid& grid, TGridOptionItem& option)
 {
     bool exists = false;
     bool ticked = false;
-    try {
-        grid.FlagCol_GetStatus(option, 0, exists, ticked);
-    } catch (const tw::Error& error) {
-        return error.what();
-    }
-    return "no exception";
+    return twtest::ExceptionText([&] { grid.FlagCol_GetStatus(option, 0, exists, ticked); });
 }
 
 class ColumnStatus : public ::testing::Test {
