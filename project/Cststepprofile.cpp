@@ -4,7 +4,6 @@
 #include "core/Simplescanner.h"
 #include "core/TextLines.h"
 #include "core/Utilities.h"
-#include "platform/Error.h"
 #include "platform/TextCase.h"
 
 #include <algorithm>
@@ -14,40 +13,40 @@
 namespace {
 
 namespace Msg {
-constexpr const char* SyntaxTokens = "[E052] line(%d) syntax error : ";
-constexpr const char* SyntaxSeparators = "[E070] line(%d) syntax error : ";
-constexpr const char* VariableSyntax = "[E%03d] line(%d) variable syntax error ";
-constexpr const char* VariableRedefined = "[E%03d] line(%d) variable is redefined %s";
+constexpr const char* kSyntaxTokens = "[E052] line(%d) syntax error : ";
+constexpr const char* kSyntaxSeparators = "[E070] line(%d) syntax error : ";
+constexpr const char* kVariableSyntax = "[E%03d] line(%d) variable syntax error ";
+constexpr const char* kVariableRedefined = "[E%03d] line(%d) variable is redefined %s";
 constexpr int VariableSyntaxCode = 107;
 constexpr int VariableRedefinedCode = 115;
-constexpr const char* EmptyName = "[E126] line(%d) empty name is not allowed : ";
-constexpr const char* UnknownType = "[E126] line(%d) unknown step type : ";
-constexpr const char* InvalidKey = "[E126] line(%d) invalid step key : ";
-constexpr const char* SystemStep = "[E142] line(%d) cannot redefine system step : ";
-constexpr const char* DuplicatedKey = "[E133] line(%d) duplicated step key : ";
-constexpr const char* InvalidId = "[E149] line(%d) invalid step id : ";
-constexpr const char* IdLowByte = "[E155] line(%d) step id should be 0x??A5 : ";
-constexpr const char* DuplicatedId = "[E160] line(%d) duplicated step id : ";
-constexpr const char* InvalidCount = "[E169] line(%d) invalid count : ";
-constexpr const char* CountAboveOne = "[E174] line(%d) argument count  > 1 : ";
-constexpr const char* InvalidMin = "[E190] line(%d) invalid min-value : ";
-constexpr const char* MinTooLarge = "[E195] line(%d) min-value > 0xffff : ";
-constexpr const char* InvalidMax = "[E214] line(%d) invalid max-value : ";
-constexpr const char* MaxTooLarge = "[E219] line(%d) max-value > 0xffff : ";
-constexpr const char* InvalidFixed = "[E214] line(%d) invalid fixed-value : ";
-constexpr const char* FixedTooLarge = "[E219] line(%d) fixed-value > 0xffff : ";
-constexpr const char* FixedMinNotNA = "[E279] line(%d) min of fixed-value step should be NA : ";
-constexpr const char* FixedMaxNotNA = "[E285] line(%d) max of fixed-value step should be NA : ";
-constexpr const char* FixedCountNotOne = "[E285] line(%d) argument_count of fixed-value step should be 1 : ";
-constexpr const char* NoArgMinNotNA = "[E299] line(%d) min of step should be NA : ";
-constexpr const char* NoArgMaxNotNA = "[E305] line(%d) max of step should be NA : ";
-constexpr const char* NoArgFixedNotNA = "[E310] line(%d) fixed-value of step should be NA : ";
-constexpr const char* ArgMinNA = "[E318] line(%d) min of step cannot be NA : ";
-constexpr const char* ArgMaxNA = "[E323] line(%d) max of step cannot be NA : ";
-constexpr const char* MinAboveMax = "[E329] line(%d) step.min(%d) > step.max(%d) : ";
-constexpr const char* MarkerMismatch = "[E339] line(%d) step.min(%s) != step.max(%s) : ";
-constexpr const char* StepIdLine = "Step ID  : ";
-constexpr const char* StepIdRow = "lib_c1|.|Step ID    # lib_c2|.|";
+constexpr const char* kEmptyName = "[E126] line(%d) empty name is not allowed : ";
+constexpr const char* kUnknownType = "[E126] line(%d) unknown step type : ";
+constexpr const char* kInvalidKey = "[E126] line(%d) invalid step key : ";
+constexpr const char* kSystemStep = "[E142] line(%d) cannot redefine system step : ";
+constexpr const char* kDuplicatedKey = "[E133] line(%d) duplicated step key : ";
+constexpr const char* kInvalidId = "[E149] line(%d) invalid step id : ";
+constexpr const char* kIdLowByte = "[E155] line(%d) step id should be 0x??A5 : ";
+constexpr const char* kDuplicatedId = "[E160] line(%d) duplicated step id : ";
+constexpr const char* kInvalidCount = "[E169] line(%d) invalid count : ";
+constexpr const char* kCountAboveOne = "[E174] line(%d) argument count  > 1 : ";
+constexpr const char* kInvalidMin = "[E190] line(%d) invalid min-value : ";
+constexpr const char* kMinTooLarge = "[E195] line(%d) min-value > 0xffff : ";
+constexpr const char* kInvalidMax = "[E214] line(%d) invalid max-value : ";
+constexpr const char* kMaxTooLarge = "[E219] line(%d) max-value > 0xffff : ";
+constexpr const char* kInvalidFixed = "[E214] line(%d) invalid fixed-value : ";
+constexpr const char* kFixedTooLarge = "[E219] line(%d) fixed-value > 0xffff : ";
+constexpr const char* kFixedMinNotNA = "[E279] line(%d) min of fixed-value step should be NA : ";
+constexpr const char* kFixedMaxNotNA = "[E285] line(%d) max of fixed-value step should be NA : ";
+constexpr const char* kFixedCountNotOne = "[E285] line(%d) argument_count of fixed-value step should be 1 : ";
+constexpr const char* kNoArgMinNotNA = "[E299] line(%d) min of step should be NA : ";
+constexpr const char* kNoArgMaxNotNA = "[E305] line(%d) max of step should be NA : ";
+constexpr const char* kNoArgFixedNotNA = "[E310] line(%d) fixed-value of step should be NA : ";
+constexpr const char* kArgMinNA = "[E318] line(%d) min of step cannot be NA : ";
+constexpr const char* kArgMaxNA = "[E323] line(%d) max of step cannot be NA : ";
+constexpr const char* kMinAboveMax = "[E329] line(%d) step.min(%d) > step.max(%d) : ";
+constexpr const char* kMarkerMismatch = "[E339] line(%d) step.min(%s) != step.max(%s) : ";
+constexpr const char* kStepIdLine = "Step ID  : ";
+constexpr const char* kStepIdRow = "lib_c1|.|Step ID    # lib_c2|.|";
 } // namespace Msg
 
 constexpr int StepTokenCount = 14;
@@ -70,11 +69,7 @@ std::string Format(const char* format, ...)
 // A profile number, or -1 when the text is none (a decimal text out of range included).
 std::int32_t NumberOf(std::string_view text)
 {
-    try {
-        return ParseNumber(text);
-    } catch (const tw::Error&) {
-        return -1;
-    }
+    return TryParseNumber(text).value_or(-1);
 }
 
 bool IsWord(std::string_view text, std::string_view word)
@@ -171,13 +166,13 @@ bool TCstStepProfile::ParseVariable(int index, const std::vector<std::string>& t
         return false;
     const int line = index + 1;
     if (tokens.size() != 3 || tokens[1] != "=") {
-        AddError(Format(Msg::VariableSyntax, Msg::VariableSyntaxCode, line));
+        AddError(Format(Msg::kVariableSyntax, Msg::VariableSyntaxCode, line));
         return true;
     }
     const std::string name(TrimText(tokens[0]));
     for (const auto& [known, value] : variables_) {
         if (platform::SameTextIgnoreCase(known, name)) {
-            AddError(Format(Msg::VariableRedefined, Msg::VariableRedefinedCode, line, name.c_str()));
+            AddError(Format(Msg::kVariableRedefined, Msg::VariableRedefinedCode, line, name.c_str()));
             return true;
         }
     }
@@ -190,13 +185,13 @@ void TCstStepProfile::ParseStepLine(int index, const std::string& line)
     const int number = index + 1;
     std::vector<std::string> tokens;
     if (TokenizeToList(line, tokens, "{},", "{},") != StepTokenCount) {
-        AddError(Format(Msg::SyntaxTokens, number) + line);
+        AddError(Format(Msg::kSyntaxTokens, number) + line);
         return;
     }
     const bool separatorsInPlace = tokens[1] == "{" && tokens[3] == "," && tokens[5] == "," && tokens[7] == "," &&
                                    tokens[9] == "," && tokens[11] == "," && tokens[13] == "}";
     if (!separatorsInPlace) {
-        AddError(Format(Msg::SyntaxSeparators, number) + line);
+        AddError(Format(Msg::kSyntaxSeparators, number) + line);
         return;
     }
     Fields fields;
@@ -231,23 +226,23 @@ bool TCstStepProfile::ParseStepRecord(int line, const std::string& key, const Fi
     const bool maxRead = ReadValue(item.MaxText, true, item.Max);
     const bool fixedRead = ReadValue(item.FixedText, false, item.Fixed);
 
-    check(key.empty(), Msg::EmptyName, key);
-    check(type != "typical" && type != "option", Msg::UnknownType, item.TypeText);
-    check(item.Key.empty(), Msg::InvalidKey, key);
-    check(IsReserved(item.Key), Msg::SystemStep, key);
-    check(items_.contains(item.Key), Msg::DuplicatedKey, key);
-    check(item.StepId < 0, Msg::InvalidId, item.IdText);
-    check((item.StepId & 0xFF) != ProfileIdLowByte, Msg::IdLowByte, item.IdText);
+    check(key.empty(), Msg::kEmptyName, key);
+    check(type != "typical" && type != "option", Msg::kUnknownType, item.TypeText);
+    check(item.Key.empty(), Msg::kInvalidKey, key);
+    check(IsReserved(item.Key), Msg::kSystemStep, key);
+    check(items_.contains(item.Key), Msg::kDuplicatedKey, key);
+    check(item.StepId < 0, Msg::kInvalidId, item.IdText);
+    check((item.StepId & 0xFF) != ProfileIdLowByte, Msg::kIdLowByte, item.IdText);
     const TCstStepItem* sameId = GetStepNameById(item.StepId);
-    check(sameId != nullptr && KeyHead(sameId->Key) != KeyHead(item.Key), Msg::DuplicatedId, item.IdText);
-    check(item.ArgCount < 0, Msg::InvalidCount, item.CountText);
-    check(item.ArgCount > 1, Msg::CountAboveOne, item.CountText);
-    check(!minRead, Msg::InvalidMin, item.MinText);
-    check(item.Min > MaxValue, Msg::MinTooLarge, item.MinText);
-    check(!maxRead, Msg::InvalidMax, item.MaxText);
-    check(item.Max > MaxValue, Msg::MaxTooLarge, item.MaxText);
-    check(!fixedRead, Msg::InvalidFixed, item.FixedText);
-    check(item.Fixed > MaxValue, Msg::FixedTooLarge, item.FixedText);
+    check(sameId != nullptr && KeyHead(sameId->Key) != KeyHead(item.Key), Msg::kDuplicatedId, item.IdText);
+    check(item.ArgCount < 0, Msg::kInvalidCount, item.CountText);
+    check(item.ArgCount > 1, Msg::kCountAboveOne, item.CountText);
+    check(!minRead, Msg::kInvalidMin, item.MinText);
+    check(item.Min > MaxValue, Msg::kMinTooLarge, item.MinText);
+    check(!maxRead, Msg::kInvalidMax, item.MaxText);
+    check(item.Max > MaxValue, Msg::kMaxTooLarge, item.MaxText);
+    check(!fixedRead, Msg::kInvalidFixed, item.FixedText);
+    check(item.Fixed > MaxValue, Msg::kFixedTooLarge, item.FixedText);
     if (errorLog_.Count() != errorsBefore)
         return false;
 
@@ -267,18 +262,18 @@ void TCstStepProfile::CheckCombinations(const TCstStepItem& item, int line)
     };
     const bool fixed = item.HasFixedValue();
     const bool freeArgument = item.ArgCount == 1 && !fixed;
-    check(fixed && item.Min != TCstStepItem::NA, Msg::FixedMinNotNA, item.MinText);
-    check(fixed && item.Max != TCstStepItem::NA, Msg::FixedMaxNotNA, item.MaxText);
-    check(fixed && item.ArgCount != 1, Msg::FixedCountNotOne, item.CountText);
-    check(item.ArgCount == 0 && item.Min != TCstStepItem::NA, Msg::NoArgMinNotNA, item.MinText);
-    check(item.ArgCount == 0 && item.Max != TCstStepItem::NA, Msg::NoArgMaxNotNA, item.MaxText);
-    check(item.ArgCount == 0 && fixed, Msg::NoArgFixedNotNA, item.FixedText);
-    check(freeArgument && item.Min == TCstStepItem::NA, Msg::ArgMinNA, item.MinText);
-    check(freeArgument && item.Max == TCstStepItem::NA, Msg::ArgMaxNA, item.MaxText);
+    check(fixed && item.Min != TCstStepItem::NA, Msg::kFixedMinNotNA, item.MinText);
+    check(fixed && item.Max != TCstStepItem::NA, Msg::kFixedMaxNotNA, item.MaxText);
+    check(fixed && item.ArgCount != 1, Msg::kFixedCountNotOne, item.CountText);
+    check(item.ArgCount == 0 && item.Min != TCstStepItem::NA, Msg::kNoArgMinNotNA, item.MinText);
+    check(item.ArgCount == 0 && item.Max != TCstStepItem::NA, Msg::kNoArgMaxNotNA, item.MaxText);
+    check(item.ArgCount == 0 && fixed, Msg::kNoArgFixedNotNA, item.FixedText);
+    check(freeArgument && item.Min == TCstStepItem::NA, Msg::kArgMinNA, item.MinText);
+    check(freeArgument && item.Max == TCstStepItem::NA, Msg::kArgMaxNA, item.MaxText);
     if (freeArgument && item.Max < item.Min)
-        AddError(Format(Msg::MinAboveMax, line, item.Min, item.Max));
+        AddError(Format(Msg::kMinAboveMax, line, item.Min, item.Max));
     if (freeArgument && (item.Min < 0 || item.Max < 0) && item.Min != item.Max)
-        AddError(Format(Msg::MarkerMismatch, line, item.MinText.c_str(), item.MaxText.c_str()));
+        AddError(Format(Msg::kMarkerMismatch, line, item.MinText.c_str(), item.MaxText.c_str()));
 }
 
 bool TCstStepProfile::IsReserved(const std::string& key) const
@@ -351,7 +346,7 @@ bool TCstStepProfile::CountUsed()
 void TCstStepProfile::SaveText(TLogFile& log) const
 {
     if (unboundUsed_ > 0)
-        log.Add(Msg::StepIdLine + identity_);
+        log.Add(Msg::kStepIdLine + identity_);
 }
 
 void TCstStepProfile::SaveHtml(THtmlFile& html) const
@@ -360,6 +355,6 @@ void TCstStepProfile::SaveHtml(THtmlFile& html) const
     html.Add_TableCaption("lib_title", "Customized Libraries", 2);
     html.Add_TableRow("lib_h", ".|.|Item # .|.|Value");
     if (unboundUsed_ > 0)
-        html.Add_TableRow("", Msg::StepIdRow + identity_);
+        html.Add_TableRow("", Msg::kStepIdRow + identity_);
     html.EndTable(1);
 }
