@@ -50,6 +50,19 @@ std::int16_t WrapToInt16(Real value)
 
 std::int64_t Pad(std::int32_t size) { return size % 2 != 0 ? 1 : 0; }
 
+// Copies count bytes from the read position of one large file to the write position of another,
+// a block at a time.
+void CopyBytes(TLargeFile& from, TLargeFile& to, std::int64_t count)
+{
+    std::uint8_t block[1 << 16];
+    for (std::int64_t done = 0; done < count;) {
+        const std::int64_t piece = std::min<std::int64_t>(count - done, sizeof block);
+        from.ReadBytes(block, piece);
+        to.WriteBytes(block, piece);
+        done += piece;
+    }
+}
+
 } // namespace
 
 void TWaveFormatRecord::SetSampleRate(std::uint32_t rate)
@@ -341,6 +354,11 @@ void TWaveFileFormat::ConvertFrames(std::int64_t frames, bool isFloat, std::uint
 {
     TLargeFile& in = *SourceData;
     const bool stereo = Format.Channels() == 2;
+    // 16-bit mono samples are taken over as they are.
+    if (!isFloat && bits == 16 && !stereo) {
+        CopyBytes(in, *PcmS16, frames * 2);
+        return;
+    }
     // One channel's value: the top 16 bits of an integer sample, or a float sample.
     const auto readInteger = [&]() -> std::int32_t {
         std::int16_t value = 0;
