@@ -47,7 +47,7 @@ std::vector<std::int16_t> Input(int rate)
     if (path == nullptr || *path == '\0')
         return Music(rate);
     n6sbc::TWaveFileFormat wave;
-    wave.LoadFromFile(path, static_cast<int>(n6sbc::TPcmKind::PcmS16));
+    wave.LoadFromFile(path, static_cast<int>(TPcmKind::PcmS16));
     n6sbc::TLargeFile& data = wave.PcmS16Data();
     std::vector<std::uint8_t> bytes(static_cast<size_t>(data.GetSize()));
     data.SetPosition(0);

@@ -65,42 +65,12 @@ void CopyBytes(TLargeFile& from, TLargeFile& to, std::int64_t count)
 
 } // namespace
 
-void TWaveFormatRecord::SetSampleRate(std::uint32_t rate)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes[4 + i] = static_cast<std::uint8_t>(rate >> (8 * i));
-}
-
-void TWaveFormatRecord::SetBlockAlign(std::uint16_t align)
-{
-    bytes[12] = static_cast<std::uint8_t>(align);
-    bytes[13] = static_cast<std::uint8_t>(align >> 8);
-}
-
 TWaveFileFormat::TWaveFileFormat()
     : PcmU8(std::make_unique<TLargeFile>()), PcmU16(std::make_unique<TLargeFile>()),
       PcmS8(std::make_unique<TLargeFile>()), PcmS16(std::make_unique<TLargeFile>())
 {
     for (TLargeFile* buffer : {PcmU8.get(), PcmU16.get(), PcmS8.get(), PcmS16.get()})
         buffer->SetSize(0);
-}
-
-std::uint32_t TWaveFileFormat::GetBitsPerSample() const
-{
-    const std::uint32_t divisor = static_cast<std::uint32_t>(Format.Channels()) * Format.SampleRate();
-    return divisor == 0 ? 0 : Format.ByteRate() * 8u / divisor;
-}
-
-std::string TWaveFileFormat::GetFormatName() const
-{
-    switch (Format.FormatTag()) {
-    case 1: return "PCM";
-    case 3: return "IEEE floating";
-    case 0x101: return "u-Law";
-    case 0x102: return "a-Law";
-    case 0x103: return "ADPCM";
-    default: return Printf("0x%04X", Format.FormatTag());
-    }
 }
 
 bool TWaveFileFormat::LoadFromFile(const std::string& path, int kind)
