@@ -117,24 +117,6 @@ void TWaveFileFormat::Reset()
     Format.SetSampleRate(0);
 }
 
-std::uint32_t TWaveFileFormat::GetBitsPerSample() const
-{
-    const std::uint32_t divisor = static_cast<std::uint32_t>(Format.Channels()) * Format.SampleRate();
-    return divisor == 0 ? 0 : Format.ByteRate() * 8u / divisor;
-}
-
-std::string TWaveFileFormat::GetFormatName() const
-{
-    switch (Format.FormatTag()) {
-    case 1: return "PCM";
-    case 3: return "IEEE floating";
-    case 0x101: return "u-Law";
-    case 0x102: return "a-Law";
-    case 0x103: return "ADPCM";
-    default: return audioformat::Text("0x%04X", Format.FormatTag());
-    }
-}
-
 // ---- chunk walk -------------------------------------------------------------------------------
 
 std::int64_t TWaveFileFormat::SourceSize()

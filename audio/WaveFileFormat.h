@@ -1,9 +1,9 @@
 #pragma once
 
-#include "audio/PcmKind.h"
-#include "audio/UserMarkPoint.h"
-#include "audio/WaveFormatRecord.h"
 #include "core/Largefile.h"
+#include "platform/PcmKind.h"
+#include "platform/UserMarkPoint.h"
+#include "platform/WaveFormatRecord.h"
 
 #include <cstdint>
 #include <string>
@@ -35,9 +35,9 @@ public:
 
     std::uint32_t GetSampleRate() const { return Format.SampleRate(); }
     // From the byte rate, in wrapping 32-bit arithmetic; 0 when channels or rate are 0.
-    std::uint32_t GetBitsPerSample() const;
+    std::uint32_t GetBitsPerSample() const { return Format.BitsPerSample(); }
     bool IsMono() const { return Format.Channels() == 1; }
-    std::string GetFormatName() const;
+    std::string GetFormatName() const { return Format.FormatName(); }
 
     std::string FileName;
     std::string ChunkMessage;

@@ -1,5 +1,6 @@
 // The N6SBC program run as a process: command line, status codes, files and registry values.
 #include "platform/N6sbcStatus.h"
+#include "platform/RegistryJobs.h"
 #include "platform/RegistryStore.h"
 #include "sbcenc/program/SubBandEncoder.h"
 #include "tests/support/TempDir.h"
@@ -28,7 +29,7 @@ namespace {
 using namespace twtest;
 namespace status = platform::n6sbc;
 
-constexpr std::string_view Key = "Software\\drovel\\N6SBC";
+namespace job = platform::n6sbc;
 
 struct RunResult {
     int status;      // the status the exit code stands for
@@ -99,7 +100,7 @@ TEST_F(N6sbcProgramTest, WrongCommandLineGivesOnlyTheBanner)
         EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 1);
     }
     EXPECT_EQ(Run({"n6sbc", "2", "a.wav", "b.sbc"}).status, status::StatusKeyword);
-    EXPECT_FALSE(store.KeyExists(Key)) << "no registry access";
+    EXPECT_FALSE(store.KeyExists(job::Key)) << "no registry access";
 }
 
 TEST_F(N6sbcProgramTest, CodesAndDecodesBackA16kHzFile)
@@ -117,9 +118,9 @@ TEST_F(N6sbcProgramTest, CodesAndDecodesBackA16kHzFile)
     const std::string head = MonoWave16(16000, std::vector<std::int16_t>(16000)).substr(0, 44);
     EXPECT_EQ(check.substr(0, 44), head);
 
-    EXPECT_EQ(store.ReadInteger(Key, "total"), 32000);
+    EXPECT_EQ(store.ReadInteger(job::Key, job::ValueTotal), 32000);
     // The frame step reads one frame more than it codes.
-    EXPECT_EQ(store.ReadInteger(Key, "position"), 32000 + 640);
+    EXPECT_EQ(store.ReadInteger(job::Key, job::ValuePosition), 32000 + 640);
 }
 
 TEST_F(N6sbcProgramTest, HeaderAndSizesFollowTheRateAndIndex)
@@ -197,7 +198,7 @@ TEST_F(N6sbcProgramTest, SourceFaultsGiveTheirStatus)
     for (const Case& c : cases) {
         EXPECT_EQ(Encode(c.bytes, c.index).status, c.expected) << c.name;
         EXPECT_FALSE(std::filesystem::exists(dir / "voice.sbc")) << c.name;
-        EXPECT_EQ(store.ReadInteger(Key, "position"), 0) << c.name;
+        EXPECT_EQ(store.ReadInteger(job::Key, job::ValuePosition), 0) << c.name;
     }
     EXPECT_EQ(Run({"N6SBC", "2", Path("missing.wav"), Path("voice.sbc")}).status, status::StatusSourceOpen);
 }
@@ -205,20 +206,21 @@ TEST_F(N6sbcProgramTest, SourceFaultsGiveTheirStatus)
 TEST_F(N6sbcProgramTest, CancelBeforeTheRunSavesNothing)
 {
     twtest::WriteFileBytes(dir / "voice.sbc", "earlier");
-    store.WriteString(Key, "cancel", "yes");
+    store.WriteString(job::Key, job::ValueCancel, "yes");
     EXPECT_EQ(Encode(MonoWave16(16000, Tone(16000, 16000))).status, status::StatusCancelled);
     EXPECT_EQ(twtest::ReadFileBytes(dir / "voice.sbc"), "earlier");
-    EXPECT_EQ(store.ReadInteger(Key, "position"), 0) << "cancel is read before the position is written";
+    EXPECT_EQ(store.ReadInteger(job::Key, job::ValuePosition), 0) << "cancel is read before the position is written";
 }
 
 TEST_F(N6sbcProgramTest, CancelDuringTheRunStopsIt)
 {
-    twtest::WriteFileBytes(dir / "in.wav", MonoWave16(8000, Tone(8000 * 300, 8000)));
+    // Long enough that the run is still coding when the first progress after the start shows.
+    twtest::WriteFileBytes(dir / "in.wav", MonoWave16(8000, Tone(8000 * 1200, 8000)));
     const pid_t pid = Start({"N6SBC", "0", Path("in.wav"), Path("voice.sbc")});
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (store.ReadInteger(Key, "position").value_or(0) < 100000 && std::chrono::steady_clock::now() < deadline)
+    while (store.ReadInteger(job::Key, job::ValuePosition).value_or(0) < 100000 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    store.WriteString(Key, "cancel", "yes");
+    store.WriteString(job::Key, job::ValueCancel, "yes");
     EXPECT_EQ(Wait(pid).status, status::StatusCancelled);
     EXPECT_FALSE(std::filesystem::exists(dir / "voice.sbc"));
 }
@@ -297,7 +299,7 @@ TEST_F(N6sbcProgramTest, OutputNamingTheSourceIsRefused)
         SCOPED_TRACE(c.destination);
         EXPECT_EQ(Run({"N6SBC", "2", Path(c.source), c.destination}).status, status::StatusCodedFile);
         EXPECT_EQ(twtest::ReadFileBytes(dir / c.source), wave);
-        EXPECT_FALSE(store.ReadInteger(Key, "total").has_value()) << "nothing written";
+        EXPECT_FALSE(store.ReadInteger(job::Key, job::ValueTotal).has_value()) << "nothing written";
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "x.sbc"));
     EXPECT_TRUE(std::filesystem::is_symlink(dir / "soft.wav"));

@@ -9,7 +9,6 @@
 namespace {
 
 using namespace twtest;
-using n6sbc::TPcmKind;
 using n6sbc::TWaveFileFormat;
 
 constexpr int PcmS16 = static_cast<int>(TPcmKind::PcmS16);

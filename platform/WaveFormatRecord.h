@@ -2,8 +2,10 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
-// The first 40 bytes of a fmt chunk in the extensible layout, little-endian.
+// The first 40 bytes of a fmt chunk in the extensible layout, little-endian: the WAVE readers'
+// stand-in for the system's extensible wave format structure.
 struct TWaveFormatRecord {
     static constexpr int Size = 40;
 
@@ -17,6 +19,16 @@ struct TWaveFormatRecord {
     std::uint16_t ValidBits() const { return U16(18); }
     // The first two bytes of the extensible record's sub-format GUID: its format tag.
     std::uint16_t SubFormatTag() const { return U16(24); }
+
+    // Bits per sample worked out from the byte rate (the stored field is never read); 0 without
+    // channels or rate.
+    std::uint32_t BitsPerSample() const
+    {
+        const std::uint32_t divisor = static_cast<std::uint32_t>(Channels()) * SampleRate();
+        return divisor == 0 ? 0 : ByteRate() * 8u / divisor;
+    }
+    // "PCM", "IEEE floating", "u-Law", "a-Law", "ADPCM" or the tag as "0x%04X".
+    std::string FormatName() const;
 
     void SetSampleRate(std::uint32_t rate) { Put(4, rate, 4); }
     void SetBlockAlign(std::uint16_t align) { Put(12, align, 2); }
