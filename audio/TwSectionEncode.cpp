@@ -6,7 +6,6 @@
 #include "audio/Mp3Tables.h"
 #include "audio/OutsideProgram.h"
 #include "audio/ResamplerOutput.h"
-#include "audio/detail/OutsideJobs.h"
 #include "audio/detail/SectionFiles.h"
 #include "audio/detail/SectionTexts.h"
 
@@ -15,6 +14,7 @@
 
 #include "platform/ChildProcess.h"
 #include "platform/N6sbcStatus.h"
+#include "platform/RegistryJobs.h"
 
 #include <exception>
 #include <fstream>
@@ -56,6 +56,12 @@ int N6sbcStatusOf(const TOutsideRun& run)
         return run.code;
     const int status = platform::n6sbc::StatusFromExitCode(run.code);
     return status == platform::n6sbc::UnknownStatus ? run.code : status;
+}
+
+// A registry name as the registry helpers take it.
+std::string RegName(std::string_view name)
+{
+    return std::string(name);
 }
 
 std::optional<std::string> Found(const std::string& path)
@@ -250,10 +256,10 @@ bool TTwSection::CheckCodedMp3()
 
 bool TTwSection::RunMfrecode(const std::string& source, const std::string& destination)
 {
-    using namespace outsidejobs;
-    WriteRegString(ConverterSection, ConverterSource, source);
-    WriteRegString(ConverterSection, ConverterDestination, destination);
-    WriteRegString(ConverterSection, ConverterResult, "");
+    namespace job = platform::mfrecode;
+    WriteRegString(RegName(job::Section), RegName(job::ValueSourcePath), source);
+    WriteRegString(RegName(job::Section), RegName(job::ValueDestinationPath), destination);
+    WriteRegString(RegName(job::Section), RegName(job::ValueResult), "");
     if (!TOutsideProgram::Run(Found(ProgramPath("mfrecode")), {}).started) {
         ErrorText.Set(sectiontext::kConverterNotStarted);
         return false;
@@ -293,19 +299,19 @@ bool TTwSection::ConvertMp3ToWave()
         return false;
     if (Exists(Mp3WavePath))
         return true;
-    const std::string reason = ReadRegString(outsidejobs::ConverterSection, outsidejobs::ConverterResult, "");
+    const std::string reason = ReadRegString(RegName(platform::mfrecode::Section), RegName(platform::mfrecode::ValueResult), "");
     ErrorText.Set(std::string(sectiontext::kConverterNoOutput) + (reason.empty() ? "" : " : " + reason));
     return false;
 }
 
 bool TTwSection::Resample(TWaveFileFormat& from, TWaveFileFormat& into)
 {
-    using namespace outsidejobs;
+    namespace job = platform::drovelsrc;
     if (PendingRate == 0)
         return true;
     const std::int32_t rate = PendingRate.exchange(0);
-    DeleteRegValue(ResamplerSection, ResamplerResult);
-    DeleteRegValue(ResamplerSection, ResamplerErrorCount);
+    DeleteRegValue(RegName(job::Section), RegName(job::ValueResult));
+    DeleteRegValue(RegName(job::Section), RegName(job::ValueErrorCount));
     // Float samples, and samples held only in memory, reach the resampler as a 16-bit file.
     TFileCleanup cleanup;
     std::string source = from.FileName;
@@ -316,16 +322,16 @@ bool TTwSection::Resample(TWaveFileFormat& from, TWaveFileFormat& into)
             cleanup.Keep(source);
     }
     const std::string output = GetResampleTempPath();
-    WriteRegString(ResamplerSection, ResamplerSource, source);
-    WriteRegString(ResamplerSection, ResamplerDestination, output);
+    WriteRegString(RegName(job::Section), RegName(job::ValueSourcePath), source);
+    WriteRegString(RegName(job::Section), RegName(job::ValueDestinationPath), output);
     DeleteIfAny(output);
-    WriteRegInteger(ResamplerSection, ResamplerRate, rate);
+    WriteRegInteger(RegName(job::Section), RegName(job::ValueSampleRate), rate);
     PlayRate = rate;
     if (!TOutsideProgram::Run(Found(ProgramPath("drovelsrc")), {}).started) {
         ErrorText.Set(sectiontext::kResamplerNotStarted);
         return false;
     }
-    if (ReadRegInteger(ResamplerSection, ResamplerErrorCount, -1) != 0) {
+    if (ReadRegInteger(RegName(job::Section), RegName(job::ValueErrorCount), -1) != 0) {
         ErrorText.Set(sectiontext::kResamplerRefused);
         return false;
     }

@@ -5,6 +5,7 @@
 //   drovelsrc    "nothing" writes no output and "ErrCnt" 0, "errcnt3" writes "ErrCnt" 3,
 //                "short" writes 100 bytes of output and "ErrCnt" 0
 //   mfrecode     "nothing" writes no WAVE
+#include "platform/RegistryJobs.h"
 #include "platform/RegistryStore.h"
 
 #include <csignal>
@@ -32,11 +33,10 @@ void Record(int argc, char** argv)
 int Drovelsrc(const std::string& scenario)
 {
     const platform::RegistryStore store;
-    const char* key = "Software\\drovel\\SRC";
-    if (scenario == "short") {
-        std::ofstream(store.ReadString(key, "sDstPath").value_or("")) << std::string(100, '\x05');
-    }
-    store.WriteInteger(key, "ErrCnt", scenario == "errcnt3" ? 3 : 0);
+    namespace job = platform::drovelsrc;
+    if (scenario == "short")
+        std::ofstream(store.ReadString(job::Key, job::ValueDestinationPath).value_or("")) << std::string(100, '\x05');
+    store.WriteInteger(job::Key, job::ValueErrorCount, scenario == "errcnt3" ? 3 : 0);
     return 0;
 }
 

@@ -5,6 +5,7 @@
 #include "tests/support/WaveBytes.h"
 
 #include "platform/ChildProcess.h"
+#include "platform/RegistryJobs.h"
 #include "platform/RegistryStore.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,8 @@
 namespace {
 
 using Argv = std::vector<std::string>;
+namespace src = platform::drovelsrc;
+namespace mfr = platform::mfrecode;
 
 class FakeContext : public ISoundContext {
 public:
@@ -300,8 +303,26 @@ TEST_F(TwSectionTest, AWaveSourceReachesEveryCoderThroughTheRealPrograms)
     EXPECT_EQ(mp3->BitRate, 32000);
     EXPECT_EQ(mp3->PlayRate, 16000);
     EXPECT_EQ(mp3->sCodedPath.Get(), Meta(*mp3, ".m"));
-    ASSERT_EQ(Runs("mfrecode").size(), 1u);
+    EXPECT_EQ(Runs("mfrecode"), (std::vector<Argv>{{}}));
+    const std::string decoded = store.ReadString(mfr::Key, mfr::ValueSourcePath).value_or("");
+    EXPECT_TRUE(decoded.starts_with(context.meta) && decoded.ends_with(".mp3")) << decoded;
+    EXPECT_EQ(store.ReadString(mfr::Key, mfr::ValueDestinationPath), decoded.substr(0, decoded.size() - 4) + ".wav");
+    EXPECT_EQ(store.ReadString(mfr::Key, mfr::ValueResult), "ok");
     EXPECT_GT(mp3->DecodedMp3Wave.PcmS16Data.GetSize(), 30000);
+}
+
+TEST_F(TwSectionTest, AStaleDecodedWaveIsRemovedBeforeTheConverterRuns)
+{
+    UseRealPrograms();
+    const std::string source = WriteSource("tone.wav", twtest::MonoWave16(16000, Sine(16000, 4000)));
+    const auto section = Run(source, enc::MP3, 16000, 32000);
+    ASSERT_EQ(section->State, sectionstate::Encoded) << section->ErrorText.Get();
+    const std::string decoded = store.ReadString(mfr::Key, mfr::ValueDestinationPath).value_or("");
+    ASSERT_TRUE(std::filesystem::exists(decoded));
+    envs.push_back(std::make_unique<twtest::ScopedEnv>("FAKE_EXEC_mfrecode", ""));
+    Scenario("mfrecode", "nothing");
+    EXPECT_TRUE(section->Encode()) << "a decoding that fails does not fail the encoding";
+    EXPECT_FALSE(std::filesystem::exists(decoded));
 }
 
 TEST_F(TwSectionTest, AResampledWaveReachesN6sbcAsACopyThatIsRemoved)
@@ -310,8 +331,8 @@ TEST_F(TwSectionTest, AResampledWaveReachesN6sbcAsACopyThatIsRemoved)
     const std::string source = WriteSource("tone.wav", twtest::MonoWave16(16000, Sine(16000, 16000)));
     const auto sbc = Run(source, enc::SBC, 8000);
     EXPECT_EQ(sbc->State, sectionstate::Encoded) << sbc->ErrorText.Get();
-    EXPECT_EQ(store.ReadInteger("Software\\drovel\\SRC", "SampleRate"), 8000);
-    EXPECT_EQ(store.ReadString("Software\\drovel\\SRC", "sSrcPath"), source);
+    EXPECT_EQ(store.ReadInteger(src::Key, src::ValueSampleRate), 8000);
+    EXPECT_EQ(store.ReadString(src::Key, src::ValueSourcePath), source);
     EXPECT_EQ(Runs("drovelsrc"), (std::vector<Argv>{{}}));
     EXPECT_EQ(Runs("N6SBC"), (std::vector<Argv>{{"N6SBC", "4", Meta(*sbc, ".tmp.wav"), Meta(*sbc, ".s")}}));
     EXPECT_EQ(sbc->PlayRate, 8000);
@@ -344,7 +365,7 @@ TEST_F(TwSectionTest, AWaveTheReaderRefusesIsConvertedThenResampledToThePlayRate
     EXPECT_EQ(section->PlayRate, 8000);
     EXPECT_EQ(section->SampleCount, 4000);
     EXPECT_EQ(Runs("drovelsrc").size(), 2u);
-    EXPECT_EQ(store.ReadString("Software\\drovel\\SRC", "sSrcPath"), Meta(*section, ".f2s.wav"));
+    EXPECT_EQ(store.ReadString(src::Key, src::ValueSourcePath), Meta(*section, ".f2s.wav"));
     EXPECT_FALSE(std::filesystem::exists(Meta(*section, ".f2s.wav")));
 }
 
@@ -373,8 +394,7 @@ TEST_F(TwSectionTest, AnMp3SourceReachesEveryCoderThroughTheRealPrograms)
         EXPECT_GE(section->SampleCount, 16000) << model;
         EXPECT_EQ(section->PlayRate, 16000) << model;
     }
-    const auto converts = Runs("mfrecode");
-    EXPECT_EQ(converts.size(), 5u) << "two decodings of coded MP3s and three conversions";
+    EXPECT_EQ(Runs("mfrecode"), std::vector<Argv>(5)) << "two decodings of coded MP3s and three conversions";
 }
 
 TEST_F(TwSectionTest, AnEncodeOnlyJobWithoutWaveLoadsTheSourceFirst)

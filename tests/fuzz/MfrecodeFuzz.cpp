@@ -2,8 +2,9 @@
 // or writes nothing and says why.
 #include "tests/fuzz/FuzzInput.h"
 
-#include "tools/mfrecode/MfrecodeJob.h"
 #include "tools/mfrecode/MfrecodeMain.h"
+
+#include "platform/RegistryJobs.h"
 
 #include "tests/support/TempDir.h"
 
@@ -12,7 +13,7 @@
 
 namespace {
 
-namespace job = mfrecode::job;
+namespace job = platform::mfrecode;
 
 std::uint32_t Le(const std::string& bytes, std::size_t at, int size)
 {

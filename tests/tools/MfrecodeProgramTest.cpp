@@ -1,9 +1,9 @@
 #include "tools/mfrecode/CanonicalWave.h"
-#include "tools/mfrecode/MfrecodeJob.h"
 
 #include "tests/support/TempDir.h"
 
 #include "platform/ChildProcess.h"
+#include "platform/RegistryJobs.h"
 #include "platform/RegistryStore.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@
 
 namespace {
 
-namespace job = mfrecode::job;
+namespace job = platform::mfrecode;
 
 struct WaveHeader {
     std::uint16_t formatTag = 0;

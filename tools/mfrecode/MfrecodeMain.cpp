@@ -1,17 +1,19 @@
 #include "tools/mfrecode/MfrecodeMain.h"
 
 #include "tools/mfrecode/CanonicalWave.h"
-#include "tools/mfrecode/MfrecodeJob.h"
 #include "tools/mfrecode/MfrecodeTexts.h"
 #include "tools/mfrecode/Mp3Decoder.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/RegistryJobs.h"
 
 #include <new>
 #include <string>
 
 namespace mfrecode {
 namespace {
+
+namespace job = platform::mfrecode;
 
 // The reason the job failed; empty on success.
 std::string Convert(const std::string& source, const std::string& destination)
