@@ -212,8 +212,10 @@ std::string TTwSection::GetBitRateText() const
     if (duration == 0)
         return "?";
     const double rate = static_cast<double>(codedBytes_) * 8 / duration / 1000;
-    if (rate == std::floor(rate))
-        return std::to_string(static_cast<std::int64_t>(rate)) + " Kbps";
+    // Whole up to the noise of the division, so 129 never shows as "129.0".
+    const double whole = std::round(rate);
+    if (std::abs(rate - whole) < 1e-9)
+        return std::to_string(static_cast<std::int64_t>(whole)) + " Kbps";
     return FixedText(rate, 1) + " Kbps";
 }
 

@@ -190,6 +190,37 @@ TEST_F(TwSectionTest, SettersQueueTheirJobs)
     EXPECT_EQ(queue.kinds, (std::vector<K>{K::Reload, K::BitRate, K::Reload, K::Reload}));
     EXPECT_NE(section.FileAge, -1);
     EXPECT_FALSE(section.IsSourceModified());
+    std::filesystem::last_write_time(files / "b.wav", std::filesystem::last_write_time(files / "b.wav") + std::chrono::seconds(5));
+    EXPECT_TRUE(section.IsSourceModified());
+    section.UpdateFileAge();
+    EXPECT_FALSE(section.IsSourceModified());
+}
+
+TEST_F(TwSectionTest, ExportCopiesTheSourceAndNeverOverwritesItself)
+{
+    const std::string bytes = twtest::MonoWave16(16000, Sine(16000, 100));
+    TTwSection section(nullptr, context, queue);
+    section.SetSourceFile(WriteSource("b.wav", bytes));
+    std::filesystem::create_directory(files / "out");
+    EXPECT_TRUE(section.ExportFile((files / "out").string() + "/"));
+    EXPECT_EQ(section.SourcePath.Get(), (files / "out" / "b.wav").string());
+    EXPECT_TRUE(twtest::ReadFileBytes(files / "out" / "b.wav") == bytes);
+    EXPECT_TRUE(section.ExportFile((files / "out").string() + "/"));
+    EXPECT_TRUE(twtest::ReadFileBytes(files / "out" / "b.wav") == bytes);
+}
+
+TEST_F(TwSectionTest, BitRateTextOfPlainWaves)
+{
+    struct Case {
+        int rate;
+        int count;
+        const char* text;
+    };
+    const Case cases[] = {{16000, 16000, "256.4 Kbps"}, {8000, 2816, "129 Kbps"}};
+    for (const Case& c : cases) {
+        const auto section = Run(WriteSource("plain.wav", twtest::MonoWave16(c.rate, Sine(c.rate, c.count))), enc::PCM16);
+        EXPECT_EQ(section->GetBitRateText(), c.text);
+    }
 }
 
 TEST_F(TwSectionTest, PlayRateComparesWithThePendingTarget)
@@ -279,7 +310,6 @@ TEST_F(TwSectionTest, AWaveSourceReachesEveryCoderThroughTheRealPrograms)
     EXPECT_EQ(pcm->State, sectionstate::Encoded) << pcm->ErrorText.Get();
     EXPECT_EQ(pcm->SampleCount, 16000);
     EXPECT_EQ(pcm->GetDurationText(), FormatPlayTime(1.0f));
-    EXPECT_EQ(pcm->GetBitRateText(), "256.4 Kbps");
     TLargeFile& coded = pcm->CodedData;
     std::string bytes(static_cast<std::size_t>(coded.GetSize()), '\0');
     coded.SetPosition(0);
