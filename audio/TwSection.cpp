@@ -1,0 +1,408 @@
+#include "audio/TwSection.h"
+
+#include "audio/detail/SectionFiles.h"
+#include "audio/detail/SectionTexts.h"
+
+#include "core/Chipfamily.h"
+#include "core/FileUtilities.h"
+#include "core/Global.h"
+
+#include "platform/AtomicFile.h"
+#include "platform/Error.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+using namespace sectionfiles;
+
+namespace {
+
+constexpr TPcmKinds kPcm16 = PcmKindBit(TPcmKind::PcmS16);
+
+// Unique among the sections alive at once; the decoded-MP3 names count apart with the top bit set.
+std::atomic<std::uint32_t> gNextId{1};
+
+std::string NextHexId(std::uint32_t mask)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%08X", (gNextId.fetch_add(1) & 0x7FFFFFFFu) | mask);
+    return text;
+}
+
+} // namespace
+
+TTwSection::TTwSection(TVellComponent* owner, ISoundContext& context, IEncodeQueue& queue)
+    : TVellComponent(owner), TempId(NextHexId(0)), context_(context), queue_(queue), decodedId_(NextHexId(0x80000000u))
+{
+    SetKind("TTwSection");
+    ConvertedWave.Demand = kPcm16;
+    ResampledWave.Demand = kPcm16;
+    CodedData.Open();
+}
+
+TTwSection::~TTwSection()
+{
+    const std::string coded = sCodedPath.Get();
+    if (coded != SourcePath.Get())
+        DeleteIfAny(coded);
+    for (const char* ending : {".s", ".m", ".2w", ".rs"})
+        DeleteIfAny(WorkPath(ending));
+    DeleteIfAny(Mp3WavePath);
+}
+
+std::string TTwSection::WorkPath(const char* ending) const
+{
+    return context_.GetMetaFolder() + TempId + ending;
+}
+
+void TTwSection::SetCurrentWave(TWaveFileFormat* wave)
+{
+    CurrentWave = wave;
+    currentWaveName_.Set(wave ? wave->FileName : std::string());
+    currentWaveRate_ = wave ? wave->GetSampleRate() : 0;
+    currentWaveBytes_ = wave && wave->PcmS16Data.IsOpen() ? wave->PcmS16Data.GetSize() : 0;
+}
+
+void TTwSection::EmptyCodedData()
+{
+    CodedData.Open();
+    CodedData.SetLength(0);
+    NoteCodedData();
+}
+
+void TTwSection::NoteCodedData()
+{
+    codedBytes_ = CodedData.IsOpen() ? CodedData.GetSize() : 0;
+}
+
+// Setters
+
+void TTwSection::SetSourceFile(const std::string& path)
+{
+    ErrorText.Set("");
+    SourcePath.Set(path);
+    SampleCount = 0;
+    sCodedPath.Set("");
+    FileName.Set(FileNamePart(path));
+    Ext.Set(LowerExtension(path));
+    SetCurrentWave(nullptr);
+    if (Exists(path)) {
+        Requeue();
+        return;
+    }
+    State = sectionstate::Failed;
+    SourceWave.Reset();
+    EmptyCodedData();
+}
+
+bool TTwSection::Requeue()
+{
+    FileAge = FileAgeOf(SourcePath.Get());
+    queue_.Enqueue(TEncJobKind::Reload, this);
+    return true;
+}
+
+void TTwSection::SetModel(EncType type)
+{
+    if (Model == type)
+        return;
+    Model = type;
+    if (!SourcePath.Empty())
+        Requeue();
+    Changed(this);
+}
+
+void TTwSection::SetPlayRate(std::int32_t rate)
+{
+    // Compared with the rate the section is heading for: going back to the current rate while
+    // another is pending cancels that change.
+    const std::int32_t pending = PendingRate;
+    if (rate == (pending != 0 ? pending : PlayRate.load()))
+        return;
+    PendingRate = rate == PlayRate ? 0 : rate;
+    queue_.Enqueue(TEncJobKind::PlayRate, this);
+}
+
+void TTwSection::SetBitRate(std::int32_t bitsPerSecond)
+{
+    BitRate = bitsPerSecond;
+    queue_.Enqueue(TEncJobKind::BitRate, this);
+}
+
+void TTwSection::SetCompressionRate(std::int32_t cr)
+{
+    if (cr != CR)
+        State = sectionstate::Pending;
+    CR = cr;
+    if (State == sectionstate::Pending)
+        Requeue();
+}
+
+void TTwSection::UpdateFileAge()
+{
+    FileAge = FileAgeOf(SourcePath.Get());
+}
+
+bool TTwSection::IsSourceModified() const
+{
+    return FileAgeOf(SourcePath.Get()) != FileAge;
+}
+
+bool TTwSection::ExportFile(const std::string& folder)
+{
+    const std::string source = SourcePath.Get();
+    const std::string copy = folder + FileName.Get();
+    if (!platform::IsSameFile(source, copy))
+        CopyExistingFile(source, copy);
+    SetSourceFile(copy);
+    return true;
+}
+
+// Display texts
+
+std::string TTwSection::GetModelStr() const
+{
+    switch (Model.load()) {
+    case enc::AD4:
+        return "AD4";
+    case enc::PCM16:
+        return "PCM16";
+    case enc::SBC:
+        return "SBC";
+    case enc::MP3:
+        return "mp3";
+    default:
+        throw tw::Error(sectiontext::kModelNotDefined);
+    }
+}
+
+double TTwSection::GetDuration() const
+{
+    if (Ext.Get() != "mp3") {
+        const std::int32_t rate = PlayRate;
+        return rate > 0 ? static_cast<double>(SampleCount) / rate : 0;
+    }
+    if (Model == enc::MP3)
+        return mp3Duration_;
+    const std::uint32_t rate = currentWaveRate_;
+    return rate > 0 ? static_cast<double>(currentWaveBytes_ / 2) / rate : 0;
+}
+
+std::string TTwSection::GetDurationText() const
+{
+    return FormatPlayTime(static_cast<float>(GetDuration()));
+}
+
+std::string TTwSection::GetSampleRateText() const
+{
+    return std::to_string(SampleRate.load());
+}
+
+std::string TTwSection::GetPlayRateText() const
+{
+    return std::to_string(PlayRate.load());
+}
+
+std::string TTwSection::GetBitRateText() const
+{
+    if (Model == enc::MP3)
+        return std::to_string(BitRate / 1000) + " Kbps";
+    const double duration = GetDuration();
+    if (duration == 0)
+        return "?";
+    const double rate = static_cast<double>(codedBytes_) * 8 / duration / 1000;
+    // Whole up to the noise of the division, so 129 never shows as "129.0".
+    const double whole = std::round(rate);
+    if (std::abs(rate - whole) < 1e-9)
+        return std::to_string(static_cast<std::int64_t>(whole)) + " Kbps";
+    return FixedText(rate, 1) + " Kbps";
+}
+
+std::string TTwSection::GetCurrentWavePath() const
+{
+    return CurrentWave.load() ? currentWaveName_.Get() : "?";
+}
+
+// Image writers
+
+std::int64_t TTwSection::WriteToROM(TLargeFile& image, TLogFile*, std::int64_t& byteCount, std::int64_t& writePos)
+{
+    if (ChipFamilyOf(context_.GetChipId(), sectiontext::kWriteNotReady) == TChipFamily::N2)
+        return WriteToROM_N2(image, byteCount, writePos);
+    return WriteToROM_N6(image, byteCount);
+}
+
+std::int64_t TTwSection::WriteToROM_N6(TLargeFile& image, std::int64_t& byteCount)
+{
+    if (image.GetPosition() != Address)
+        throw tw::Error(sectiontext::kWritePositionN6);
+    const EncType model = Model;
+    if (model != enc::PCM16 && model != enc::SBC && model != enc::MP3)
+        throw tw::Error(sectiontext::kWriteNotReady);
+    const std::int64_t size = CodedData.GetSize();
+    CodedData.CopyTo(image);
+    byteCount += size;
+    return size;
+}
+
+std::int64_t TTwSection::WriteToROM_N2(TLargeFile& image, std::int64_t& byteCount, std::int64_t& writePos)
+{
+    const EncType model = Model;
+    if (model != enc::AD4 && model != enc::PCM16)
+        throw tw::Error(sectiontext::kWriteNotReady);
+    const std::int64_t size = CodedData.GetSize();
+    CodedData.CopyTo(image);
+    byteCount += size;
+    writePos += size;
+    return size;
+}
+
+// Pipeline
+
+bool TTwSection::Reload()
+{
+    reloading_ = true;
+    const bool done = [this] {
+        WarningText.Set("");
+        EmptyCodedData();
+        std::error_code ignored;
+        std::filesystem::create_directories(context_.GetMetaFolder(), ignored);
+        const std::string source = SourcePath.Get();
+        if (!Exists(source)) {
+            ErrorText.Set(sectiontext::kFileNotFound + source);
+            return false;
+        }
+        const EncType model = Model;
+        if (model == enc::MP3) {
+            IsWaveSource = false;
+            Mp3NeedsEncoding = false;
+            const std::string ext = Ext.Get();
+            if (ext == "mp3")
+                return ReloadMp3Source() && Encode();
+            if (ext != "wav") {
+                ErrorText.Set(sectiontext::kNotSupportedFormat);
+                return false;
+            }
+            IsWaveSource = true;
+        } else if (model != enc::AD4 && model != enc::PCM16 && model != enc::SBC) {
+            return Encode();
+        }
+        return LoadSource() && PrepareRates() && Encode();
+    }();
+    reloading_ = false;
+    NoteCodedData();
+    return done;
+}
+
+bool TTwSection::ReloadMp3Source()
+{
+    if (!Mp3.Scan(SourcePath.Get())) {
+        ErrorText.Set(Mp3.ErrorText());
+        return false;
+    }
+    mp3Duration_ = Mp3.Duration();
+    SampleRate = Mp3.SampleRate();
+    const std::int32_t scanned = Mp3.BitRate() * 1000;
+    if (BitRate == 0)
+        BitRate = scanned;
+    else if (BitRate != scanned)
+        Mp3NeedsEncoding = true;
+    if (Mp3.Variable()) {
+        WarningText.Set(sectiontext::kVbrWarning);
+        Mp3NeedsEncoding = true;
+    }
+    if (PlayRate == 0)
+        PlayRate = SampleRate.load();
+    // The user's play rate holds for an MP3 as for a WAVE: a differing one is coded anew.
+    if (PendingRate == 0 && PlayRate != SampleRate)
+        PendingRate = PlayRate.load();
+    if (PendingRate != 0 && PendingRate != SampleRate)
+        Mp3NeedsEncoding = true;
+    return true;
+}
+
+bool TTwSection::LoadSource()
+{
+    const std::string ext = Ext.Get();
+    if (ext == "wav")
+        return LoadWave(SourcePath.Get());
+    if (ext != "mp3") {
+        ErrorText.Set(sectiontext::kNotSupportedFormat);
+        return false;
+    }
+    if (!ConvertMp3ToWave())
+        return false;
+    if (FileAgeOf(Mp3WavePath) > SourceWave.FileAge) {
+        SourceWave.LoadFromFile(Mp3WavePath, static_cast<int>(TPcmKind::PcmS16));
+        SampleRate = static_cast<std::int32_t>(SourceWave.GetSampleRate());
+        SetCurrentWave(&SourceWave);
+    }
+    return true;
+}
+
+bool TTwSection::PrepareRates()
+{
+    if (PlayRate == 0)
+        PlayRate = SampleRate.load();
+    if (PendingRate == 0 && PlayRate != SampleRate)
+        PendingRate = PlayRate.load();
+    if (PendingRate != 0) {
+        TWaveFileFormat* wave = CurrentWave;
+        if (!wave) {
+            ErrorText.Set(sectiontext::kNoSoundData);
+            return false;
+        }
+        if (!Resample(*wave, ResampledWave))
+            return false;
+    }
+    UpdateSampleCount();
+    return true;
+}
+
+bool TTwSection::LoadWave(const std::string& path)
+{
+    SampleRate = 0;
+    if (!SourceWave.LoadFromFile(path, static_cast<int>(TPcmKind::PcmS16))) {
+        ErrorText.Set(SourceWave.ErrorText.empty() ? sectiontext::kNotSupportedFormat : SourceWave.ErrorText);
+        const bool refused = SourceWave.ErrorText.find("unsupported") != std::string::npos
+            || SourceWave.ErrorText.find("not supported") != std::string::npos;
+        if (!refused)
+            return false;
+    }
+    SampleRate = static_cast<std::int32_t>(SourceWave.GetSampleRate());
+    if ((SourceWave.Produced & kPcm16) != 0) {
+        SetCurrentWave(&SourceWave);
+        return true;
+    }
+    // A format the reader refuses is converted at its own rate; the user's rate is kept for the
+    // resampling that follows.
+    const std::int32_t target = PendingRate != 0 ? PendingRate.load() : PlayRate.load();
+    PendingRate = SampleRate.load();
+    SetCurrentWave(&SourceWave);
+    bool converted = true;
+    if (!ConvertedWave.FileName.empty() && ConvertedWave.FileAge > FileAge)
+        SetCurrentWave(&ConvertedWave);
+    else
+        converted = Resample(SourceWave, ConvertedWave);
+    if (!converted)
+        return false;
+    ErrorText.Set("");
+    PendingRate = target != SampleRate ? target : 0;
+    return true;
+}
+
+bool TTwSection::UpdateSampleCount()
+{
+    TWaveFileFormat* wave = CurrentWave;
+    if (!wave)
+        return false;
+    const std::int64_t count = wave->PcmS16Data.IsOpen() ? wave->PcmS16Data.GetSize() / 2 : 0;
+    currentWaveBytes_ = count * 2;
+    SampleCount = static_cast<std::int32_t>(count);
+    if (count == 0)
+        return false;
+    if (PlayRate == 0)
+        PlayRate = static_cast<std::int32_t>(wave->GetSampleRate());
+    return true;
+}

@@ -1,0 +1,140 @@
+#pragma once
+
+#include "audio/EncType.h"
+#include "audio/GuardedText.h"
+#include "audio/IEncodeQueue.h"
+#include "audio/ISoundContext.h"
+#include "audio/Mp3File.h"
+#include "audio/WaveFileFormat.h"
+
+#include "core/Largefile.h"
+#include "core/Logfile.h"
+#include "core/Vellcomponent.h"
+
+#include <atomic>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// One sound file of the project: the user's WAVE or MP3 file, how it is to be coded, its
+// decoded forms, the coded bytes that go into the image and its state in the background
+// encoding. Setters, display texts and the image writer run on the GUI thread; Reload, Encode
+// and the conversions on the encoding thread. The fields both threads touch are atomic or
+// guarded; the GUI reads the current wave only through the figures kept when it is set.
+class TTwSection : public TVellComponent {
+public:
+    TTwSection(TVellComponent* owner, ISoundContext& context, IEncodeQueue& queue);
+    ~TTwSection() override;
+
+    TVellComponent* NewItem() override { return nullptr; }
+
+    // Setters (GUI thread); those that queue a job leave the section pending.
+    void SetSourceFile(const std::string& path);
+    bool Requeue();
+    void SetModel(EncType type);
+    void SetPlayRate(std::int32_t rate);
+    void SetBitRate(std::int32_t bitsPerSecond);
+    void SetCompressionRate(std::int32_t cr);
+    std::int32_t GetCompressionRate() const { return CR; }
+    void UpdateFileAge();
+    bool IsSourceModified() const;
+    // Copies the source into the folder (ending with a separator) and takes the copy as source.
+    bool ExportFile(const std::string& folder);
+
+    // Display texts.
+    std::string GetModelStr() const;
+    double GetDuration() const;
+    std::string GetDurationText() const;
+    std::string GetSampleRateText() const;
+    std::string GetPlayRateText() const;
+    std::string GetBitRateText() const;
+    std::string GetCurrentWavePath() const;
+
+    // Work files, named by the meta folder and TempId.
+    std::string GetSbcTempPath() const { return WorkPath(".s"); }
+    std::string GetMp3TempPath() const { return WorkPath(".m"); }
+    std::string GetWaveTempPath() const { return WorkPath(".2w"); }
+    std::string GetResampleTempPath() const { return WorkPath(".rs"); }
+
+    // Pipeline (encoding thread).
+    bool Reload();
+    bool LoadWave(const std::string& path);
+    bool UpdateSampleCount();
+    bool Encode();
+    bool EncodeAD4();
+    bool EncodePCM16();
+    bool EncSBC();
+    bool enMP3();
+    bool Resample(TWaveFileFormat& from, TWaveFileFormat& into);
+    bool UnscrambleResamplerOutput(TWaveFileFormat& into);
+    bool ConvertMp3ToWave();
+    bool DecodeCodedMp3();
+    bool CheckCodedMp3();
+
+    // Image writers (GUI thread, at build time); each returns the number of bytes copied.
+    std::int64_t WriteToROM(TLargeFile& image, TLogFile* layoutLog, std::int64_t& byteCount, std::int64_t& writePos);
+    std::int64_t WriteToROM_N6(TLargeFile& image, std::int64_t& byteCount);
+    std::int64_t WriteToROM_N2(TLargeFile& image, std::int64_t& byteCount, std::int64_t& writePos);
+
+    TGuardedText SourcePath;
+    TGuardedText FileName;
+    const std::string TempId;
+    std::atomic<EncType> Model{enc::PCM16};
+    std::atomic<std::int32_t> SampleCount{0};
+    bool IsWaveSource = false;
+    bool Mp3NeedsEncoding = false;
+    TGuardedText sCodedPath;
+    std::string Mp3WavePath;
+    TGuardedText Ext;
+    TGuardedText WarningText;
+    TGuardedText ErrorText;
+    TMp3File Mp3;
+    TWaveFileFormat SourceWave;
+    TWaveFileFormat ConvertedWave;
+    TWaveFileFormat ResampledWave;
+    TWaveFileFormat DecodedMp3Wave;
+    TLargeFile CodedData;
+    std::atomic<std::int32_t> PlayRate{0};
+    std::atomic<std::int32_t> SampleRate{0};
+    std::atomic<std::int32_t> PendingRate{0};
+    std::atomic<std::int32_t> BitRate{0};
+    std::atomic<std::int32_t> CR{4};
+    std::atomic<bool> Used{false};
+    std::atomic<SectionState> State{sectionstate::Pending};
+    std::int32_t Address = 0;
+    std::uint32_t CheckSum = 0;
+    // Modification time of the source in nanoseconds when it was queued; -1 unset.
+    std::atomic<std::int64_t> FileAge{-1};
+
+    TWaveFileFormat* GetCurrentWave() const { return CurrentWave.load(); }
+
+private:
+    struct RunOutcome;
+
+    std::string WorkPath(const char* ending) const;
+    void SetCurrentWave(TWaveFileFormat* wave);
+    void EmptyCodedData();
+    void NoteCodedData();
+    bool NeedsWave() const;
+    bool ReloadMp3Source();
+    bool LoadSource();
+    bool PrepareRates();
+    bool LoadCodedFrom(const std::string& path);
+    // The current wave's own file when the encoders can read it as it is, else a plain copy.
+    std::string EncoderSource(std::optional<std::string>& copy);
+    bool RunMfrecode(const std::string& source, const std::string& destination);
+    std::string ProgramPath(const char* name) const;
+
+    ISoundContext& context_;
+    IEncodeQueue& queue_;
+    std::atomic<TWaveFileFormat*> CurrentWave{nullptr};
+    // What the GUI shows of the current wave and the coded data.
+    TGuardedText currentWaveName_;
+    std::atomic<std::uint32_t> currentWaveRate_{0};
+    std::atomic<std::int64_t> currentWaveBytes_{0};
+    std::atomic<std::int64_t> codedBytes_{0};
+    std::atomic<float> mp3Duration_{0};
+    const std::string decodedId_;
+    bool reloading_ = false;
+};

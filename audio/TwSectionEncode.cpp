@@ -1,0 +1,366 @@
+#include "audio/TwSection.h"
+
+#include "audio/CanonicalPcm16File.h"
+#include "audio/Encoder_AD4.h"
+#include "audio/EncoderErrorText.h"
+#include "audio/Mp3Tables.h"
+#include "audio/OutsideProgram.h"
+#include "audio/ResamplerOutput.h"
+#include "audio/detail/SectionFiles.h"
+#include "audio/detail/SectionTexts.h"
+
+#include "core/FileUtilities.h"
+#include "core/MemoryStream.h"
+
+#include "platform/ChildProcess.h"
+#include "platform/N6sbcStatus.h"
+#include "platform/RegistryJobs.h"
+
+#include <exception>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+using namespace sectionfiles;
+
+namespace {
+
+constexpr int kPcm16 = static_cast<int>(TPcmKind::PcmS16);
+
+// Deletes a work file when the scope ends, on every return.
+class TFileCleanup {
+public:
+    explicit TFileCleanup(std::string path = {}) : path_(std::move(path)) {}
+    ~TFileCleanup() { DeleteIfAny(path_); }
+    TFileCleanup(const TFileCleanup&) = delete;
+    TFileCleanup& operator=(const TFileCleanup&) = delete;
+
+    void Keep(std::string path) { path_ = std::move(path); }
+
+private:
+    std::string path_;
+};
+
+std::optional<std::string> ReadWholeFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The program's status: N6SBC's exit code stands for one of its 16-bit statuses.
+int N6sbcStatusOf(const TOutsideRun& run)
+{
+    if (!run.started || run.code == TOutsideProgram::ExceptionCode)
+        return run.code;
+    const int status = platform::n6sbc::StatusFromExitCode(run.code);
+    return status == platform::n6sbc::UnknownStatus ? run.code : status;
+}
+
+// A registry name as the registry helpers take it.
+std::string RegName(std::string_view name)
+{
+    return std::string(name);
+}
+
+std::optional<std::string> Found(const std::string& path)
+{
+    if (::access(path.c_str(), X_OK) == 0)
+        return path;
+    return std::nullopt;
+}
+
+} // namespace
+
+std::string TTwSection::ProgramPath(const char* name) const
+{
+    return context_.GetProgramFolder() + name;
+}
+
+bool TTwSection::NeedsWave() const
+{
+    const EncType model = Model;
+    return model == enc::AD4 || model == enc::PCM16 || model == enc::SBC || (model == enc::MP3 && IsWaveSource);
+}
+
+bool TTwSection::Encode()
+{
+    DeleteIfAny(GetMp3TempPath());
+    DeleteIfAny(GetSbcTempPath());
+    DeleteIfAny(GetWaveTempPath());
+    if (NeedsWave() && !CurrentWave.load()) {
+        // An encode-only job after the source was last coded without a wave: load it first.
+        if (!reloading_)
+            return Reload();
+        ErrorText.Set(sectiontext::kNoSoundData);
+        return false;
+    }
+    bool done = false;
+    switch (Model.load()) {
+    case enc::AD4:
+        sCodedPath.Set(ChangeFileExt(GetWaveTempPath(), ".ad4"));
+        done = EncodeAD4();
+        break;
+    case enc::PCM16:
+        sCodedPath.Set(GetWaveTempPath());
+        done = EncodePCM16();
+        break;
+    case enc::SBC:
+        sCodedPath.Set(GetSbcTempPath());
+        done = EncSBC();
+        break;
+    case enc::MP3:
+        sCodedPath.Set(GetMp3TempPath());
+        done = enMP3();
+        break;
+    default:
+        GetModelStr();
+    }
+    NoteCodedData();
+    return done;
+}
+
+bool TTwSection::EncodeAD4()
+{
+    TEncoder_AD4& encoder = Ad4Encoder();
+    TMemoryStream output;
+    encoder.Output = &output;
+    const bool encoded = encoder.Encode(*CurrentWave.load());
+    encoder.Output = nullptr;
+    EmptyCodedData();
+    if (encoded) {
+        output.Seek64(0, TSeekOrigin::Beginning);
+        CodedData.LoadFromStream(output);
+        SampleCount = encoder.SampleCount;
+    }
+    return true;
+}
+
+bool TTwSection::EncodePCM16()
+{
+    EmptyCodedData();
+    CurrentWave.load()->SaveToLargeFile(CodedData);
+    return true;
+}
+
+std::string TTwSection::EncoderSource(std::optional<std::string>& copy)
+{
+    TWaveFileFormat& wave = *CurrentWave.load();
+    if (!wave.LoadedFromMemory && IsCanonicalPcm16MonoFile(wave.FileName))
+        return wave.FileName;
+    copy = WorkPath(".tmp.wav");
+    wave.SaveToFile(*copy);
+    return *copy;
+}
+
+bool TTwSection::LoadCodedFrom(const std::string& path)
+{
+    try {
+        CodedData.LoadFromFile(path);
+    } catch (const std::exception& error) {
+        ErrorText.Set(error.what());
+        EmptyCodedData();
+        return false;
+    }
+    NoteCodedData();
+    return true;
+}
+
+bool TTwSection::EncSBC()
+{
+    std::optional<std::string> copy;
+    const std::string source = EncoderSource(copy);
+    const TFileCleanup cleanup(copy.value_or(std::string()));
+    const std::string destination = GetSbcTempPath();
+    const TOutsideRun run = TOutsideProgram::Run(Found(ProgramPath("N6SBC")),
+                                                 {"N6SBC", std::to_string(CR.load()), source, destination});
+    const int code = N6sbcStatusOf(run);
+    ErrorText.Set(EncoderErrorText(code));
+    return code == 0 && LoadCodedFrom(destination);
+}
+
+bool TTwSection::enMP3()
+{
+    const bool waveSource = IsWaveSource;
+    const std::int32_t target = !waveSource && PendingRate != 0 ? PendingRate.load() : PlayRate.load();
+    if (!IsMp3SampleRate(target)) {
+        ErrorText.Set(sectiontext::kMp3SampleRate + std::to_string(target));
+        return false;
+    }
+    if (!IsMp3BitRate(BitRate)) {
+        ErrorText.Set(sectiontext::kMp3BitRate + std::to_string(BitRate.load()));
+        return false;
+    }
+    std::optional<std::string> copy;
+    std::string source = SourcePath.Get();
+    std::int32_t sourceRate = Mp3.SampleRate();
+    if (waveSource) {
+        Mp3NeedsEncoding = true;
+        source = EncoderSource(copy);
+        sourceRate = static_cast<std::int32_t>(CurrentWave.load()->GetSampleRate());
+    } else if (PendingRate != 0) {
+        PlayRate = PendingRate.load();
+        PendingRate = 0;
+    }
+    const TFileCleanup cleanup(copy.value_or(std::string()));
+    std::string destination = SourcePath.Get();
+    int code = 0;
+    if (Mp3NeedsEncoding) {
+        destination = GetMp3TempPath();
+        std::vector<std::string> arguments;
+        if (BitRate > 0)
+            arguments.insert(arguments.end(), {"-b", std::to_string(BitRate / 1000)});
+        if (PlayRate != sourceRate)
+            arguments.insert(arguments.end(), {"--resample", FixedText(PlayRate * 0.001, 3)});
+        arguments.insert(arguments.end(), {source, destination});
+        auto lame = Found(ProgramPath("lame"));
+        if (!lame) {
+            if (const auto onPath = platform::FindProgram("lame"))
+                lame = onPath->string();
+        }
+        code = TOutsideProgram::Run(lame, arguments).code;
+    } else {
+        sCodedPath.Set(destination);
+    }
+    if (code != 0) {
+        ErrorText.Set(FormatNumber(sectiontext::kMp3EncoderError, code));
+        return false;
+    }
+    if (!LoadCodedFrom(destination))
+        return false;
+    DecodeCodedMp3();
+    return CheckCodedMp3();
+}
+
+bool TTwSection::CheckCodedMp3()
+{
+    TMp3File coded;
+    if (!coded.Scan(sCodedPath.Get())) {
+        ErrorText.Set(coded.ErrorText());
+        return false;
+    }
+    PlayRate = coded.SampleRate();
+    if (coded.Variable())
+        return false;
+    const std::int32_t rate = coded.BitRate() * 1000;
+    if (BitRate == 0)
+        BitRate = rate;
+    if (rate != BitRate) {
+        const char* format = rate < BitRate ? sectiontext::kCodedRateLower : sectiontext::kCodedRateHigher;
+        WarningText.Set(FormatNumbers(format, rate, BitRate));
+        BitRate = rate;
+    }
+    return true;
+}
+
+bool TTwSection::RunMfrecode(const std::string& source, const std::string& destination)
+{
+    namespace job = platform::mfrecode;
+    WriteRegString(RegName(job::Section), RegName(job::ValueSourcePath), source);
+    WriteRegString(RegName(job::Section), RegName(job::ValueDestinationPath), destination);
+    WriteRegString(RegName(job::Section), RegName(job::ValueResult), "");
+    if (!TOutsideProgram::Run(Found(ProgramPath("mfrecode")), {}).started) {
+        ErrorText.Set(sectiontext::kConverterNotStarted);
+        return false;
+    }
+    return true;
+}
+
+bool TTwSection::DecodeCodedMp3()
+{
+    const std::string stem = context_.GetMetaFolder() + decodedId_;
+    const std::string mp3 = stem + ".mp3";
+    const std::string wav = stem + ".wav";
+    CodedData.SaveToFile(mp3);
+    // A WAVE left by an earlier run must not pass for this run's.
+    DeleteIfAny(wav);
+    if (!RunMfrecode(mp3, wav))
+        return false;
+    if (Exists(wav))
+        DecodedMp3Wave.LoadFromFile(wav, kPcm16);
+    return true;
+}
+
+bool TTwSection::ConvertMp3ToWave()
+{
+    Mp3WavePath = ChangeFileExt(GetMp3TempPath(), ".cvt_mp3.wav");
+    if (TWaveFileFormat* wave = CurrentWave; wave) {
+        if (wave->FileName == Mp3WavePath) {
+            if (FileAge < wave->FileAge)
+                return true;
+        } else if (wave != &SourceWave && SourceWave.FileName == Mp3WavePath && FileAge < SourceWave.FileAge) {
+            SetCurrentWave(&SourceWave);
+            return true;
+        }
+    }
+    DeleteIfAny(Mp3WavePath);
+    if (!RunMfrecode(SourcePath.Get(), Mp3WavePath))
+        return false;
+    if (Exists(Mp3WavePath))
+        return true;
+    const std::string reason = ReadRegString(RegName(platform::mfrecode::Section), RegName(platform::mfrecode::ValueResult), "");
+    ErrorText.Set(std::string(sectiontext::kConverterNoOutput) + (reason.empty() ? "" : " : " + reason));
+    return false;
+}
+
+bool TTwSection::Resample(TWaveFileFormat& from, TWaveFileFormat& into)
+{
+    namespace job = platform::drovelsrc;
+    if (PendingRate == 0)
+        return true;
+    const std::int32_t rate = PendingRate.exchange(0);
+    DeleteRegValue(RegName(job::Section), RegName(job::ValueResult));
+    DeleteRegValue(RegName(job::Section), RegName(job::ValueErrorCount));
+    // Float samples, and samples held only in memory, reach the resampler as a 16-bit file.
+    TFileCleanup cleanup;
+    std::string source = from.FileName;
+    if (from.Format.FormatTag() == 3 || from.LoadedFromMemory) {
+        source = ChangeFileExt(GetWaveTempPath(), ".f2s.wav");
+        from.SaveToFile(source);
+        if (source != SourcePath.Get())
+            cleanup.Keep(source);
+    }
+    const std::string output = GetResampleTempPath();
+    WriteRegString(RegName(job::Section), RegName(job::ValueSourcePath), source);
+    WriteRegString(RegName(job::Section), RegName(job::ValueDestinationPath), output);
+    DeleteIfAny(output);
+    WriteRegInteger(RegName(job::Section), RegName(job::ValueSampleRate), rate);
+    PlayRate = rate;
+    if (!TOutsideProgram::Run(Found(ProgramPath("drovelsrc")), {}).started) {
+        ErrorText.Set(sectiontext::kResamplerNotStarted);
+        return false;
+    }
+    if (ReadRegInteger(RegName(job::Section), RegName(job::ValueErrorCount), -1) != 0) {
+        ErrorText.Set(sectiontext::kResamplerRefused);
+        return false;
+    }
+    if (!Exists(output)) {
+        ErrorText.Set(sectiontext::kResamplerNoOutput);
+        return false;
+    }
+    if (!UnscrambleResamplerOutput(into))
+        return false;
+    SetCurrentWave(&into);
+    return true;
+}
+
+bool TTwSection::UnscrambleResamplerOutput(TWaveFileFormat& into)
+{
+    const std::string path = GetResampleTempPath();
+    const auto file = ReadWholeFile(path);
+    const auto wave = file ? UnscrambleResamplerBytes(*file) : std::nullopt;
+    if (!wave) {
+        ErrorText.Set(sectiontext::kResamplerNoOutput);
+        return false;
+    }
+    TMemoryStream stream;
+    stream.Write(wave->data(), static_cast<std::int32_t>(wave->size()));
+    stream.Seek64(0, TSeekOrigin::Beginning);
+    const bool loaded = into.LoadFromStream(stream);
+    into.SetFileName(path);
+    into.LoadedFromMemory = true;
+    if (!loaded)
+        ErrorText.Set(into.ErrorText);
+    return loaded;
+}

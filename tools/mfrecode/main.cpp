@@ -1,0 +1,6 @@
+#include "tools/mfrecode/MfrecodeMain.h"
+
+int main()
+{
+    return mfrecode::MfrecodeMain(platform::RegistryStore());
+}
