@@ -1,9 +1,11 @@
 #include "audio/TwSectionTable.h"
 
+#include "core/Cfgprofile.h"
 #include "core/Global.h"
 #include "core/Treestream.h"
 
 #include "tests/support/TempDir.h"
+#include "tests/support/WaveBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -120,6 +122,21 @@ protected:
         return section;
     }
 
+    // Sections that skip AddSection's checks, as a hand-edited project may hold.
+    TTwSection& Raw(const std::string& name)
+    {
+        TTwSection& section = *static_cast<TTwSection*>(table.Item(table.Add(table.NewItem())));
+        section.FileName.Set(name);
+        return section;
+    }
+
+    void Record()
+    {
+        table.OnMessage = [this](const std::string& text, std::uint32_t colour) {
+            messages.push_back((colour == 0xFF ? "red " : colour == 0xFF00FF ? "magenta " : "? ") + text);
+        };
+    }
+
     std::vector<std::string> Names() const
     {
         std::vector<std::string> names;
@@ -133,6 +150,25 @@ protected:
     BusyLock lock;
     FakeProject project;
     TTwSectionTable table{context, queue, lock, project};
+    std::vector<std::string> messages;
+};
+
+// Keeps the user profile of the test to itself.
+class ScopedProfile {
+public:
+    explicit ScopedProfile(const std::string& line) : saved_(CfgProfile)
+    {
+        if (line.empty())
+            return;
+        const auto path = dir_.Path() / "config.pro";
+        std::ofstream(path) << line << "\n";
+        CfgProfile.LoadFromFile(path.string());
+    }
+    ~ScopedProfile() { CfgProfile = saved_; }
+
+private:
+    twtest::TempDir dir_;
+    TCfgProfile saved_;
 };
 
 TEST_F(TwSectionTableTest, AddSectionWaitsForTheLockAndQueuesTheFirstReload)
@@ -327,6 +363,260 @@ TEST_F(TwSectionTableTest, EmptyDefaultEncoderFollowsTheChipFamily)
             EXPECT_EQ(error.what(), c.error) << c.chip;
         }
     }
+}
+
+TEST_F(TwSectionTableTest, SetDefaultEncoderFollowsTheChipFamily)
+{
+    struct Case {
+        TChipID chip;
+        EncType type;
+        EncType result;
+        std::string error;
+        std::vector<std::string> synced;
+        EncType firstModel;
+    };
+    const std::vector<Case> cases{
+        {2300, enc::AD4, enc::AD4, "", {}, enc::SBC},
+        {2300, enc::SBC, enc::SBC, "Default Encoder Error !", {}, enc::SBC},
+        {6101, enc::SBC, enc::SBC, "", {}, enc::SBC},
+        {6101, enc::MP3, enc::MP3, "", {"changed.PrimaryDecoder"}, enc::MP3},
+        {6201, enc::AD4, enc::SBC, "Default Encoder Error !", {}, enc::SBC},
+        {9999, enc::MP3, enc::SBC, "", {}, enc::SBC},
+    };
+    for (const Case& c : cases) {
+        TTwSectionTable fresh{context, queue, lock, project};
+        context.chip = c.chip;
+        fresh.DefaultEncoder = enc::SBC;
+        ASSERT_TRUE(fresh.AddSection(MakeFile("s.wav"), 0, 0, enc::SBC, 4));
+        project.synced.clear();
+        try {
+            fresh.SetDefaultEncoder(c.type);
+            EXPECT_EQ(c.error, "") << c.chip;
+        } catch (const std::exception& error) {
+            EXPECT_EQ(error.what(), c.error) << c.chip;
+        }
+        EXPECT_EQ(fresh.DefaultEncoder, c.result) << c.chip;
+        EXPECT_EQ(project.synced, c.synced) << c.chip;
+        EXPECT_EQ(fresh.GetSection(0)->Model, c.firstModel) << c.chip;
+    }
+}
+
+TEST_F(TwSectionTableTest, SentencesMarkUsageAndLinkTheFirstSection)
+{
+    context.chip = 2300;
+    Raw("a.wav");
+    Raw("b.wav").Used = true;
+    Raw("A.WAV");
+    project.steps = {FakeStep("A.wav"), FakeStep("zz.wav")};
+    project.steps[1].linked = table.GetSection(1);
+    table.Update_SectionUsage();
+    EXPECT_TRUE(table.GetSection(0)->Used);
+    EXPECT_FALSE(table.GetSection(1)->Used);
+    EXPECT_TRUE(table.GetSection(2)->Used);
+    EXPECT_EQ(project.steps[0].linked, table.GetSection(0));
+    EXPECT_EQ(project.steps[1].linked, nullptr);
+
+    // Without a trigger nothing changes; without a chip neither.
+    project.hasTrigger = false;
+    table.GetSection(1)->Used = true;
+    table.Update_SectionUsage();
+    EXPECT_TRUE(table.GetSection(1)->Used);
+    context.chip = 0;
+    project.hasTrigger = true;
+    table.Update_SectionUsage();
+    EXPECT_TRUE(table.GetSection(1)->Used);
+
+    context.chip = 1234;
+    try {
+        table.Update_SectionUsage();
+        ADD_FAILURE();
+    } catch (const std::exception& error) {
+        EXPECT_STREQ(error.what(), "TTwSectionTable::Update_SectionUsage() not ready");
+    }
+}
+
+TEST_F(TwSectionTableTest, UnusedSoundsWarnUnlessTheProfileForbidsThem)
+{
+    context.chip = 2300;
+    Raw("a.wav");
+    Raw("b.wav");
+    project.steps = {FakeStep("b.wav")};
+    Record();
+    struct Case {
+        std::string profile;
+        int errors;
+        std::string message;
+    };
+    const std::vector<Case> cases{
+        {"", 0, "magenta VoiceFile(0) a.wav is not used !"},
+        {"system.rules.allow_unused_voice=1", 0, "magenta VoiceFile(0) a.wav is not used !"},
+        {"system.rules.allow_unused_voice=0", 1, "red VoiceFile(0) a.wav is not used !"},
+        {"system.rules.allow_unused_voice=2", 1, "red VoiceFile(0) a.wav is not used !"},
+    };
+    for (const Case& c : cases) {
+        ScopedProfile profile(c.profile);
+        messages.clear();
+        table.LastMessage.clear();
+        EXPECT_EQ(table.Check_UnusedSections(), c.errors) << c.profile;
+        EXPECT_EQ(messages, std::vector<std::string>{c.message}) << c.profile;
+        EXPECT_EQ(table.LastMessage, c.errors > 0 ? "VoiceFile(0) a.wav is not used !" : "") << c.profile;
+    }
+}
+
+TEST_F(TwSectionTableTest, DuplicateNamesAreReportedAgainstTheFirst)
+{
+    Raw("a.wav");
+    Raw("b.wav");
+    Raw("A.wav");
+    Raw("a.wav");
+    Record();
+    EXPECT_EQ(table.Check_DuplicateNames(), 2);
+    EXPECT_EQ(messages, (std::vector<std::string>{
+                            "red VoiceFile(0) and VoiceFile(2) are loaded with the same file name : A.wav !",
+                            "red VoiceFile(0) and VoiceFile(3) are loaded with the same file name : a.wav !",
+                        }));
+    EXPECT_EQ(table.LastMessage, "VoiceFile(0) and VoiceFile(3) are loaded with the same file name : a.wav !");
+}
+
+TEST_F(TwSectionTableTest, SoundsWithoutAudioAreErrors)
+{
+    const std::string wave = (dir.Path() / "tone.wav").string();
+    twtest::WriteFileBytes(wave, twtest::MonoWave16(8000, std::vector<std::int16_t>(800, 1000)));
+    TTwSection& good = Raw("tone.wav");
+    good.SetSourceFile(wave);
+    ASSERT_TRUE(good.Reload());
+    good.WarningText.Set("clipped");
+    Raw("none.wav");
+    Raw("bad.wav").ErrorText.Set("bad.wav : cannot open");
+    TTwSection& mp3 = Raw("good.mp3");
+    mp3.Model = enc::MP3;
+    mp3.CodedData.Write("xyz", 3);
+    TTwSection& failedMp3 = Raw("failed.mp3");
+    failedMp3.Model = enc::MP3;
+    failedMp3.CodedData.Write("xyz", 3);
+    failedMp3.State = sectionstate::Failed;
+    Raw("empty.mp3").Model = enc::MP3;
+    Record();
+    for (EncType encoder : {enc::SBC, enc::MP3}) {
+        table.DefaultEncoder = encoder;
+        messages.clear();
+        EXPECT_EQ(table.Check_ZeroSizeOfPCM(), 4);
+        EXPECT_EQ(messages, (std::vector<std::string>{
+                                "magenta VoiceFile(0) tone.wav : clipped",
+                                "red VoiceFile(1) none.wav : cannot find audio data !",
+                                "red VoiceFile(2) bad.wav : cannot open",
+                                "red VoiceFile(4) failed.mp3 : cannot find audio data !",
+                                "red VoiceFile(5) empty.mp3 : cannot find audio data !",
+                            }));
+    }
+}
+
+TEST_F(TwSectionTableTest, SectionCountHasAFamilyMaximum)
+{
+    struct Case {
+        TChipID chip;
+        int count;
+        std::string message;
+    };
+    const std::vector<Case> cases{
+        {2300, 0, "no sound file !"},
+        {2300, 256, ""},
+        {2300, 257, "too many voice files, cannot use more than 256 files."},
+        {6101, 65534, ""},
+        {6101, 65535, "too many voice files, cannot use more than 65534 files."},
+    };
+    Record();
+    for (const Case& c : cases) {
+        context.chip = c.chip;
+        table.SetCount(c.count);
+        messages.clear();
+        table.LastMessage.clear();
+        EXPECT_EQ(table.Check_SectionCount(), c.message.empty() ? 0 : 1) << c.count;
+        EXPECT_EQ(table.LastMessage, c.message) << c.count;
+        EXPECT_EQ(messages, c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{"red " + c.message});
+    }
+}
+
+TEST_F(TwSectionTableTest, AllowNoSectionTurnsTheCountCheckOff)
+{
+    context.chip = 6101;
+    project.allowNoSection = true;
+    project.primaryDecoder = enc::SBC;
+    table.DefaultEncoder = enc::SBC;
+    Record();
+    EXPECT_EQ(table.CheckForBuild(), 0);
+    EXPECT_EQ(messages, std::vector<std::string>{});
+
+    context.chip = 2300;
+    project.steps = {FakeStep("a.wav")};
+    table.SetCount(257);
+    for (int i = 0; i < 257; ++i) {
+        table.GetSection(i)->FileName.Set(std::to_string(i) + ".wav");
+        table.GetSection(i)->ErrorText.Set("x");
+    }
+    table.GetSection(0)->FileName.Set("a.wav");
+    // Only the sounds without audio count; the unused ones warn.
+    EXPECT_EQ(table.CheckForBuild(), 257);
+    EXPECT_EQ(messages.size(), 256u + 257u);
+}
+
+TEST_F(TwSectionTableTest, OptionReferencesNeedTheirSound)
+{
+    context.chip = 6101;
+    Raw("a.wav");
+    project.refs = {{"Hello", "A.WAV", false}, {"Bye", "missing.wav", true}, {"Quiet", "No Sound", false},
+                    {"Other", "DEFAULT", false}, {"Blank", "", false}, {"Off", "NOSOUND", false}};
+    table.Update_SectionUsage();
+    EXPECT_TRUE(table.GetSection(0)->Used);
+    Record();
+    EXPECT_EQ(table.Check_OptionFileRefs(), 1);
+    EXPECT_EQ(messages, std::vector<std::string>{"red Option \"Bye\" -- file not included :   missing.wav"});
+}
+
+TEST_F(TwSectionTableTest, PrimaryDecoderMustBeOfferedByTheProgram)
+{
+    struct Case {
+        EncType encoder;
+        std::optional<std::int32_t> primary;
+        std::string decoders;
+        std::vector<std::string> messages;
+    };
+    const std::vector<Case> cases{
+        {enc::SBC, 3, "SBC", {}},
+        {enc::MP3, 4, "MP3", {}},
+        {enc::SBC, std::nullopt, "SBC", {"red SBC decoder is not available for the current solution !"}},
+        {enc::MP3, 3, "SBC MP3", {"red MP3 decoder is not available for the current solution !"}},
+        {enc::MP3, 4, "SBC",
+         {"red MP3 decoder is not supported by [ N6A.Talker ] solution !"}},
+        {enc::SBC, 4, "",
+         {"red SBC decoder is not available for the current solution !",
+          "red SBC decoder is not supported by [ N6A.Talker ] solution !"}},
+    };
+    context.chip = 6201;
+    Record();
+    for (const Case& c : cases) {
+        table.DefaultEncoder = c.encoder;
+        project.primaryDecoder = c.primary;
+        project.decoders = c.decoders;
+        messages.clear();
+        EXPECT_EQ(table.Check_PrimaryDecoder(), static_cast<int>(c.messages.size())) << c.decoders;
+        EXPECT_EQ(messages, c.messages) << c.decoders;
+    }
+    context.chip = 2300;
+    EXPECT_EQ(table.Check_PrimaryDecoder(), 0);
+    EXPECT_EQ(table.GetAppPrimaryDecoder(), -1);
+}
+
+TEST_F(TwSectionTableTest, PlayRateLimitSparesMp3)
+{
+    Raw("slow.wav").PlayRate = 16000;
+    Raw("fast.wav").PlayRate = 16001;
+    TTwSection& mp3 = Raw("fast.mp3");
+    mp3.PlayRate = 44100;
+    mp3.Model = enc::MP3;
+    std::vector<std::string> lines{"stale"};
+    table.CheckPlayRateLimit(16000, lines);
+    EXPECT_EQ(lines, std::vector<std::string>{"play rate cannot greater than 16000 Hz : fast.wav @ 16001 Hz"});
 }
 
 } // namespace
