@@ -7,6 +7,8 @@
 #include "audio/ISoundContext.h"
 #include "audio/TwSection.h"
 
+#include "core/Htmlfile.h"
+#include "core/Logfile.h"
 #include "core/Msgcallback.h"
 #include "core/Treestream.h"
 #include "core/Vellcomponent.h"
@@ -69,6 +71,12 @@ public:
     void CheckPlayRateLimit(std::int32_t limit, std::vector<std::string>& lines) const;
     int CollectModifiedSections(std::vector<int>& indices) const;
 
+    // Gives every section its image address, back to back from the base; returns the end address.
+    std::int32_t LayoutSections(std::int32_t base);
+    // The "Section Table" of the confirmation reports; each section's check sum is taken now.
+    void ConfirmTable_ToText(TLogFile& log);
+    void ConfirmTable_ToHtml(THtmlFile& html);
+
     EncType DefaultEncoder = enc::AD4;
     std::string NotUsedText = "is not used !";
     std::string FileNotIncludedText = "file not included : ";
@@ -84,6 +92,8 @@ private:
     void MarkUsedBySentences();
     void MarkUsedByOptions();
     bool HasAudio(TTwSection& section, int index);
+    // The seven cells of a section's confirmation row; the check sum is taken now.
+    std::vector<std::string> ConfirmCells(int index);
     // Both return the count they add: 1 for an error, 0 for a warning.
     int ReportError(const std::string& text);
     int ReportWarning(const std::string& text) const;

@@ -2,6 +2,8 @@
 
 #include "core/Cfgprofile.h"
 #include "core/Global.h"
+#include "core/Htmlfile.h"
+#include "core/Logfile.h"
 #include "core/Treestream.h"
 
 #include "tests/support/TempDir.h"
@@ -617,6 +619,65 @@ TEST_F(TwSectionTableTest, PlayRateLimitSparesMp3)
     std::vector<std::string> lines{"stale"};
     table.CheckPlayRateLimit(16000, lines);
     EXPECT_EQ(lines, std::vector<std::string>{"play rate cannot greater than 16000 Hz : fast.wav @ 16001 Hz"});
+}
+
+TEST_F(TwSectionTableTest, LayoutPutsCodedSoundsBackToBack)
+{
+    for (int size : {10, 0, 7})
+        Raw(std::to_string(size) + ".wav").CodedData.Write("0123456789", size);
+    table.GetSection(1)->CodedData.Close();
+    EXPECT_EQ(table.LayoutSections(0x1000), 0x1011);
+    EXPECT_EQ(table.GetSection(0)->Address, 0x1000);
+    EXPECT_EQ(table.GetSection(1)->Address, 0x100A);
+    EXPECT_EQ(table.GetSection(2)->Address, 0x100A);
+    EXPECT_TRUE(table.GetSection(1)->CodedData.IsOpen());
+}
+
+TEST_F(TwSectionTableTest, ConfirmationTable)
+{
+    TTwSection& sbc = Raw("");
+    sbc.SourcePath.Set(MakeFile("long name.wav"));
+    sbc.FileName.Set("long name.wav");
+    sbc.Model = enc::SBC;
+    sbc.SampleRate = 16000;
+    sbc.PlayRate = 16000;
+    sbc.SampleCount = 24000;
+    TTwSection& mp3 = Raw("b.mp3");
+    mp3.Model = enc::MP3;
+    mp3.BitRate = 128000;
+    mp3.SampleRate = 44100;
+    TTwSection& ad4 = Raw("c.wav");
+    ad4.Model = enc::AD4;
+    ad4.PlayRate = 8000;
+    ad4.CR = 2;
+
+    Raw("");
+    Raw("#1|a.wav");
+
+    TLogFile log;
+    table.ConfirmTable_ToText(log);
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{
+                               R"(Section(0) long name.wav SBC.CR4     16000 16000  1.50" CF862289 )",
+                               R"(Section(1) b.mp3         mp3.128kbps 44100     0  0.00" 00000000 )",
+                               R"(Section(2) c.wav         AD4             0  8000  0.00" 00000000 )",
+                               R"(Section(3)               PCM16           0     0  0.00" 00000000 )",
+                               R"(Section(4) #1|a.wav      PCM16           0     0  0.00" 00000000 )",
+                           }));
+
+    THtmlFile html;
+    table.ConfirmTable_ToHtml(html);
+    const std::vector<std::string> lines = html.Lines();
+    ASSERT_EQ(lines.size(), 10u);
+    EXPECT_EQ(lines[1], R"(<tr class="sect_title"><td colspan="7">Section Table</td></tr>)");
+    EXPECT_EQ(lines[2], R"(<tr  class="sect_h"><td class="  .">  Index </td><td class=" .">  Name </td><td class=" .">  Codec </td>)"
+                        R"(<td class=" .">  Sample Rate </td><td class=" .">  Play Rate </td><td class=" .">  Duration </td><td class=" .">  Check Sum </td></tr>)");
+    EXPECT_EQ(lines[3], R"(<tr><td> Section&nbsp;(0)</td><td> long name.wav</td><td> SBC.CR4</td><td> 16000</td><td> 16000</td><td>  1.50"</td><td> CF862289</td></tr>)");
+    EXPECT_EQ(lines[4], R"(<tr><td> Section&nbsp;(1)</td><td> b.mp3</td><td> mp3.128kbps  </td><td> 44100</td><td> 0</td><td>  0.00"</td><td> 00000000</td></tr>)");
+    EXPECT_EQ(lines[5], R"(<tr><td> Section&nbsp;(2)</td><td> c.wav</td><td>  AD4 </td><td> 0</td><td> 8000</td><td>  0.00"</td><td> 00000000</td></tr>)");
+    EXPECT_EQ(lines[6], R"(<tr><td> Section&nbsp;(3)</td><td>  </td><td>  PCM16 </td><td> 0</td><td> 0</td><td>  0.00"</td><td> 00000000</td></tr>)");
+    EXPECT_EQ(lines[7], R"(<tr><td> Section&nbsp;(4)</td><td> &num;1&vert;a.wav</td><td>  PCM16 </td><td> 0</td><td> 0</td><td>  0.00"</td><td> 00000000</td></tr>)");
+    EXPECT_EQ(lines[9], "<p> </p>");
+    EXPECT_EQ(sbc.CheckSum, 0xCF862289u);
 }
 
 } // namespace
