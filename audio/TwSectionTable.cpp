@@ -187,8 +187,10 @@ void TTwSectionTable::ExportFiles(const std::string& folder)
 {
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
+    const bool separated = !folder.empty() && (folder.back() == '/' || folder.back() == '\\');
+    const std::string into = separated ? folder : folder + "/";
     for (int i = 0; i < Count(); ++i)
-        GetSection(i)->ExportFile(folder);
+        GetSection(i)->ExportFile(into);
     Changed(nullptr);
 }
 

@@ -244,6 +244,21 @@ TEST_F(TwSectionTableTest, BulkChangesRequeue)
     EXPECT_EQ(queue.jobs, 5);
 }
 
+TEST_F(TwSectionTableTest, ExportFilesCopiesEverySourceAndTakesTheCopies)
+{
+    Add("in/a.wav");
+    Add("in/b.wav");
+    int notices = 0;
+    table.SetOnChange([&](TVellComponent*) { ++notices; });
+    const auto out = dir.Path() / "out" / "deeper";
+    table.ExportFiles(out.string());
+    EXPECT_EQ(notices, 1);
+    for (const char* name : {"a.wav", "b.wav"}) {
+        EXPECT_TRUE(std::filesystem::exists(out / name)) << name;
+        EXPECT_EQ(table.IndexOfPath((out / name).string()), table.IndexOfFileName(name)) << name;
+    }
+}
+
 TEST_F(TwSectionTableTest, SortByKeepsEqualItemsInOrder)
 {
     Add("b.wav", 1000, 1200).SampleRate = 22050;
