@@ -11,7 +11,6 @@
 #include "platform/TextCase.h"
 
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <locale>
@@ -27,7 +26,6 @@ std::string ProjectFolder(const std::string& projectPath)
 {
     return projectPath.substr(0, projectPath.find_last_of("/\\") + 1);
 }
-
 
 // Compares in the user's locale order, case-sensitive.
 int LocaleCompare(const std::string& a, const std::string& b)
@@ -113,9 +111,8 @@ void TTwSectionTable::ListFileNames(std::vector<std::string>& lines, bool number
 {
     lines.clear();
     for (int i = 0; i < Count(); ++i) {
-        char number[16];
-        std::snprintf(number, sizeof number, "[%03d] ", i + 1);
-        lines.push_back((numbered ? std::string(number) : std::string()) + GetSection(i)->FileName.Get());
+        const std::string number = numbered ? "[" + IntToStrPad(i + 1, 3) + "] " : std::string();
+        lines.push_back(number + GetSection(i)->FileName.Get());
     }
 }
 

@@ -1,3 +1,4 @@
+#include "audio/SectionTableMutex.h"
 #include "audio/TwSectionTable.h"
 
 #include "core/Cfgprofile.h"
@@ -15,6 +16,7 @@
 #include <optional>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -184,6 +186,21 @@ TEST_F(TwSectionTableTest, AddSectionWaitsForTheLockAndQueuesTheFirstReload)
     EXPECT_EQ(section.PlayRate, 16000);
     EXPECT_EQ(section.FileName.Get(), "a.wav");
     EXPECT_EQ(section.Owner(), &table);
+}
+
+TEST_F(TwSectionTableTest, AddSectionWaitsWhileTheEncodingThreadHoldsTheLock)
+{
+    TSectionTableMutex mutex;
+    TTwSectionTable shared{context, queue, mutex, project};
+    const std::string path = MakeFile("a.wav");
+    mutex.Enter();
+    std::thread gui([&] { EXPECT_TRUE(shared.AddSection(path, 0, 0, enc::SBC, 4)); });
+    EXPECT_EQ(shared.SectionCount(), 0);
+    mutex.Leave();
+    gui.join();
+    EXPECT_EQ(shared.SectionCount(), 1);
+    EXPECT_TRUE(mutex.TryEnter());
+    mutex.Leave();
 }
 
 TEST_F(TwSectionTableTest, AddSectionKeepsFileNamesUnique)
