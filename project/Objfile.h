@@ -27,12 +27,16 @@ public:
         std::uint32_t Start = 0; // also the RAM address of a code-RAM section
         std::uint32_t Length = 0;
         std::uint32_t CodeOffset = 0; // of the machine code in the file
+
+        bool operator==(const TSection&) const = default;
     };
     struct TPublic {
         std::string Name;
         std::uint16_t FileIndex = 0;
         std::uint16_t Line = 0;
         bool Subroutine = false;
+
+        bool operator==(const TPublic&) const = default;
     };
     struct TSymbol {
         std::string Name;
@@ -44,6 +48,8 @@ public:
         std::uint16_t Subroutine = 0;
         std::uint8_t MacroLevel = 0;
         std::uint8_t MacroNumber = 0;
+
+        bool operator==(const TSymbol&) const = default;
     };
     struct TFixup {
         std::string SourceFile;
@@ -62,6 +68,8 @@ public:
         std::string EncodingRule;        // code fix-up
         bool Relative = false;           // code fix-up
         std::uint8_t InstructionLength = 0; // relative code fix-up
+
+        bool operator==(const TFixup&) const = default;
     };
 
     // The newest file version whose section records lack the external-section fields.
