@@ -29,33 +29,24 @@ bool FileExists(std::string_view path)
 TXf_App SysOptionXf;
 TXf_App ChipAppXf(true);
 
-TXf_App::TXf_App(bool chipProgram) : ownTree_(std::make_unique<TTreeStream>()), chipProgram_(chipProgram) {}
-
-TXf_App::~TXf_App()
+TXf_App::TXf_App(bool chipProgram) : ownTree_(std::make_unique<TTreeStream>())
 {
-    DropEventGrids();
-}
-
-void TXf_App::InstallEventGrids()
-{
-    if (!chipProgram_)
+    if (!chipProgram)
         return;
     eventGrids_ = std::make_unique<TXf_EventGridTable>(grids_);
     SetChipEventGrids(eventGrids_.get());
 }
 
-void TXf_App::DropEventGrids()
+TXf_App::~TXf_App()
 {
-    if (!eventGrids_)
-        return;
-    if (ChipEventGrids() == eventGrids_.get())
+    if (eventGrids_ && ChipEventGrids() == eventGrids_.get())
         SetChipEventGrids(nullptr);
-    eventGrids_.reset();
 }
 
 void TXf_App::Clear()
 {
-    DropEventGrids();
+    if (eventGrids_)
+        eventGrids_->Forget();
     romSelectorKey_.clear();
     romSelectorPrefix_.clear();
     document_.reset();
@@ -110,10 +101,7 @@ bool TXf_App::Load(std::string_view path)
     }
     ReadRomSelector();
     LoadMembers();
-    if (log_.Count() != 0)
-        return false;
-    InstallEventGrids();
-    return true;
+    return log_.Count() == 0;
 }
 
 void TXf_App::LoadMembers()

@@ -29,7 +29,8 @@ public:
     using BodyNameSource = std::function<std::string()>;
 
     // The chip program's description installs its grid table for the post-select events and the
-    // bind-list values of expressions while it holds a successfully loaded file.
+    // bind-list values of expressions for its whole life: the grids that loaded are found even
+    // when another grid of the file was dropped.
     explicit TXf_App(bool chipProgram = false);
     ~TXf_App();
     TXf_App(const TXf_App&) = delete;
@@ -74,8 +75,6 @@ public:
 private:
     void Fail(std::string message);
     void LoadMembers();
-    void InstallEventGrids();
-    void DropEventGrids();
     std::string FirstRomSelectorText(std::string_view subtag) const;
 
     std::unique_ptr<TXmlFile> document_;
@@ -94,7 +93,6 @@ private:
     TXf_DynamicFlagList dynamicFlags_;
     std::unique_ptr<TTreeStream> ownTree_;
     BodyNameSource bodyName_;
-    const bool chipProgram_;
     std::unique_ptr<TXf_EventGridTable> eventGrids_;
 };
 

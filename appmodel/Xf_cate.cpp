@@ -491,7 +491,7 @@ void TXf_Cate::ConfirmTable_ToHtml(TTreeStream& descriptionNode, THtmlFile& html
         lines.push_back(Formatted("cate_c2|.|%d#", static_cast<std::int32_t>(lines.size() + 1)) + "cate_c3|.|" + item +
                         "# cate_c4|.|" + value);
     }
-    html.Add_TableRow("", kHtmlHeader);
+    html.Add_TableRow("cate_h", kHtmlHeader);
     if (lines.empty()) {
         html.Add_TableRow("", "cate_c1|.|" + HtmlCellText(name_) + "#.|c3| ");
     } else {

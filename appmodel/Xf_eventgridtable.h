@@ -10,12 +10,14 @@ class TGridOptionItem;
 class TXf_GridTab;
 
 // A description's grid table as the statement runners and the expression engine search it.
-// The chip program's description installs one with SetChipEventGrids.
+// The chip program's description installs its own with SetChipEventGrids.
 class TXf_EventGridTable : public TEventGridTable {
 public:
     explicit TXf_EventGridTable(TXf_GridTab& grids) : grids_(grids) {}
 
     TEventOption* FindOptionByPath(std::string_view path) override;
+    // Drops the views of the options; the grid table is about to be emptied.
+    void Forget() { options_.clear(); }
 
 private:
     TXf_GridTab& grids_;

@@ -234,13 +234,13 @@ void TXf_Grid::Parse_2DimList(TGridOptionItem& option, TTreeStream& node)
         for (const std::string& piece : Split(list.PostSelectText, "|")) {
             const std::string entry = Trimmed(piece);
             const auto colon = entry.find(':');
-            const std::string statements = colon == std::string::npos ? entry : Trimmed(entry.substr(colon + 1));
+            const std::string rest = colon == std::string::npos ? entry : entry.substr(colon + 1);
             const std::int32_t position = colon == std::string::npos ? -1 : ParseNumber(Trimmed(entry.substr(0, colon)));
             if (position < 0 || static_cast<std::size_t>(position) >= itemCount) {
-                Report(prefix + kPostSelectInvalid + statements);
+                Report(prefix + kPostSelectInvalid + rest);
                 continue;
             }
-            list.SelectItems[static_cast<std::size_t>(position)].PostSelectStatements = statements;
+            list.SelectItems[static_cast<std::size_t>(position)].PostSelectStatements = Trimmed(rest);
         }
 
         list.SelectText = Property(record, "select");

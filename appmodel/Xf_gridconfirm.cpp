@@ -10,6 +10,7 @@
 #include "expr/Dbgflags.h"
 #include "platform/Error.h"
 #include "platform/TextCase.h"
+#include "platform/Utf8.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -255,7 +256,7 @@ void TXf_Grid::ConfirmTable_WriteText(TLogFile& log)
         for (int row = 0; row < table->RowCount(); ++row) {
             for (int column = 0; column < table->ColCount(); ++column)
                 widths[static_cast<std::size_t>(column)] =
-                    std::max(widths[static_cast<std::size_t>(column)], CharCount(table->Cell(column, row)) + 1);
+                    std::max(widths[static_cast<std::size_t>(column)], platform::Utf8Length(table->Cell(column, row)) + 1);
         }
         std::string line;
         for (int row = 0; row < table->RowCount(); ++row) {
@@ -269,7 +270,7 @@ void TXf_Grid::ConfirmTable_WriteText(TLogFile& log)
             log.Add(line);
         }
         if (std::next(table) != CellTables.end()) {
-            log.Add(std::string(CharCount(line), '-'));
+            log.Add(std::string(platform::Utf8Length(line), '-'));
             log.Add("");
         }
     }

@@ -8,6 +8,7 @@
 #include "expr/Dbgflags.h"
 #include "platform/Error.h"
 #include "platform/TextCase.h"
+#include "platform/Utf8.h"
 
 using gridtext::Trimmed;
 
@@ -21,12 +22,7 @@ constexpr const char* kInvalidReference = "invalid name of ref-option :";
 constexpr const char* kCategoryNotReady = "category not ready :";
 constexpr const char* kOptionNotReady = " [X] TXf_Grid::GetDynaTextOfOption(2570)\n option not ready :";
 constexpr const char* kTextListMissing = "$text_list(e99)";
-constexpr int kControlSuffixLength = 5;
-
-bool IsContinuationByte(char c)
-{
-    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
+constexpr std::size_t kControlSuffixLength = 5;
 
 std::string Marker(int number)
 {
@@ -44,15 +40,7 @@ std::string NamedConditionOf(const TGridOptionItem& option, const std::string& w
 
 std::string StripControlSuffix(std::string_view name)
 {
-    std::size_t end = name.size();
-    for (int removed = 0; removed < kControlSuffixLength; ++removed) {
-        if (end == 0)
-            return {};
-        --end;
-        while (end > 0 && IsContinuationByte(name[end]))
-            --end;
-    }
-    return std::string(name.substr(0, end));
+    return std::string(platform::Utf8WithoutLast(name, kControlSuffixLength));
 }
 
 TTreeStream& TXf_Grid::OptionValues(const TGridOptionItem& option)

@@ -1,6 +1,6 @@
 #include "core/Debugger.h"
 
-#include "platform/ProgramFolder.h"
+#include "core/Global.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -107,7 +107,7 @@ void TDbgMon::Start()
     std::lock_guard lock(startMutex_);
     if (owned_)
         return;
-    owned_ = std::make_unique<TNpiDebugger>(MonitorPipePath(), platform::ProgramPath().stem().string());
+    owned_ = std::make_unique<TNpiDebugger>(MonitorPipePath(), AppName);
     client_.store(owned_.get(), std::memory_order_release);
 }
 

@@ -2,13 +2,13 @@
 
 #include "platform/ChildProcess.h"
 #include "platform/Error.h"
+#include "platform/FileMask.h"
 #include "platform/PathResolver.h"
 #include "platform/RegistryStore.h"
 #include "platform/TextCase.h"
 
 #include <algorithm>
 #include <filesystem>
-#include <fnmatch.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -37,15 +37,6 @@ Mask SplitMask(std::string_view mask)
     return {std::string(mask.substr(0, slash + 1)), std::string(mask.substr(slash + 1))};
 }
 
-bool Matches(const std::string& pattern, const std::string& name)
-{
-    if (::fnmatch(pattern.c_str(), name.c_str(), FNM_CASEFOLD) == 0)
-        return true;
-    // As on Windows, "x.*" also matches "x" without an extension.
-    return pattern.size() >= 2 && pattern.ends_with(".*") &&
-           ::fnmatch(pattern.substr(0, pattern.size() - 2).c_str(), name.c_str(), FNM_CASEFOLD) == 0;
-}
-
 unsigned AttributesOf(const fs::directory_entry& entry)
 {
     std::error_code error;
@@ -65,7 +56,7 @@ std::vector<FolderEntry> MatchingEntries(const Mask& mask)
     const fs::path folder = platform::ResolvePath(mask.folder.empty() ? "." : mask.folder);
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         const std::string name = it->path().filename().string();
-        if (Matches(mask.pattern, name))
+        if (platform::MatchesFileMask(mask.pattern, name))
             entries.push_back({name, AttributesOf(*it)});
     }
     std::sort(entries.begin(), entries.end(), [](const FolderEntry& a, const FolderEntry& b) {

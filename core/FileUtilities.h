@@ -26,7 +26,8 @@ std::int64_t FileSizeOf(std::string_view path);
 // Copies an existing file, replacing the destination; false when there is no source or the copy fails.
 bool CopyExistingFile(std::string_view source, std::string_view destination);
 
-// The mask is a folder and a wildcard ("*" and "?", letter case ignored; "*.*" matches every name).
+// The mask is a folder and a wildcard read as platform::MatchesFileMask reads it ("*" and "?",
+// letter case ignored; "*.*" matches every name).
 // Listed paths are the mask's folder text up to its last separator followed by the entry's name,
 // in name order ignoring case.
 int ListFolderEntries(std::string_view mask, std::vector<std::string>& list, unsigned attributes);

@@ -3,6 +3,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Error.h"
 #include "platform/PathResolver.h"
+#include "platform/Utf8.h"
 
 #include <cstdarg>
 #include <algorithm>
@@ -11,21 +12,19 @@
 namespace {
 
 const std::string SaveError = "Cannot create file ";
-constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
 constexpr size_t FormatBuffer = 256;
 
-// Drops an incomplete UTF-8 sequence at the end of a cut text.
+// Drops a UTF-8 sequence that the cut left incomplete at the end of the text.
 void TrimPartialCharacter(std::string& text)
 {
-    size_t start = text.size();
-    while (start > 0 && (static_cast<unsigned char>(text[start - 1]) & 0xC0) == 0x80 && text.size() - start < 3)
-        --start;
-    if (start == 0)
-        return;
-    const auto lead = static_cast<unsigned char>(text[start - 1]);
-    const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    if (text.size() - (start - 1) < length)
-        text.resize(start - 1);
+    for (size_t pos = 0; pos < text.size();) {
+        const platform::Utf8Char character = platform::DecodeUtf8(text, pos);
+        if (character.status == platform::Utf8Status::Incomplete) {
+            text.resize(pos);
+            return;
+        }
+        pos += character.length;
+    }
 }
 
 } // namespace
@@ -51,13 +50,26 @@ void TLogFile::Add(std::string_view text)
 
 void TLogFile::Printf(const char* format, ...)
 {
+    va_list arguments;
+    va_start(arguments, format);
+    AddFormatted(format, arguments);
+    va_end(arguments);
+}
+
+void TLogFile::AddF(const char* format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    AddFormatted(format, arguments);
+    va_end(arguments);
+}
+
+void TLogFile::AddFormatted(const char* format, va_list arguments)
+{
     if (!enabled_)
         return;
     char buffer[FormatBuffer];
-    va_list arguments;
-    va_start(arguments, format);
     const int length = std::vsnprintf(buffer, sizeof buffer, format, arguments);
-    va_end(arguments);
     std::string text(buffer);
     if (length >= static_cast<int>(sizeof buffer))
         TrimPartialCharacter(text);
@@ -92,7 +104,7 @@ bool TLogFile::SaveToFile(std::string_view path) const
 
 bool TLogFile::SaveToFileEncoded(std::string_view path, TTextEncoding encoding) const
 {
-    std::string content(encoding == TTextEncoding::Utf8 ? Utf8Bom : "");
+    std::string content(encoding == TTextEncoding::Utf8 ? platform::kUtf8ByteOrderMark : "");
     for (const std::string& line : lines_)
         content += line + "\r\n";
     if (!platform::WriteFileAtomically(platform::ResolvePath(path), content))

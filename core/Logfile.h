@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdarg>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,8 @@ public:
     void AddLine(std::string_view text) { Add(text); }
     // At most 255 bytes of formatted text after the prefix; a character cut in two is dropped.
     void Printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // Printf by its other name.
+    void AddF(const char* format, ...) __attribute__((format(printf, 2, 3)));
     // Appends the lines without prefix; the line count in any case.
     int AddStrings(const std::vector<std::string>& lines);
     void Append(const TLogFile& other) { AddStrings(other.lines_); }
@@ -46,6 +49,8 @@ public:
     bool SaveToFileEncoded(std::string_view path, TTextEncoding encoding) const;
 
 private:
+    void AddFormatted(const char* format, va_list arguments) __attribute__((format(printf, 2, 0)));
+
     std::string prefix_;
     int level_ = 0;
     bool enabled_ = true;

@@ -3,31 +3,11 @@
 #include "core/FileBytes.h"
 #include "core/FileUtilities.h"
 #include "platform/PathResolver.h"
+#include "platform/Utf8.h"
 
 #include <cstdint>
 
 namespace {
-
-constexpr char32_t Replacement = 0xFFFD;
-
-void AppendUtf8(std::string& out, char32_t c)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 // A trailing odd byte is dropped.
 std::string DecodeUtf16(std::string_view bytes, bool bigEndian)
@@ -43,12 +23,10 @@ std::string DecodeUtf16(std::string_view bytes, bool bigEndian)
     for (size_t i = 0; i < count; ++i) {
         const char16_t c = unit(i);
         if (c >= 0xD800 && c < 0xDC00 && i + 1 < count && unit(i + 1) >= 0xDC00 && unit(i + 1) < 0xE000) {
-            AppendUtf8(out, 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (unit(i + 1) - 0xDC00));
+            platform::AppendUtf8(out, 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (unit(i + 1) - 0xDC00));
             ++i;
-        } else if (c >= 0xD800 && c < 0xE000) {
-            AppendUtf8(out, Replacement);
         } else {
-            AppendUtf8(out, c);
+            platform::AppendUtf8(out, c); // a lone surrogate becomes U+FFFD
         }
     }
     return out;
@@ -86,8 +64,8 @@ std::vector<std::string> SplitTextLines(std::string_view text)
 
 std::string DecodeText(std::string_view bytes, TextEncoding encoding)
 {
-    if (bytes.starts_with("\xEF\xBB\xBF"))
-        return std::string(bytes.substr(3));
+    if (bytes.starts_with(platform::kUtf8ByteOrderMark))
+        return std::string(bytes.substr(platform::kUtf8ByteOrderMark.size()));
     if (bytes.starts_with("\xFF\xFE"))
         return DecodeUtf16(bytes.substr(2), false);
     if (bytes.starts_with("\xFE\xFF"))

@@ -14,7 +14,8 @@ std::string_view TrimText(std::string_view text);
 std::vector<std::string> SplitTextLines(std::string_view text);
 
 // A leading byte-order mark (UTF-8, UTF-16 LE or BE) selects the encoding and is skipped;
-// without one the text is read in the given encoding. Unpaired surrogates become U+FFFD.
+// without one the text is read in the given encoding. UTF-8 text is kept byte for byte, bad
+// sequences included; unpaired UTF-16 surrogates become U+FFFD.
 std::string DecodeText(std::string_view bytes, TextEncoding encoding);
 
 // Reads a whole file through the path resolver into lines. On failure returns false with

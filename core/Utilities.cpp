@@ -2,6 +2,7 @@
 
 #include "platform/Error.h"
 #include "platform/PathResolver.h"
+#include "platform/Utf8.h"
 
 #include <algorithm>
 #include <charconv>
@@ -31,22 +32,6 @@ std::string LowerAscii(std::string_view text)
 bool IsSeparator(char c)
 {
     return c == '\\' || c == '/';
-}
-
-bool IsContinuationByte(char c)
-{
-    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
-
-// Bytes taken by the first count characters.
-std::size_t PrefixBytes(std::string_view text, std::size_t count)
-{
-    std::size_t chars = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (!IsContinuationByte(text[i]) && chars++ == count)
-            return i;
-    }
-    return text.size();
 }
 
 template <typename Int>
@@ -224,14 +209,14 @@ std::string IntToStrPad(int value, int width)
 std::string& PadText(std::string& text, int width, bool truncate)
 {
     const auto wanted = static_cast<std::size_t>(std::abs(static_cast<long long>(width)));
-    const std::size_t chars = CharCount(text);
+    const std::size_t chars = platform::Utf8Length(text);
     if (chars < wanted) {
         if (width > 0)
             text.append(wanted - chars, ' ');
         else
             text.insert(0, wanted - chars, ' ');
     } else if (chars > wanted && truncate) {
-        text.resize(PrefixBytes(text, wanted));
+        text.resize(platform::Utf8PrefixBytes(text, wanted));
     }
     return text;
 }
@@ -269,7 +254,7 @@ std::string StrReplace(std::string_view text, std::string_view find, std::string
     };
     const auto append = [](std::string& result, std::string_view piece) {
         result += piece;
-        if (CharCount(result) > kStrReplaceLimit)
+        if (platform::Utf8Length(result) > kStrReplaceLimit)
             throw tw::Error("StrReplace() out of range !");
     };
 
@@ -294,9 +279,4 @@ void SwapInt(int& a, int& b)
 std::string StrOfChar(char c, int count)
 {
     return count > 0 ? std::string(static_cast<std::size_t>(count), c) : std::string();
-}
-
-std::size_t CharCount(std::string_view text)
-{
-    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) { return !IsContinuationByte(c); }));
 }

@@ -5,7 +5,8 @@
 #include <string_view>
 
 // Text and number utilities for option descriptions, data files, reports and stored paths.
-// Texts are UTF-8; "characters" are code points where widths and limits are counted.
+// Texts are UTF-8; "characters" are code points where widths and limits are counted, each bad
+// UTF-8 sequence counting as one (platform::Utf8Length).
 
 // Number tests.
 bool IsDecimalText(std::string_view text);
@@ -39,9 +40,6 @@ std::string ExpandRelativePath(std::string_view baseFile, std::string_view path)
 // The target relative to the base folder (the folder of the base when a file exists there)
 // when it lies inside it, else the target unchanged.
 std::string MakeRelativePath(std::string_view base, std::string_view target);
-
-// Characters (code points) of a UTF-8 text.
-std::size_t CharCount(std::string_view text);
 
 // Formatting.
 // The decimal value filled on the left up to |width|: with "0" for a positive width, blanks for a negative one.

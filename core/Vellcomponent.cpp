@@ -36,8 +36,10 @@ void TVellComponent::TakeOut(TVellComponent* item)
 
 void TVellComponent::Clear()
 {
-    while (!items_.empty()) {
-        TVellComponent* item = items_.front();
+    // The list is taken over whole, so emptying it is linear; items go in their order.
+    std::vector<TVellComponent*> items;
+    items.swap(items_);
+    for (TVellComponent* item : items) {
         TakeOut(item);
         FreeItem(item);
     }

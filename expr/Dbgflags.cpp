@@ -3,6 +3,7 @@
 #include "core/Simplescanner.h"
 #include "core/Treestream.h"
 #include "core/Utilities.h"
+#include "expr/Eventgridtable.h"
 #include "expr/ProjectFlagSource.h"
 #include "platform/Error.h"
 
@@ -69,10 +70,10 @@ const dv::sstr kTrue = "true";
 const dv::sstr kFalse = "false";
 const dv::sstr kProjectFlagName = kProjectFlag;
 
-// Never destroyed: the chip program's description, a global, uninstalls its lookup at exit.
+// Never destroyed, so expressions evaluated while globals are destroyed still find it.
 TDynaExpr::BindListLookup& InstalledBindListLookup()
 {
-    static auto* lookup = new TDynaExpr::BindListLookup;
+    static auto* lookup = new TDynaExpr::BindListLookup(LookupBindListValue);
     return *lookup;
 }
 
@@ -122,13 +123,12 @@ void Replace(std::vector<dv::sstr>& group, std::size_t first, std::size_t count,
 
 void TDynaExpr::SetBindListLookup(BindListLookup lookup)
 {
-    InstalledBindListLookup() = std::move(lookup);
+    InstalledBindListLookup() = lookup ? std::move(lookup) : BindListLookup(LookupBindListValue);
 }
 
 bool TDynaExpr::LookupValueFrom2DimList(const std::string& optionPath, const std::string& valueName, std::int32_t& value) const
 {
-    const BindListLookup& lookup = InstalledBindListLookup();
-    return lookup && lookup(optionPath, valueName, value);
+    return InstalledBindListLookup()(optionPath, valueName, value);
 }
 
 void TDynaExpr::RaiseError(const dv::sstr& message)

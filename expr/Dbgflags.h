@@ -59,7 +59,7 @@ public:
     std::int32_t ValueOfToken(const dv::sstr& token);
     [[noreturn]] void RaiseError(const dv::sstr& message);
 
-    // The option model installs the bind-list lookup of its chip description.
+    // Replaces the lookup into the chip program's grid table; null puts that lookup back.
     static void SetBindListLookup(BindListLookup lookup);
     bool LookupValueFrom2DimList(const std::string& optionPath, const std::string& valueName, std::int32_t& value) const;
 

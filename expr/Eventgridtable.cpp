@@ -1,7 +1,6 @@
 #include "expr/Eventgridtable.h"
 
 #include "core/Utilities.h"
-#include "expr/Dbgflags.h"
 #include "expr/Eventoption.h"
 
 namespace {
@@ -18,7 +17,6 @@ TEventGridTable* ChipEventGrids()
 void SetChipEventGrids(TEventGridTable* grids)
 {
     InstalledGrids = grids;
-    TDynaExpr::SetBindListLookup(grids ? TDynaExpr::BindListLookup(LookupBindListValue) : nullptr);
 }
 
 bool LookupBindListValue(const std::string& optionPath, const std::string& valueName, std::int32_t& value)

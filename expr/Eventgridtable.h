@@ -15,9 +15,8 @@ public:
     virtual TEventOption* FindOptionByPath(std::string_view path) = 0;
 };
 
-// The chip program's grid table, or null before a description is loaded.
+// The chip program's grid table; null when none is installed.
 TEventGridTable* ChipEventGrids();
-// Installing the table also lets expressions compare list columns with item texts.
 void SetChipEventGrids(TEventGridTable* grids);
 
 // The value of the item named valueName in the list that the column "grid/option/column"

@@ -50,6 +50,12 @@ bool ReadProjectTerm(const std::string& term, std::int32_t& value)
 
 } // namespace
 
+TExpression& Expression()
+{
+    static TExpression evaluator;
+    return evaluator;
+}
+
 bool TExpression::EvalBoolExpr(std::string_view text)
 {
     TokenizeToList(text, tokens_, " ~!()", "~!()");

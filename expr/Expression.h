@@ -25,5 +25,8 @@ private:
     std::deque<std::string> stack_;
 };
 
+// The program's one evaluator, used by the system options' "display" conditions.
+TExpression& Expression();
+
 std::int32_t GetExprTermValue(std::string_view op, std::string_view operand);
 std::int32_t GetExprTermValue(std::string_view left, std::string_view op, std::string_view right);

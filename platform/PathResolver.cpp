@@ -22,6 +22,14 @@ std::filesystem::path MatchComponent(const std::filesystem::path& folder, const 
     return exact;
 }
 
+// The folder without trailing separators, so that ".." leaves it rather than stepping off its empty last component.
+std::filesystem::path WithoutTrailingSeparator(std::filesystem::path folder)
+{
+    while (!folder.has_filename() && folder.has_relative_path())
+        folder = folder.parent_path();
+    return folder;
+}
+
 } // namespace
 
 std::filesystem::path ResolvePathFrom(const std::filesystem::path& base, std::string_view path)
@@ -32,7 +40,7 @@ std::filesystem::path ResolvePathFrom(const std::filesystem::path& base, std::st
         if (c == '\\')
             c = '/';
     }
-    std::filesystem::path result = absolute ? std::filesystem::path("/") : base;
+    std::filesystem::path result = absolute ? std::filesystem::path("/") : WithoutTrailingSeparator(base);
     size_t start = 0;
     while (start <= text.size()) {
         const size_t end = std::min(text.find('/', start), text.size());

@@ -1,5 +1,7 @@
 #include "platform/TextCase.h"
 
+#include "platform/Utf8.h"
+
 #include <algorithm>
 #include <cwctype>
 #include <locale.h>
@@ -23,47 +25,6 @@ locale_t Utf8Locale()
     return locale;
 }
 
-// Decodes one code point; an invalid sequence yields its first byte unchanged (length 1, code -1).
-char32_t DecodeOne(std::string_view text, size_t pos, size_t& length)
-{
-    const auto lead = static_cast<unsigned char>(text[pos]);
-    size_t count = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-    if (count == 0 || pos + count > text.size()) {
-        length = 1;
-        return static_cast<char32_t>(-1);
-    }
-    char32_t code = count == 1 ? lead : lead & (0x7F >> count);
-    for (size_t i = 1; i < count; ++i) {
-        const auto next = static_cast<unsigned char>(text[pos + i]);
-        if ((next & 0xC0) != 0x80) {
-            length = 1;
-            return static_cast<char32_t>(-1);
-        }
-        code = (code << 6) | (next & 0x3F);
-    }
-    length = count;
-    return code;
-}
-
-void EncodeOne(char32_t code, std::string& out)
-{
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
 char32_t FoldCodePoint(char32_t code)
 {
     const locale_t locale = Utf8Locale();
@@ -85,13 +46,12 @@ std::string FoldCase(std::string_view text)
         return out;
     }
     for (size_t pos = 0; pos < text.size();) {
-        size_t length = 0;
-        const char32_t code = DecodeOne(text, pos, length);
-        if (code == static_cast<char32_t>(-1))
-            out += text[pos];
+        const Utf8Char character = DecodeUtf8(text, pos);
+        if (character.IsValid())
+            AppendUtf8(out, FoldCodePoint(character.code));
         else
-            EncodeOne(FoldCodePoint(code), out);
-        pos += length;
+            out.append(text.substr(pos, character.length));
+        pos += character.length;
     }
     return out;
 }

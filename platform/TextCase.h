@@ -4,6 +4,7 @@
 #include <string_view>
 
 // Comparison of UTF-8 texts ignoring letter case (simple case folding, ASCII fast path).
+// Bad UTF-8 sequences are kept as their bytes, so they equal only the same bytes.
 namespace platform {
 
 std::string FoldCase(std::string_view text);

@@ -5,8 +5,8 @@
 #include "core/Logfile.h"
 #include "core/TextLines.h"
 #include "core/Treestream.h"
-#include "core/Utilities.h"
 #include "platform/TextCase.h"
+#include "platform/Utf8.h"
 #include "project/Projecttw.h"
 #include "project/Sentencetexts.h"
 #include "project/Twstep.h"
@@ -271,7 +271,7 @@ void TTwGroup::AddTextLines(TLogFile& log) const
     std::string line;
     for (int i = 0; i < Count(); ++i) {
         const std::string text = GetStep(i)->GetText();
-        if (CharCount(line) + CharCount(text) + 4 < ReportLineWidth) {
+        if (platform::Utf8Length(line) + platform::Utf8Length(text) + 4 < ReportLineWidth) {
             line += text;
             continue;
         }

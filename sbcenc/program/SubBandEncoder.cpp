@@ -2,6 +2,7 @@
 
 #include "platform/N6sbcStatus.h"
 #include "platform/RegistryStore.h"
+#include "platform/Utf8.h"
 #include "sbcenc/codec/FrameDecoder.h"
 #include "sbcenc/codec/FrameEncoder.h"
 #include "sbcenc/codec/RmltToSamples.h"
@@ -50,18 +51,6 @@ void PutU32(std::uint8_t* at, std::uint32_t value)
 std::uint32_t GetU32(const std::uint8_t* at)
 {
     return at[0] | (at[1] << 8) | (at[2] << 16) | (static_cast<std::uint32_t>(at[3]) << 24);
-}
-
-// The path without its last four characters (code points of the UTF-8 text).
-std::string CutFourCharacters(const std::string& path)
-{
-    size_t end = path.size();
-    for (int cut = 0; cut < 4 && end > 0; ++cut) {
-        --end;
-        while (end > 0 && (static_cast<unsigned char>(path[end]) & 0xC0) == 0x80)
-            --end;
-    }
-    return path.substr(0, end);
 }
 
 bool ReadAt(std::FILE* file, long offset, void* buffer, size_t count)
@@ -248,7 +237,7 @@ bool TSubBandEncoder::OpenCoded(const std::string& path)
     sourceStream.reset(std::fopen(path.c_str(), "rb"));
     if (!sourceStream)
         return false;
-    destinationPath = CutFourCharacters(path);
+    destinationPath = platform::Utf8WithoutLast(path, 4); // the path without its last four characters
     if (std::fread(header.data(), 1, header.size(), sourceStream.get()) != header.size()) {
         sourceStream.reset();
         return false;

@@ -5,7 +5,7 @@
 #include "appmodel/Xf_guisynclist.h"
 #include "appmodel/Xf_rulelist.h"
 #include "core/Treestream.h"
-#include "project/Coder.h"
+#include "tests/appmodel/FakeHeaderStore.h"
 #include "tests/support/FakeSectionTable.h"
 
 #include <gtest/gtest.h>
@@ -48,13 +48,18 @@ TEST_F(SampleChipProgram, DefaultsPackWithoutProblems)
     FakeSectionTable sections;
     sections.AddSection("welcome.wav", 0x3000);
     values.SetString("sound/PowerOnSound", "welcome.wav");
-    TCoder coder;
-    table.SaveToROM(values, 0, {coder, &sections});
-    EXPECT_EQ(coder.StoreErrorLog(), std::vector<std::string>{});
-    EXPECT_EQ(coder.Header()[0x10], 3 | (1 << 4));
-    EXPECT_EQ(coder.Header()[0x12], 30);
-    EXPECT_EQ(coder.Header()[0x13], 0x14);
-    EXPECT_EQ(coder.Header()[0x21], 0x30);
+    FakeHeaderStore header;
+    table.SaveToROM(values, 0, {header, &sections});
+    EXPECT_EQ(header.Calls, (std::vector<std::string>{
+                                "select 0x11,0x03,0 = 0 (PlayMode)",
+                                "select 0x10,0x07,0 = 3 (PrimaryDecoder)",
+                                "select 0x10,0x03,4 = 1 (SbcBitRate)",
+                                "int 0x12,0xFF,0 = 30 (AutoSleep)",
+                                "int 0x13,0x3F,0 = 20 (LowBatteryLevel)",
+                                "voice 0x24,0xFFFFFFFF,0 = 0 (LowBatterySound)",
+                                "voice 0x20,0xFFFFFFFF,0 = 12288 (PowerOnSound)",
+                                "int 0x14,0x0F,0 = 12 (Volume)",
+                            }));
 
     TLogFile report;
     table.ConfirmTable_ToText(values, report);

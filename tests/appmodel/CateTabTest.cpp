@@ -2,8 +2,8 @@
 #include "core/Htmlfile.h"
 #include "core/Treestream.h"
 #include "platform/Error.h"
-#include "project/Coder.h"
 #include "tests/appmodel/AppmodelTestFiles.h"
+#include "tests/appmodel/FakeHeaderStore.h"
 #include "tests/support/FakeSectionTable.h"
 
 #include <gtest/gtest.h>
@@ -81,12 +81,16 @@ TEST_F(CateTab, DefaultsPackAndVoiceReferencesRunOverAllCategories)
     values.SetString("b/power_on", "hello.wav");
     FakeSectionTable sections;
     sections.AddSection("hello.wav", 0x2000);
-    TCoder coder;
-    table.SaveToROM(values, 0, {coder, &sections});
-    EXPECT_EQ(coder.StoreErrorLog(), std::vector<std::string>{});
-    EXPECT_EQ(coder.Header()[0x10], 3);
-    EXPECT_EQ(coder.Header()[0x11], 0x01 | (1 << 1));
-    EXPECT_EQ(coder.Header()[0x21], 0x20);
+    FakeHeaderStore header;
+    table.SaveToROM(values, 0, {header, &sections});
+    EXPECT_EQ(header.Calls, (std::vector<std::string>{
+                                "select 0x11,0x03,1 = 1 (Rate)",
+                                "int 0x12,0xFF,0 = 0 (hidden)",
+                                "select 0x11,0x01,0 = 1 (mode)",
+                                "int 0x10,0xFF,0 = 3 (vol)",
+                                "voice 0x24,0xFFFFFFFF,0 = 0 (low_battery)",
+                                "voice 0x20,0xFFFFFFFF,0 = 8192 (power_on)",
+                            }));
 
     EXPECT_EQ(table.CollectVoiceRefs(values), 2);
     EXPECT_EQ(table.VoiceRefs()[0].fileName, "no sound");
@@ -188,12 +192,12 @@ TEST(CateTabLoad, PackingCopiesTheCategoryLogsUpAfterEachCategory)
     ASSERT_TRUE(table.Load(doc.xml, "R"));
     TTreeStream values;
     table.CollectVoiceRefs(values);
-    TCoder coder;
-    table.SaveToROM(values, 1, {coder, nullptr});
+    FakeHeaderStore header;
+    table.SaveToROM(values, 1, {header, nullptr});
     EXPECT_EQ(table.Log().Count(), 0);
-    table.SaveToROM(values, 0, {coder, nullptr});
+    table.SaveToROM(values, 0, {header, nullptr});
     EXPECT_EQ(table.Log().Lines(), std::vector<std::string>{" invalid default value of R.c.o : xyz"});
-    table.SaveToROM(values, 0, {coder, nullptr});
+    table.SaveToROM(values, 0, {header, nullptr});
     EXPECT_EQ(table.Log().Count(), 3);
     table.CollectVoiceRefs(values);
     EXPECT_EQ(table.Log().Count(), 0);

@@ -3,6 +3,7 @@
 #include "core/Treestream.h"
 #include "platform/Error.h"
 #include "tests/appmodel/AppmodelTestFiles.h"
+#include "tests/support/ExceptionText.h"
 #include "tools/datapack/Utf16Text.h"
 
 #include <gtest/gtest.h>
@@ -105,12 +106,8 @@ TEST(CateLoad, AnUnsupportedTypeStopsTheLoad)
         TTreeStream tree;
         TXf_Cate cate;
         cate.SetName("c");
-        try {
-            cate.Load(doc.xml, doc.xml.FindNode("N6V73KT/category"), &tree.FindOrCreate("c"));
-            FAIL() << "no exception for " << type;
-        } catch (const tw::Error& error) {
-            EXPECT_STREQ(error.what(), ("TXmlfile_App::Parse_Category(" + type + ") not ready !").c_str());
-        }
+        EXPECT_EQ(twtest::ExceptionText([&] { cate.Load(doc.xml, doc.xml.FindNode("N6V73KT/category"), &tree.FindOrCreate("c")); }),
+                  "TXmlfile_App::Parse_Category(" + type + ") not ready !");
         // The refused option got its node before its type was tested; the ones after it did not.
         EXPECT_NE(tree.Find("c/a1"), nullptr);
         EXPECT_NE(tree.Find("c/m"), nullptr);

@@ -3,8 +3,9 @@
 #include "core/Msgbook.h"
 #include "core/Treestream.h"
 #include "platform/Error.h"
-#include "project/Coder.h"
 #include "tests/appmodel/AppmodelTestFiles.h"
+#include "tests/appmodel/FakeHeaderStore.h"
+#include "tests/support/ExceptionText.h"
 #include "tests/support/FakeSectionTable.h"
 #include "tools/datapack/Utf16Text.h"
 
@@ -210,7 +211,7 @@ TEST_F(CateValues, PackingStoresValuesAndSoundAddresses)
          Option("v5", "voice", "<store>0x30,0xFFFF,0</store>"));
     FakeSectionTable sections;
     sections.AddSection("/sounds/Beep.wav", 0x1000);
-    TCoder coder;
+    FakeHeaderStore header;
     Node().SetInt("i", 0x5A);
     Node().SetString("v1", "default");
     Node().SetString("v2", "beep.WAV");
@@ -218,27 +219,34 @@ TEST_F(CateValues, PackingStoresValuesAndSoundAddresses)
     Node().SetString("v4", "other.wav");
     Node().SetString("v5", "");
 
-    cate.SaveToROM(Node(), 1, {coder, &sections});
-    EXPECT_EQ(coder.Header(), TCoder::N6Header{});
-    cate.SaveToROM(Node(), 0, {coder, &sections});
-    const auto& h = coder.Header();
-    EXPECT_EQ(h[0x10], 0x5A);
-    EXPECT_EQ(h[0x11], 1 << 2);
-    EXPECT_EQ((std::vector<int>{h[0x20], h[0x21], h[0x22], h[0x23]}), (std::vector<int>{0xFF, 0xFF, 0xFF, 0xFF}));
-    EXPECT_EQ((std::vector<int>{h[0x24], h[0x25], h[0x26], h[0x27]}), (std::vector<int>{0x00, 0x10, 0x00, 0x00}));
-    EXPECT_EQ(h[0x28] | h[0x2C], 0);
-    // "default" packs all bits set, which a 16-bit field refuses.
-    EXPECT_EQ(coder.StoreErrorLog(), (std::vector<std::string>{"[E1382] out of value range !"}));
+    cate.SaveToROM(Node(), 1, {header, &sections});
+    EXPECT_EQ(header.Calls, std::vector<std::string>{});
+    cate.SaveToROM(Node(), 0, {header, &sections});
+    // "default" and an empty name pack all bits set, "no sound" and an unknown file 0.
+    EXPECT_EQ(header.Calls, (std::vector<std::string>{
+                                "int 0x10,0xFF,0 = 90 (i)",
+                                "select 0x11,0x03,2 = 1 (s)",
+                                "voice 0x20,0xFFFFFFFF,0 = -1 (v1)",
+                                "voice 0x24,0xFFFFFFFF,0 = 4096 (v2)",
+                                "voice 0x28,0xFFFFFFFF,0 = 0 (v3)",
+                                "voice 0x2C,0xFFFFFFFF,0 = 0 (v4)",
+                                "voice 0x30,0xFFFF,0 = -1 (v5)",
+                            }));
 }
 
-TEST_F(CateValues, PackingLogsABadDefaultOnEveryPassAndNamesOverlaps)
+TEST_F(CateValues, PackingLogsABadDefaultOnEveryPassAndLabelsEachStore)
 {
     Load(Option("a", "int", "<default>xyz</default><store>0x10,0xFF,0</store>") + Option("b", "int", "<default>1</default><store>0x10,0x01,0</store>"));
-    TCoder coder;
-    cate.SaveToROM(Node(), 0, {coder, nullptr});
-    cate.SaveToROM(Node(), 0, {coder, nullptr});
+    FakeHeaderStore header;
+    cate.SaveToROM(Node(), 0, {header, nullptr});
+    cate.SaveToROM(Node(), 0, {header, nullptr});
     EXPECT_EQ(cate.Log().Count(), 2);
-    EXPECT_EQ(coder.StoreErrorLog().front(), "System Error ! overlap byte fields : b");
+    EXPECT_EQ(header.Calls, (std::vector<std::string>{
+                                "int 0x10,0xFF,0 = 0 (a)",
+                                "int 0x10,0x01,0 = 1 (b)",
+                                "int 0x10,0xFF,0 = 0 (a)",
+                                "int 0x10,0x01,0 = 1 (b)",
+                            }));
 }
 
 TEST_F(CateValues, VoiceReferencesNameTheChosenFiles)
@@ -301,12 +309,8 @@ TEST_F(CateValues, RangeTexts)
     TTmpVtOptItem row;
     row.name = "nothing";
     EXPECT_THROW(cate.RangeToText(row), tw::Error);
-    try {
-        cate.GetDisplayStr("V");
-        FAIL() << "no exception";
-    } catch (const tw::Error& error) {
-        EXPECT_STREQ(error.what(), "System Error ! { TXf_Cate::GetDisplayStrOfOption, 302}\n\ncategory.option not found : V");
-    }
+    EXPECT_EQ(twtest::ExceptionText([&] { cate.GetDisplayStr("V"); }),
+              "System Error ! { TXf_Cate::GetDisplayStrOfOption, 302}\n\ncategory.option not found : V");
 }
 
 TEST_F(CateValues, TextReport)
@@ -330,7 +334,7 @@ TEST_F(CateValues, HtmlReportEscapesItemsAndValues)
     EXPECT_EQ(html.Lines(), (std::vector<std::string>{
                                 "<table class=\"cate\" >",
                                 "<tr class=\"cate_title\"><td colspan=\"4\">Option Set : c</td></tr>",
-                                "<tr><td class=\"  .\"> Category</td><td class=\" .\"> Index</td><td class=\" .\"> Item</td>"
+                                "<tr  class=\"cate_h\"><td class=\"  .\"> Category</td><td class=\" .\"> Index</td><td class=\" .\"> Item</td>"
                                 "<td class=\" .\"> Value</td></tr>",
                                 "<tr><td class=\"cate_c1\" rowspan=\"3\"> c</td><td class=\"cate_c2\"> 1</td><td class=\"cate_c3\"> "
                                 "Sound &lt;main&gt; &vert; *1</td><td class=\" cate_c4\"> a&amp;b*c.wav</td></tr>",

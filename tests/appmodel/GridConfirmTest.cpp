@@ -3,10 +3,11 @@
 #include "core/Global.h"
 #include "core/Htmlfile.h"
 #include "core/Msgbook.h"
-#include "platform/Error.h"
 #include "tests/support/TempDir.h"
+#include "tools/datapack/Utf16Text.h"
 
 #include "expr/Dbgflags.h"
+#include "tests/support/ExceptionText.h"
 
 #include <filesystem>
 #include <fstream>
@@ -25,38 +26,13 @@ std::string ReadText(const std::string& file)
     return text.str();
 }
 
-// The message books are UTF-16 files; the fixture keeps its book as UTF-8 text.
-std::string Utf16Le(const std::string& utf8)
-{
-    std::string out;
-    const auto unit = [&out](char32_t u) {
-        out += static_cast<char>(u & 0xFF);
-        out += static_cast<char>((u >> 8) & 0xFF);
-    };
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto byte = static_cast<unsigned char>(utf8[i]);
-        const int length = byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
-        char32_t code = length == 1 ? byte : byte & (0x3F >> (length - 1));
-        for (int k = 1; k < length; ++k)
-            code = (code << 6) | (static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]) & 0x3F);
-        i += static_cast<std::size_t>(length);
-        if (code >= 0x10000) {
-            unit(0xD800 + ((code - 0x10000) >> 10));
-            unit(0xDC00 + ((code - 0x10000) & 0x3FF));
-        } else {
-            unit(code);
-        }
-    }
-    return out;
-}
-
 // The confirm fixture loaded with its message book in one language, and the values it reports.
 class ConfirmTables : public ::testing::Test {
 protected:
     void Load(const char* language)
     {
         const auto bookPath = folder / "confirm.msg";
-        std::ofstream(bookPath, std::ios::binary) << Utf16Le(ReadText(GridData("confirm_book.txt")));
+        std::ofstream(bookPath, std::ios::binary) << EncodeUtf16Le(ReadText(GridData("confirm_book.txt")), false);
         ASSERT_TRUE(AppMsgBook.Load(bookPath.string())) << AppMsgBook.LastError;
         ASSERT_TRUE(AppMsgBook.SetLanguage(language));
         grids = std::make_unique<LoadedGrids>(GridData("confirm.xml"));
@@ -129,13 +105,9 @@ TEST_F(ConfirmTables, ARowTakenTwiceThrowsAndLeavesNoTablesForTheNextReport)
     TXf_Grid& g1 = *grids->table.FindGrid("G1");
     g1.FindOption("B")->Row = "0";
     TLogFile text;
-    try {
-        g1.ConfirmTable_ToText(values, text);
-        FAIL() << "no exception";
-    } catch (const tw::Error& error) {
-        EXPECT_EQ(std::string(error.what()), "System Error ! { TXf_Grid::ConfirmTable_GenGridArray, 2745}\n\n"
-                                             "UI.Grid.Row[0].Name = \"B\"\n\n is redefined as \"F\" ");
-    }
+    EXPECT_EQ(twtest::ExceptionText([&] { g1.ConfirmTable_ToText(values, text); }),
+              "System Error ! { TXf_Grid::ConfirmTable_GenGridArray, 2745}\n\n"
+              "UI.Grid.Row[0].Name = \"B\"\n\n is redefined as \"F\" ");
     EXPECT_EQ(g1.LastError, "UI.Grid.Row[0].Name = \"B\"\n\n is redefined as \"F\" ");
     EXPECT_EQ(text.Count(), 0);
 
@@ -170,12 +142,7 @@ std::string ErrorOfStatus(TXf_Grid& grid, TGridOptionItem& option)
 {
     bool exists = false;
     bool ticked = false;
-    try {
-        grid.FlagCol_GetStatus(option, 0, exists, ticked);
-    } catch (const tw::Error& error) {
-        return error.what();
-    }
-    return "no exception";
+    return twtest::ExceptionText([&] { grid.FlagCol_GetStatus(option, 0, exists, ticked); });
 }
 
 class ColumnStatus : public ::testing::Test {

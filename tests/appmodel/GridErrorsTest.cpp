@@ -1,6 +1,6 @@
 #include "tests/appmodel/GridFixture.h"
 
-#include "platform/Error.h"
+#include "tests/support/ExceptionText.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -56,12 +56,8 @@ TEST(GridDefinitionError, AnUnknownOptionTypeStopsTheLoad)
     TTreeStream tree;
     TXf_Grid grid;
     grid.Name = "G";
-    try {
-        grid.Load_Grid(&xml, xml.FindNode("TESTMODEL/grid"), &tree.FindOrCreate("G"));
-        FAIL() << "no exception";
-    } catch (const tw::Error& error) {
-        EXPECT_STREQ(error.what(), "TXf_Grid::Parse_Grid(bits) not ready !");
-    }
+    EXPECT_EQ(twtest::ExceptionText([&] { grid.Load_Grid(&xml, xml.FindNode("TESTMODEL/grid"), &tree.FindOrCreate("G")); }),
+              "TXf_Grid::Parse_Grid(bits) not ready !");
     ASSERT_EQ(grid.Options.size(), 1u);
     EXPECT_EQ(grid.Options[0].Name, "A");
 }

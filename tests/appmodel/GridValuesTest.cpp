@@ -1,7 +1,9 @@
 #include "tests/appmodel/GridFixture.h"
 
-#include "platform/Error.h"
-#include "project/Coder.h"
+#include "tests/appmodel/FakeHeaderStore.h"
+#include "tests/support/ExceptionText.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -13,15 +15,17 @@ protected:
     void Pack()
     {
         for (int pass : {1, 0}) {
-            coder.ResetStoreMask();
-            grids.table.SaveToROM(coder, values, pass);
+            header.ResetStoreMask();
+            grids.table.SaveToROM(header, values, pass);
         }
     }
     TXf_Grid& G() { return *grids.table.FindGrid("G"); }
+    // Whether the packing made this call.
+    bool Stored(const std::string& call) const { return std::ranges::find(header.Calls, call) != header.Calls.end(); }
 
     LoadedGrids grids{GridData("complete.xml")};
     TTreeStream values;
-    TCoder coder;
+    FakeHeaderStore header;
 };
 
 TEST_F(GridValues, DefaultsAreWrittenForEveryColumnAndGroup)
@@ -41,24 +45,31 @@ TEST_F(GridValues, DefaultsAreWrittenForEveryColumnAndGroup)
     EXPECT_EQ(values.Find("G/D")->FindChild("")->IntValue(), 0);
 }
 
-TEST_F(GridValues, PackedHeaderMatchesTheHandWorkedBytes)
+TEST_F(GridValues, PackingStoresTheHandWorkedFields)
 {
     grids.table.LoadDefault(values);
     Pack();
-    TCoder::N6Header expected{};
-    const std::vector<std::pair<int, int>> bytes = {
-        {0x02, 0x03}, {0x03, 0x21}, {0x04, 0x03}, {0x05, 0x03}, // H: fill under the option byte
-        {0x10, 0x02},                                           // G/B: A = 0, B = 1 at bit 1
-        {0x20, 0x0A},                                           // G/F: b at bit 1, c = 2 at bits 2-3
-        {0x21, 0x50},                                           // G/D: range l = 5 at bit 4
-        {0x22, 0x08}, {0x23, 0x00},                             // G/D: list m = 1 sets bit 3 of 0x22
-        {0x30, 0x11}, {0x31, 0x07},                             // G/R: grp selects 1, grp2 selects 0
-        {0x40, 0x5A}, {0x41, 0x5A},                             // G/F fill pattern
-    };
-    for (const auto& [address, byte] : bytes)
-        expected[static_cast<std::size_t>(address)] = static_cast<std::uint8_t>(byte);
-    EXPECT_EQ(coder.Header(), expected);
-    EXPECT_EQ(coder.StoreErrorLog(), std::vector<std::string>());
+    EXPECT_EQ(header.Calls, (std::vector<std::string>{
+                                "reset",
+                                "0x40 mask 0xFF << 0 = 0x5A ()", // G/F fill pattern
+                                "0x41 mask 0xFF << 0 = 0x5A ()",
+                                "0x02 mask 0xF << 0 = 0x3 ()", // H: fill under the option byte
+                                "0x03 mask 0xF << 0 = 0x3 ()",
+                                "0x04 mask 0xF << 0 = 0x3 ()",
+                                "0x05 mask 0xF << 0 = 0x3 ()",
+                                "reset",
+                                "0x10 mask 0x1 << 0 = 0x0 (B.A)",
+                                "0x10 mask 0x1 << 1 = 0x1 (B.B)",
+                                "0x22 mask 0x1 << 3 = 0x1 (B.B)", // G/D: list m = 1, under the label before it
+                                "0x23 mask 0x1 << 3 = 0x0 (B.B)",
+                                "0x21 mask 0xF << 4 = 0x5 (D.l)", // G/D: range l = 5
+                                "0x20 mask 0x1 << 0 = 0x0 (F.a)",
+                                "0x20 mask 0x1 << 1 = 0x1 (F.b)",
+                                "0x20 mask 0x3 << 2 = 0x2 (F.c)",
+                                "0x30 mask 0xFF << 0 = 0x11 (F.c)", // G/R: grp selects 1, grp2 selects 0
+                                "0x31 mask 0xFF << 0 = 0x7 (F.c)",
+                                "0x03 mask 0xFF << 0 = 0x21 (X.x)",
+                            }));
     EXPECT_EQ(grids.table.Log.Count(), 0);
 }
 
@@ -70,11 +81,11 @@ TEST_F(GridValues, StoredValuesWinOverDefaultsAndMissingOnesPackTheirDefault)
     values.SetInt("G/R/grp.index", 5); // no item: the item for 0 is written
     values.Find("G/B")->ClearChildren();
     Pack();
-    EXPECT_EQ(coder.Header()[0x10], 0x02); // A = 0, B = 1 from the defaults
-    EXPECT_EQ(coder.Header()[0x20], 0x0E); // a = 0, b = 1, c = 3
-    EXPECT_EQ(coder.Header()[0x22], 0x08);
-    EXPECT_EQ(coder.Header()[0x23], 0x08);
-    EXPECT_EQ(coder.Header()[0x30], 0x00);
+    EXPECT_TRUE(Stored("0x10 mask 0x1 << 1 = 0x1 (B.B)")); // from the defaults
+    EXPECT_TRUE(Stored("0x20 mask 0x3 << 2 = 0x3 (F.c)"));
+    EXPECT_TRUE(Stored("0x22 mask 0x1 << 3 = 0x1 (B.B)"));
+    EXPECT_TRUE(Stored("0x23 mask 0x1 << 3 = 0x1 (B.B)"));
+    EXPECT_TRUE(Stored("0x30 mask 0xFF << 0 = 0x0 (F.c)"));
 }
 
 TEST_F(GridValues, MissingOptionNodeAndUnknownListValueAreLogged)
@@ -93,31 +104,41 @@ TEST_F(GridValues, MissingOptionNodeAndUnknownListValueAreLogged)
               (std::vector<std::string>{"[E2259]  grid.option(B) not found !", "System Error ! list.store cannot found selected value !"}));
     EXPECT_EQ(G().ScratchText, "[E2259]  grid.option(B) not found !");
     EXPECT_EQ(G().LastError, "System Error ! list.store cannot found selected value !");
-    EXPECT_EQ(coder.Header()[0x22], 0x00);
+    EXPECT_EQ(std::ranges::count_if(header.Calls, [](const std::string& call) { return call.starts_with("0x22 ") || call.ends_with("(B.A)"); }), 0);
+    EXPECT_TRUE(Stored("0x21 mask 0xF << 4 = 0x5 (D.l)")) << "the packing goes on";
 }
 
-TEST_F(GridValues, OverlappingColumnsNameTheSecondField)
+TEST_F(GridValues, EachColumnIsStoredUnderItsOwnLabel)
 {
     grids.table.LoadDefault(values);
     TGridOptionItem& f = *G().FindOption("F");
     f.Columns[2].Address = 0x20;
     f.Columns[2].Shift = 1;
-    coder.ResetStoreMask();
-    grids.table.SaveToROM(coder, values, 0);
-    EXPECT_EQ(coder.StoreErrorLog(), std::vector<std::string>{"System Error ! overlap byte fields : F.c"});
+    grids.table.SaveToROM(header, values, 0);
+    EXPECT_TRUE(Stored("0x20 mask 0x3 << 1 = 0x2 (F.c)")) << "an overlap names the second field";
 }
 
 TEST_F(GridValues, FillPatternsStayInsideTheHeader)
 {
     TGridOptionItem& f = *G().FindOption("F");
     f.FillDefaults = {{5, 2, 0x0F, 3}, {0x10, 0x10, 0, 9}, {260, 0x7FFFFFFF, 0xFF, 1}};
-    coder.ResetStoreMask();
-    G().SaveToROM_Grid(coder, values.FindOrCreate("G"), 1);
-    for (int address = 2; address <= 5; ++address)
-        EXPECT_EQ(coder.Header()[static_cast<std::size_t>(address)], 0x03) << address;
-    EXPECT_EQ(coder.Header()[0x10], 0x00);
-    EXPECT_EQ(coder.Header()[267], 0x01);
-    EXPECT_EQ(coder.StoreErrorLog(), std::vector<std::string>{"System Error ! invalid Store.Address : 268"});
+    G().SaveToROM_Grid(header, values.FindOrCreate("G"), 1);
+    // The first address past the header is offered once, for the header to refuse.
+    EXPECT_EQ(header.Calls, (std::vector<std::string>{
+                                "0x02 mask 0xF << 0 = 0x3 ()",
+                                "0x03 mask 0xF << 0 = 0x3 ()",
+                                "0x04 mask 0xF << 0 = 0x3 ()",
+                                "0x05 mask 0xF << 0 = 0x3 ()",
+                                "0x104 mask 0xFF << 0 = 0x1 ()",
+                                "0x105 mask 0xFF << 0 = 0x1 ()",
+                                "0x106 mask 0xFF << 0 = 0x1 ()",
+                                "0x107 mask 0xFF << 0 = 0x1 ()",
+                                "0x108 mask 0xFF << 0 = 0x1 ()",
+                                "0x109 mask 0xFF << 0 = 0x1 ()",
+                                "0x10A mask 0xFF << 0 = 0x1 ()",
+                                "0x10B mask 0xFF << 0 = 0x1 ()",
+                                "0x10C mask 0xFF << 0 = 0x1 ()",
+                            }));
 }
 
 TEST_F(GridValues, FlagsCheckRepairsValuesAboveTheMask)
@@ -141,13 +162,8 @@ TEST(GridRadioPacking, GroupWithoutStoreItemsStopsThePacking)
     g.FindOption("R")->Groups.at("grp2").StoreItems.clear();
     TTreeStream values;
     grids.table.LoadDefault(values);
-    TCoder coder;
-    try {
-        g.SaveToROM_Grid(coder, values.FindOrCreate("G"), 0);
-        FAIL() << "no exception";
-    } catch (const tw::Error& error) {
-        EXPECT_STREQ(error.what(), "empty <value_store>");
-    }
+    FakeHeaderStore header;
+    EXPECT_EQ(twtest::ExceptionText([&] { g.SaveToROM_Grid(header, values.FindOrCreate("G"), 0); }), "empty <value_store>");
 }
 
 } // namespace

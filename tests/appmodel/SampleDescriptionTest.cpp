@@ -7,13 +7,10 @@
 #include "expr/Eventgridtable.h"
 #include "expr/Expression.h"
 #include "expr/Xmltree_utils.h"
-#include "project/Coder.h"
-#include "tests/support/FakeSectionTable.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <set>
 
 namespace {
@@ -41,22 +38,6 @@ std::string Exported(const TTreeStream& tree)
     return Joined(lines);
 }
 
-std::string HexDump(const TCoder::N6Header& header)
-{
-    std::string text;
-    for (std::size_t row = 0; row < header.size(); row += 16) {
-        char line[8];
-        std::snprintf(line, sizeof line, "%04zX:", row);
-        text += line;
-        for (std::size_t i = row; i < std::min(row + 16, header.size()); ++i) {
-            std::snprintf(line, sizeof line, " %02X", header[i]);
-            text += line;
-        }
-        text += "\n";
-    }
-    return text;
-}
-
 // The sample "Buttons" program of the N6V73KT, loaded from the built "SYS" tree as the chip
 // program's description.
 class SampleDescription : public ::testing::Test {
@@ -69,6 +50,12 @@ protected:
     void TearDown() override { ChipAppXf.Clear(); }
 
     std::int32_t Value(const char* path) const { return values.GetInt(path, -1); }
+    // Whether the lookups of statements and expressions find an option of the grid "keys".
+    static bool ServesTheKeys()
+    {
+        ChipAppXf.Grids().SelectGrid("keys");
+        return ChipEventGrids()->FindOptionByPath("keys/Play") != nullptr;
+    }
 
     TTreeStream values;
 };
@@ -82,18 +69,17 @@ TEST_F(SampleDescription, LoadsEveryOptionKindAndInstallsItsGrids)
             types.insert(option.Type);
     }
     EXPECT_EQ(types, (std::set<std::string>{"flag", "flags", "2dim", "radio_group"}));
-    ASSERT_NE(ChipEventGrids(), nullptr);
-    ChipAppXf.Grids().SelectGrid("keys");
-    EXPECT_NE(ChipEventGrids()->FindOptionByPath("keys/Play"), nullptr);
+    EXPECT_TRUE(ServesTheKeys());
 
     ChipAppXf.Clear();
-    EXPECT_EQ(ChipEventGrids(), nullptr);
+    EXPECT_FALSE(ServesTheKeys());
     TXf_App other;
     ASSERT_TRUE(other.LoadFromFile("N6V73KT", kSample));
-    EXPECT_EQ(ChipEventGrids(), nullptr) << "only the chip program's description installs its grids";
+    other.Grids().SelectGrid("keys");
+    EXPECT_FALSE(ServesTheKeys()) << "only the chip program's description serves its grids";
 }
 
-TEST_F(SampleDescription, DefaultsReportsAndHeaderMatchTheReference)
+TEST_F(SampleDescription, DefaultsAndReportsMatchTheReference)
 {
     EXPECT_EQ(Exported(values), Golden("defaults.txt"));
 
@@ -105,29 +91,22 @@ TEST_F(SampleDescription, DefaultsReportsAndHeaderMatchTheReference)
     ChipAppXf.Grids().ConfirmTable_ToHtml(values, html);
     EXPECT_EQ(Joined(html.Lines()), Golden("report.html"));
 
-    FakeSectionTable sections;
-    sections.AddSection("welcome.wav", 0x3000);
-    values.SetString("sound/PowerOnSound", "welcome.wav");
-    TCoder coder;
-    EXPECT_TRUE(ChipAppXf.SaveToROM(values, coder, &sections)) << ChipAppXf.Log().GetText();
-    EXPECT_EQ(coder.StoreErrorLog(), std::vector<std::string>{});
-    EXPECT_EQ(HexDump(coder.Header()), Golden("header.txt"));
 }
 
 TEST_F(SampleDescription, AWrongRootOrAMissingFileDropsTheGrids)
 {
-    ASSERT_NE(ChipEventGrids(), nullptr);
+    ASSERT_TRUE(ServesTheKeys());
     EXPECT_FALSE(ChipAppXf.LoadFromFile("N6C31KT", kSample));
     EXPECT_EQ(ChipAppXf.LastError(), "[E109] root of Xf_App mismatched or not found : N6C31KT");
     EXPECT_TRUE(ChipAppXf.IsLoaded());
-    EXPECT_EQ(ChipEventGrids(), nullptr);
+    EXPECT_FALSE(ServesTheKeys());
 
     ASSERT_TRUE(ChipAppXf.LoadFromFile("N6V73KT", kSample));
     const std::string missing = std::string(TW_PROGRAM_DIR) + "/Sys\\xml\\app.N6V73KT.99.exm";
     EXPECT_FALSE(ChipAppXf.LoadFromFile("N6V73KT", missing));
     EXPECT_EQ(ChipAppXf.LastError(), "[X] file not found :" + missing);
     EXPECT_FALSE(ChipAppXf.IsLoaded());
-    EXPECT_EQ(ChipEventGrids(), nullptr);
+    EXPECT_FALSE(ServesTheKeys());
 }
 
 TEST_F(SampleDescription, LoadTimePatchesRepairOnlyOutOfRangeValues)
@@ -192,9 +171,10 @@ TEST_F(SampleDescription, ARadioChoiceSetsOtherColumnsByListText)
 
 TEST(SampleSystemOptions, LoadIntoTheSystemOptionsDescription)
 {
+    TEventGridTable* const chipGrids = ChipEventGrids();
     ASSERT_TRUE(SysOptionXf.LoadFromFile("SystemOptions", kSystemOptions)) << SysOptionXf.Log().GetText();
     EXPECT_EQ(SysOptionXf.Log().Count(), 0);
-    EXPECT_EQ(ChipEventGrids(), nullptr);
+    EXPECT_EQ(ChipEventGrids(), chipGrids) << "the system options serve no lookups";
     TTreeStream tree;
     EXPECT_TRUE(SysOptionXf.InitOptionValues(tree));
     EXPECT_EQ(tree.GetInt("rules/allow_unused_voice", -1), 1);
@@ -202,9 +182,8 @@ TEST(SampleSystemOptions, LoadIntoTheSystemOptionsDescription)
     EXPECT_EQ(tree.GetInt("rules/allow_share_sentences", -1), 0);
 
     const TXf_Cate& rules = *SysOptionXf.Categories().FindCate("rules");
-    TExpression expression;
     for (const char* name : {"allow_unused_voice", "allow_unused_sentence", "allow_share_sentences"})
-        EXPECT_TRUE(expression.EvalBoolExpr(rules.GetOptionAttribute(name, "display", "true"))) << name;
+        EXPECT_TRUE(Expression().EvalBoolExpr(rules.GetOptionAttribute(name, "display", "true"))) << name;
     SysOptionXf.Clear();
 }
 

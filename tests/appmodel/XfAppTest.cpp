@@ -2,9 +2,11 @@
 #include "core/Global.h"
 #include "core/Msgbook.h"
 #include "core/Treestream.h"
+#include "expr/Dbgflags.h"
 #include "expr/Eventgridtable.h"
-#include "project/Coder.h"
+#include "expr/Xmltree_utils.h"
 #include "tests/appmodel/AppmodelTestFiles.h"
+#include "tests/appmodel/FakeHeaderStore.h"
 #include "tests/support/FakeSectionTable.h"
 #include "tests/support/TempDir.h"
 #include "tools/datapack/Utf16Text.h"
@@ -94,11 +96,11 @@ TEST_F(XfApp, ADescriptionWithoutCategoriesFailsEvenWithGrids)
 TEST_F(XfApp, PackingWithoutADescriptionIsRefused)
 {
     TTreeStream values;
-    TCoder coder;
-    EXPECT_FALSE(app.SaveToROM(values, coder, nullptr));
+    FakeHeaderStore header;
+    EXPECT_FALSE(app.SaveToROM(values, header, nullptr));
     EXPECT_EQ(app.LastError(), "System Error !  invalid project info.");
     app.LoadFromFile("N6V73KT", (dir_ / "none.xml").string());
-    EXPECT_FALSE(app.SaveToROM(values, coder, nullptr));
+    EXPECT_FALSE(app.SaveToROM(values, header, nullptr));
     EXPECT_EQ(app.LastError(), "System Error !  invalid project info.");
 }
 
@@ -112,13 +114,17 @@ TEST_F(XfApp, DefaultsThenTwoPassesIntoTheHeader)
     values.SetString("function/Greeting", "hi.wav");
     FakeSectionTable sections;
     sections.AddSection("hi.wav", 0x12345678);
-    TCoder coder;
-    EXPECT_TRUE(app.SaveToROM(values, coder, &sections)) << app.Log().GetText();
-    EXPECT_EQ(coder.StoreErrorLog(), std::vector<std::string>{});
-    // The grid's fill of pass 1 stays where the category option's field of pass 0 does not reach.
-    EXPECT_EQ(coder.Header()[0x40], 0x53);
-    EXPECT_EQ(coder.Header()[0x30], 1);
-    EXPECT_EQ(coder.Header()[0x47], 0x12);
+    FakeHeaderStore header;
+    EXPECT_TRUE(app.SaveToROM(values, header, &sections)) << app.Log().GetText();
+    // Pass 1 stores the grid's fill, pass 0 the categories' values and then the grids'.
+    EXPECT_EQ(header.Calls, (std::vector<std::string>{
+                                "reset",
+                                "0x40 mask 0xFF << 0 = 0x5A ()",
+                                "reset",
+                                "voice 0x44,0xFFFFFFFF,0 = 305419896 (Greeting)",
+                                "select 0x40,0x0F,0 = 3 (PrimaryDecoder)",
+                                "0x30 mask 0x1 << 0 = 0x1 (F.a)",
+                            }));
 
     TLogFile report;
     app.ConfirmTable_ToText(values, report);
@@ -133,11 +139,11 @@ TEST_F(XfApp, ABadDefaultIsLoggedOnceAfterTheVoiceWalkAndSixTimesWithout)
     EXPECT_TRUE(app.InitOptionValues(values));
     EXPECT_EQ(app.Log().Count(), 0);
     app.Categories().CollectVoiceRefs(values);
-    TCoder coder;
+    FakeHeaderStore header;
     const std::string line = " invalid default value of R.c.o : xyz";
-    EXPECT_FALSE(app.SaveToROM(values, coder, nullptr));
+    EXPECT_FALSE(app.SaveToROM(values, header, nullptr));
     EXPECT_EQ(app.Log().Lines(), Repeated(line, 1));
-    EXPECT_FALSE(app.SaveToROM(values, coder, nullptr));
+    EXPECT_FALSE(app.SaveToROM(values, header, nullptr));
     EXPECT_EQ(app.Log().Lines(), Repeated(line, 6));
 }
 
@@ -162,16 +168,27 @@ TEST_F(XfApp, TheChipProgramFileIsNamedAfterTheModelAlias)
     SysMsgBook.Load((dir_ / "none.msg").string());
 }
 
-TEST_F(XfApp, AChipProgramServesItsGridsOnlyWhileFullyLoaded)
+TEST_F(XfApp, TheChipProgramServesTheGridsThatLoadedBesideADroppedOne)
 {
-    {
-        TXf_App chip(true);
-        EXPECT_FALSE(chip.LoadFromFile("N6V73KT", Write("<N6V73KT><grid><name>G</name></grid></N6V73KT>")));
-        EXPECT_EQ(ChipEventGrids(), nullptr) << "a description that logged problems serves no lookups";
-        ASSERT_TRUE(chip.LoadFromFile("N6V73KT", twtest::CateFixture("app_full.xml")));
-        ASSERT_NE(ChipEventGrids(), nullptr);
-        chip.Grids().SelectGrid("G");
-        EXPECT_NE(ChipEventGrids()->FindOptionByPath("G/F"), nullptr);
-    }
-    EXPECT_EQ(ChipEventGrids(), nullptr) << "a destroyed description leaves nothing installed";
+    struct ClearScope {
+        ~ClearScope() { ChipAppXf.Clear(); }
+    } scope;
+    EXPECT_FALSE(ChipAppXf.LoadFromFile(
+        "R", Write("<R><category><name>c</name></category>"
+                   "<grid><name>g</name><option><name>o</name><type>2dim</type><count>1</count>"
+                   "<list><name>mode</name><count>2</count><select>0:slow|1:fast</select><store>0:0x22,0|1:0x22,1</store></list>"
+                   "<flag><name>c</name><col>0</col><bind>list,mode,0,1,show</bind></flag></option></grid>"
+                   "<grid><name>bad</name><option><name>d</name><type>2dim</type><count>1</count><list><name/><count>1</count></list>"
+                   "</option></grid></R>")));
+    ASSERT_EQ(ChipAppXf.Log().Lines(), std::vector<std::string>{"/bad/d: has a noname list !"});
+    ASSERT_NE(ChipAppXf.Grids().SelectGrid("g"), nullptr);
+    TTreeStream values;
+    ChipAppXf.InitOptionValues(values);
+    TDynaExpr engine;
+    engine.SetSymbolTree(&values);
+    EXPECT_TRUE(engine.EvalBoolExpr("g/o/c == fast"));
+    EXPECT_EQ(TXmlTree_Utils().LookupValueFrom2DimList("g/o", "c", "slow"), 0);
+
+    ChipAppXf.Clear();
+    EXPECT_EQ(ChipEventGrids()->FindOptionByPath("g/o"), nullptr);
 }

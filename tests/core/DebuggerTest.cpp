@@ -1,8 +1,8 @@
 #include "core/Criticalsect.h"
 #include "core/Dbg.h"
 #include "core/Debugger.h"
+#include "core/Global.h"
 
-#include "platform/ProgramFolder.h"
 #include "tests/support/TempDir.h"
 
 #include <chrono>
@@ -89,7 +89,7 @@ TEST_F(DebuggerTest, ClientConnectsToMonitorThatAppearsLaterAndSendsMessages)
     TestMonitor monitor(MonitorPipePath());
     const auto listening = std::chrono::steady_clock::now();
     ASSERT_TRUE(monitor.Accept(3000ms));
-    const std::string expected = "Client[ \" " + platform::ProgramPath().stem().string() + " \" ].connected \n";
+    const std::string expected = "Client[ \" " + AppName + " \" ].connected \n";
     EXPECT_EQ(monitor.Receive(), expected + '\0');
     EXPECT_LT(std::chrono::steady_clock::now() - listening, 2500ms);
 

@@ -75,6 +75,19 @@ TEST_F(FileUtilitiesTest, ListFolderEntriesFiltersByAttributesAndClears)
     EXPECT_EQ(ListFolderEntries(Path("missing/*.*"), list, FileAttribute::AnyFile), 0);
 }
 
+TEST_F(FileUtilitiesTest, MasksTakeBracketsLiterallyAndFoldUnicodeCase)
+{
+    Touch("w/a[1].wav");
+    Touch("w/a1.wav");
+    Touch("w/Äb.wav");
+    std::vector<std::string> list;
+
+    EXPECT_EQ(ListFolderEntries(Path("w/a[1].wav"), list, FileAttribute::AnyFile), 1);
+    EXPECT_EQ(list, std::vector<std::string>{Path("w/a[1].wav")});
+    EXPECT_EQ(ListFolderEntries(Path("w/äB.WAV"), list, FileAttribute::AnyFile), 1);
+    EXPECT_EQ(list, std::vector<std::string>{Path("w/Äb.wav")});
+}
+
 TEST_F(FileUtilitiesTest, AppendFilesRecursiveListsFolderBeforeSubFoldersAndSkipsHidden)
 {
     Touch("w/z.wav");

@@ -2,6 +2,7 @@
 
 #include "core/FileUtilities.h"
 #include "platform/ProgramFolder.h"
+#include "tests/support/ExceptionText.h"
 #include "tests/support/TempDir.h"
 
 #include <array>
@@ -47,16 +48,7 @@ protected:
     twtest::TempDir dir_;
 };
 
-template <typename Action>
-std::string ErrorOf(Action action)
-{
-    try {
-        action();
-    } catch (const tw::Error& e) {
-        return e.what();
-    }
-    return "<no error>";
-}
+using twtest::ExceptionText;
 
 TEST_F(LargefileTest, ClosedFileRaisesMessageIdWithSourceName)
 {
@@ -78,12 +70,12 @@ TEST_F(LargefileTest, ClosedFileRaisesMessageIdWithSourceName)
         {"[E0183] file off : ", [&] { file.CopyFromStream(other); }},
     };
     for (const auto& [message, action] : cases)
-        EXPECT_EQ(ErrorOf(action), message);
+        EXPECT_EQ(ExceptionText(action), message);
 
     const std::string source = Source("a.wav", "abc");
     file.LoadFromFile(source);
     file.Close();
-    EXPECT_EQ(ErrorOf([&] { file.Read(buffer, 4); }), "[E0153] file off : " + source);
+    EXPECT_EQ(ExceptionText([&] { file.Read(buffer, 4); }), "[E0153] file off : " + source);
     EXPECT_FALSE(file.SaveToFile((dir_ / "out").string()));
     EXPECT_FALSE(fs::exists(dir_ / "out"));
 
@@ -153,8 +145,8 @@ TEST_F(LargefileTest, ByteAccessChecksRangeAndKeepsPosition)
     EXPECT_EQ(file.GetPosition(), 1);
 
     for (const std::int64_t offset : {std::int64_t{-1}, std::int64_t{1}}) {
-        EXPECT_EQ(ErrorOf([&] { file.GetByte(offset); }), " TLargeFile::GetByte(676) out of range !");
-        EXPECT_EQ(ErrorOf([&] { file.SetByte(0, offset); }), " TLargeFile::SetByte(697) out of range !");
+        EXPECT_EQ(ExceptionText([&] { file.GetByte(offset); }), " TLargeFile::GetByte(676) out of range !");
+        EXPECT_EQ(ExceptionText([&] { file.SetByte(0, offset); }), " TLargeFile::SetByte(697) out of range !");
     }
 }
 
@@ -179,14 +171,14 @@ TEST_F(LargefileTest, FailedLoadRaisesAndLeavesAnEmptyOpenFile)
     TLargeFile file;
     file.LoadFromFile(Source("first", "stale copy"));
     const std::string missing = (dir_ / "missing.wav").string();
-    const std::string error = ErrorOf([&] { file.LoadFromFile(missing); });
+    const std::string error = ExceptionText([&] { file.LoadFromFile(missing); });
     EXPECT_NE(error.find(missing), std::string::npos) << error;
     EXPECT_FALSE(file.ErrorText().empty());
     EXPECT_NE(error.find(file.ErrorText()), std::string::npos);
     ASSERT_TRUE(file.IsOpen());
     EXPECT_EQ(file.GetSize(), 0);
     EXPECT_FALSE(fs::exists(file.TempCopyName())); // the stale copy cannot be taken for the source
-    EXPECT_EQ(ErrorOf([&] { file.LoadFromFile(dir_.Path().string()); }).rfind("Cannot open file", 0), 0u);
+    EXPECT_EQ(ExceptionText([&] { file.LoadFromFile(dir_.Path().string()); }).rfind("Cannot open file", 0), 0u);
 }
 
 TEST_F(LargefileTest, TemporaryCopiesAreUniqueAndDeletedWithOpenFiles)

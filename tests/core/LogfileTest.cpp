@@ -2,6 +2,7 @@
 #include "core/Logfile.h"
 
 #include "platform/Error.h"
+#include "tests/support/ExceptionText.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -28,9 +29,11 @@ TEST(LogfileTest, PrintfCutsFormattedTextAfterThePrefix)
     log.SetIndent(1);
     log.Printf("%s", std::string(300, 'x').c_str());
     log.Printf("%d-%s", 42, "ok");
-    ASSERT_EQ(log.Count(), 2);
+    log.AddF("%s", std::string(256, 'z').c_str());
+    ASSERT_EQ(log.Count(), 3);
     EXPECT_EQ(log.Lines()[0], "     " + std::string(255, 'x'));
     EXPECT_EQ(log.Lines()[1], "     42-ok");
+    EXPECT_EQ(log.Lines()[2], "     " + std::string(255, 'z'));
 
     // A character cut in two by the limit is dropped, not left broken.
     log.Init();
@@ -137,12 +140,7 @@ TEST(HtmlfileTest, MalformedRowsAndSpansRaiseAndAddNothing)
     };
     for (const auto& c : cases) {
         THtmlFile html;
-        try {
-            html.Add_TableRow("r", c.cells);
-            ADD_FAILURE() << "no error for " << c.cells;
-        } catch (const tw::Error& e) {
-            EXPECT_EQ(e.what(), c.message);
-        }
+        EXPECT_EQ(twtest::ExceptionText([&] { html.Add_TableRow("r", c.cells); }), c.message) << c.cells;
         EXPECT_EQ(html.Count(), 0) << c.cells;
     }
 }

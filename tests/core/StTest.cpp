@@ -1,5 +1,6 @@
 #include "core/St.h"
 #include "core/StrList.h"
+#include "tests/support/ExceptionText.h"
 
 #include <gtest/gtest.h>
 
@@ -89,12 +90,7 @@ TEST(Sstr, CharacterAccessAndSearch)
     EXPECT_EQ(hex[1], '0');
     EXPECT_EQ(hex[4], 'f');
     for (int index : {0, 5, -1}) {
-        try {
-            (void)hex[index];
-            FAIL() << index;
-        } catch (const std::invalid_argument& error) {
-            EXPECT_STREQ(error.what(), "sstr[] out of range ");
-        }
+        EXPECT_EQ(twtest::ExceptionText<std::invalid_argument>([&] { (void)hex[index]; }), "sstr[] out of range ") << index;
     }
     EXPECT_EQ(hex.LastChar(), 'f');
     EXPECT_EQ(sstr().LastChar(), '\0');
@@ -166,12 +162,7 @@ TEST(StrList, BothEndsAndIndexing)
     list.Insert(0, "z");
     EXPECT_EQ(list.At(0).Text(), "z");
     for (int index : {6, -1}) {
-        try {
-            list.Insert(index, "x");
-            FAIL() << index;
-        } catch (const std::runtime_error& error) {
-            EXPECT_STREQ(error.what(), "StringList::Insert()");
-        }
+        EXPECT_EQ(twtest::ExceptionText<std::runtime_error>([&] { list.Insert(index, "x"); }), "StringList::Insert()") << index;
     }
     EXPECT_EQ(list.PopFront().Text(), "z");
     EXPECT_EQ(list.PopBack().Text(), "c");

@@ -2,6 +2,7 @@
 
 #include "core/ByteReader.h"
 #include "platform/Error.h"
+#include "tests/support/ExceptionText.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -50,12 +51,7 @@ void Read(TTreeStream& tree, const std::string& bytes)
 std::string ErrorOf(const std::string& bytes)
 {
     TTreeStream tree;
-    try {
-        Read(tree, bytes);
-    } catch (const tw::Error& error) {
-        return error.what();
-    }
-    return "no error";
+    return twtest::ExceptionText([&] { Read(tree, bytes); });
 }
 
 // A default root with one child "a" that holds the integer 5 and a 3-byte block.
@@ -300,12 +296,7 @@ TEST(TreeStreamFile, LoadFromFileFailures)
     std::string bytes = twtest::ReadFileBytes(kExampleFile);
     bytes.back() = '\x05';
     twtest::WriteFileBytes(dir / "bad.twp", bytes);
-    try {
-        tree.LoadFromFile((dir / "bad.twp").string());
-        FAIL() << "no error";
-    } catch (const tw::Error& error) {
-        EXPECT_STREQ(error.what(), "TTreeStream::ReadTailer() : invalid format !");
-    }
+    EXPECT_EQ(twtest::ExceptionText([&] { tree.LoadFromFile((dir / "bad.twp").string()); }), "TTreeStream::ReadTailer() : invalid format !");
     EXPECT_EQ(tree.GetInt("a", 0), 5);
     EXPECT_EQ(tree.Find("keep"), nullptr);
 }

@@ -1,6 +1,7 @@
 #include "core/Utilities.h"
 
 #include "platform/Error.h"
+#include "tests/support/ExceptionText.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -69,11 +70,7 @@ TEST(Utilities, StrToIntIsStrict)
     EXPECT_EQ(StrToInt("-2147483648"), INT32_MIN);
     for (const char* text : {"", "abc", "1x", " 1", "+-1", "-", "2147483648"})
         EXPECT_THROW(StrToInt(text), tw::Error) << text;
-    try {
-        StrToInt("abc");
-    } catch (const tw::Error& error) {
-        EXPECT_STREQ(error.what(), "'abc' is not a valid integer value");
-    }
+    EXPECT_EQ(twtest::ExceptionText([] { StrToInt("abc"); }), "'abc' is not a valid integer value");
 }
 
 TEST(Utilities, ExpandRelativePath)
@@ -183,12 +180,7 @@ TEST(Utilities, StrReplace)
     EXPECT_EQ(StrReplace("ab", "abc", "z", true), "ab");
     EXPECT_EQ(StrReplace("Ä", "ä", "z", false), "Ä");  // only A-Z fold
     EXPECT_EQ(StrReplace(std::string(254, 'a'), "b", "c", true), std::string(254, 'a'));
-    try {
-        StrReplace(std::string(300, 'a'), "b", "c", true);
-        FAIL() << "no exception";
-    } catch (const tw::Error& error) {
-        EXPECT_STREQ(error.what(), "StrReplace() out of range !");
-    }
+    EXPECT_EQ(twtest::ExceptionText([] { StrReplace(std::string(300, 'a'), "b", "c", true); }), "StrReplace() out of range !");
     EXPECT_THROW(StrReplace("aaa", "a", std::string(100, 'b'), true), tw::Error);
 }
 

@@ -1,6 +1,7 @@
 #include "core/Vellcomponent.h"
 
 #include "platform/Error.h"
+#include "tests/support/ExceptionText.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -129,12 +130,7 @@ TEST_F(VellcomponentTest, IndexErrorsAndIgnoredDeletes)
     EXPECT_TRUE(notices_.empty());
     EXPECT_EQ(table_.Count(), 2);
 
-    try {
-        table_.Item(2);
-        FAIL() << "no error";
-    } catch (const tw::Error& e) {
-        EXPECT_STREQ(e.what(), "TVellComponent:: Invalid item index 2");
-    }
+    EXPECT_EQ(twtest::ExceptionText([&] { table_.Item(2); }), "TVellComponent:: Invalid item index 2");
     EXPECT_THROW(table_.Item(-1), tw::Error);
     EXPECT_THROW(table_.Move(0, 2), std::out_of_range);
     EXPECT_THROW(table_.Move(-1, 0), std::out_of_range);

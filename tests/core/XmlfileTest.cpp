@@ -1,6 +1,7 @@
 #include "core/Xmlfile.h"
 
 #include "platform/Error.h"
+#include "tests/support/ExceptionText.h"
 #include "tests/support/TempDir.h"
 #include "tools/datapack/VdiskWriter.h"
 
@@ -214,15 +215,10 @@ TEST_F(XmlfileTest, PlainParseErrorsCarryTheLoaderText)
 {
     for (const char* bad : {"<App><a></App>", "", "<a/><b/>"}) {
         twtest::WriteFileBytes(dir / "bad.xml", bad);
-        try {
-            xml.LoadFromFile(Path("bad.xml"));
-            ADD_FAILURE() << bad;
-        } catch (const tw::Error& error) {
-            const std::string text = error.what();
-            EXPECT_TRUE(text.starts_with(" TXmlFile::LoadFromFile(65)")) << text;
-            EXPECT_TRUE(text.ends_with("\n\n Xml.Encryptor should be turned on !")) << text;
-            EXPECT_GT(text.size(), std::string(" TXmlFile::LoadFromFile(65)\n\n Xml.Encryptor should be turned on !").size());
-        }
+        const std::string text = twtest::ExceptionText([&] { xml.LoadFromFile(Path("bad.xml")); });
+        EXPECT_TRUE(text.starts_with(" TXmlFile::LoadFromFile(65)")) << text;
+        EXPECT_TRUE(text.ends_with("\n\n Xml.Encryptor should be turned on !")) << text;
+        EXPECT_GT(text.size(), std::string(" TXmlFile::LoadFromFile(65)\n\n Xml.Encryptor should be turned on !").size());
     }
     EXPECT_TRUE(xml.FindNode("App/config")) << "a failed parse keeps the previous document";
 }
@@ -232,10 +228,7 @@ TEST_F(XmlfileTest, DamagedContainerFailsWithTheParserErrorUnchanged)
     std::string container = VdiskWriter().Write("<List/>");
     container.back() = static_cast<char>(container.back() ^ 1);
     twtest::WriteFileBytes(dir / "bad.exm", container);
-    try {
-        xml.LoadFromFile(Path("bad.exm"));
-        ADD_FAILURE();
-    } catch (const tw::Error& error) {
-        EXPECT_EQ(std::string(error.what()).find("TXmlFile::LoadFromFile"), std::string::npos) << error.what();
-    }
+    const std::string text = twtest::ExceptionText([&] { xml.LoadFromFile(Path("bad.exm")); });
+    EXPECT_NE(text, twtest::NoException);
+    EXPECT_EQ(text.find("TXmlFile::LoadFromFile"), std::string::npos) << text;
 }

@@ -2,7 +2,7 @@
 
 #include "core/Global.h"
 #include "core/Treestream.h"
-#include "platform/Error.h"
+#include "tests/support/ExceptionText.h"
 
 #include <gtest/gtest.h>
 
@@ -26,15 +26,7 @@ public:
     std::vector<TConditionColumn> Columns;
 };
 
-std::string ErrorOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const tw::Error& error) {
-        return error.what();
-    }
-    return "no exception";
-}
+using twtest::ExceptionText;
 
 class Conditions : public ::testing::Test {
 protected:
@@ -69,7 +61,7 @@ TEST_F(Conditions, ShowConditionsTakeLiteralWordsAndExpressions)
     EXPECT_TRUE(expr.TestCondition("TRUE"));
     EXPECT_FALSE(expr.TestCondition("x .and. y"));
     EXPECT_TRUE(expr.TestCondition("x .or. y"));
-    EXPECT_EQ(ErrorOf([&] { expr.TestCondition("Show"); }), "[E472] undefined symbol : \"Show\" ");
+    EXPECT_EQ(ExceptionText([&] { expr.TestCondition("Show"); }), "[E472] undefined symbol : \"Show\" ");
     TDynaExpr withoutTree;
     EXPECT_FALSE(withoutTree.TestCondition("x == 1"));
 }
@@ -88,8 +80,8 @@ TEST_F(Conditions, NamedConditionsCountAsTheirTruth)
     EXPECT_FALSE(Eval("! en"));
     EXPECT_TRUE(Eval("en .and. ! off"));
     EXPECT_TRUE(Eval("off .or. en"));
-    EXPECT_EQ(ErrorOf([&] { Eval("EN"); }), "[E472] undefined symbol : \"EN\" ");
-    EXPECT_EQ(ErrorOf([&] { Eval("loop"); }), "[E3211] system error !");
+    EXPECT_EQ(ExceptionText([&] { Eval("EN"); }), "[E472] undefined symbol : \"EN\" ");
+    EXPECT_EQ(ExceptionText([&] { Eval("loop"); }), "[E3211] system error !");
 }
 
 TEST_F(Conditions, PlainComparisonsJoinedByAndEvaluate)
@@ -115,10 +107,10 @@ TEST_F(Conditions, MembershipTestsReadTheValueTree)
 
 TEST_F(Conditions, MembershipSyntaxErrorsAndMissingValues)
 {
-    EXPECT_EQ(ErrorOf([&] { expr.TestEnumConditons("cat.opt in []"); }), "[E1323] Syntax Error : cat.opt in []");
-    EXPECT_EQ(ErrorOf([&] { expr.TestEnumConditons("cat.opt = 1"); }), "[E1323] Syntax Error : cat.opt = 1");
-    EXPECT_EQ(ErrorOf([&] { expr.TestEnumConditons("a b in [1]"); }), "[E1330] Syntax Error : a b in [1]");
-    EXPECT_EQ(ErrorOf([&] { expr.TestEnumConditons("cat.opt in 1, 2 ]"); }), "[E1341] Syntax Error : cat.opt in 1, 2 ]");
+    EXPECT_EQ(ExceptionText([&] { expr.TestEnumConditons("cat.opt in []"); }), "[E1323] Syntax Error : cat.opt in []");
+    EXPECT_EQ(ExceptionText([&] { expr.TestEnumConditons("cat.opt = 1"); }), "[E1323] Syntax Error : cat.opt = 1");
+    EXPECT_EQ(ExceptionText([&] { expr.TestEnumConditons("a b in [1]"); }), "[E1330] Syntax Error : a b in [1]");
+    EXPECT_EQ(ExceptionText([&] { expr.TestEnumConditons("cat.opt in 1, 2 ]"); }), "[E1341] Syntax Error : cat.opt in 1, 2 ]");
     EXPECT_TRUE(expr.TestEnumConditons("other.opt in [1]"));
     EXPECT_TRUE(expr.TestEnumConditons("opt in [1]"));
     EXPECT_TRUE(expr.TestEnumConditons("cat.none in [1]"));
@@ -145,7 +137,7 @@ TEST_F(Conditions, OptionVariablesOfOtherOptions)
     TDynaExpr::ExpandOptionVariables(text, option, column, 0, 0);
     EXPECT_EQ(text, "mode = 3 .or. 1");
     text = "$0 = 1";
-    EXPECT_EQ(ErrorOf([&] { TDynaExpr::ExpandOptionVariables(text, option, column, 0, 0); }),
+    EXPECT_EQ(ExceptionText([&] { TDynaExpr::ExpandOptionVariables(text, option, column, 0, 0); }),
               "var($0) not supported by 2dim-type option");
 }
 

@@ -2,8 +2,8 @@
 
 #include "core/Simplescanner.h"
 #include "core/Treestream.h"
-#include "platform/Error.h"
 #include "tests/expr/FakeProjectFlags.h"
+#include "tests/support/ExceptionText.h"
 
 #include <gtest/gtest.h>
 
@@ -20,11 +20,9 @@ struct Case {
 
 std::string Outcome(const std::function<std::int32_t()>& evaluate)
 {
-    try {
-        return std::to_string(evaluate());
-    } catch (const tw::Error& error) {
-        return error.what();
-    }
+    std::int32_t value = 0;
+    const std::string error = twtest::ExceptionText([&] { value = evaluate(); });
+    return error == twtest::NoException ? std::to_string(value) : error;
 }
 
 std::string Undefined(const char* token)
@@ -48,6 +46,7 @@ protected:
         tree.SetString("txt/num", "12");
         tree.SetString("txt/word", "abc");
         tree.SetInt("g/o/c", 1);
+        tree.SetInt("w", 0xFACE);
         engine.SetSymbolTree(&tree);
     }
 
@@ -263,6 +262,7 @@ TEST_F(DynaExpr, NameResolution)
               {"cat.opt == 2", "1"},
               {"CAT.OPT == 2", "1"},
               {"g.o/c == 1", "1"},
+              {"w == face", "1"},
               {"txt.num == 12", "1"},
               {"neg.opt == -3", Undefined("neg.opt")},
               {"missing", Undefined("missing")},

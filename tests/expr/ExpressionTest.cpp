@@ -2,6 +2,7 @@
 
 #include "platform/Error.h"
 #include "tests/expr/FakeProjectFlags.h"
+#include "tests/support/ExceptionText.h"
 
 #include <gtest/gtest.h>
 
@@ -11,12 +12,7 @@ namespace {
 
 std::string ErrorOf(const char* text)
 {
-    try {
-        TExpression().EvalBoolExpr(text);
-    } catch (const tw::Error& error) {
-        return error.what();
-    }
-    return "(no error)";
+    return twtest::ExceptionText([&] { Expression().EvalBoolExpr(text); });
 }
 
 TEST(Expression, Values)
@@ -42,8 +38,9 @@ TEST(Expression, Values)
         {"1e > 29", true},       {"b > a", true},
         {"not (1 > 2)", true},   {"((t))", true},
     };
+    // The program's one evaluator serves every condition in turn.
     for (const Case& c : cases)
-        EXPECT_EQ(TExpression().EvalBoolExpr(c.text), c.expected) << c.text;
+        EXPECT_EQ(Expression().EvalBoolExpr(c.text), c.expected) << c.text;
 }
 
 TEST(Expression, ProjectFlags)

@@ -1,8 +1,8 @@
 #include "expr/Xmltree_utils.h"
 
 #include "core/Treestream.h"
-#include "platform/Error.h"
 #include "tests/expr/FakeEventGrids.h"
+#include "tests/support/ExceptionText.h"
 
 #include <gtest/gtest.h>
 
@@ -10,17 +10,7 @@
 
 namespace {
 
-// The message of the fault the call raised, or "" when it raised none.
-template <class Call>
-std::string FaultOf(Call call)
-{
-    try {
-        call();
-    } catch (const tw::Error& error) {
-        return error.what();
-    }
-    return {};
-}
+using twtest::ExceptionText;
 
 ::testing::AssertionResult IsFault(const std::string& message, const std::string& operation, const std::string& detail)
 {
@@ -99,7 +89,7 @@ TEST_F(XmltreeEvents, BadEventListEntriesAreFaults)
         {" :a", "[E628] invalid numeric value : "},
     };
     for (const auto& c : cases) {
-        EXPECT_TRUE(IsFault(FaultOf([&] { utils.GetSubStrInList(c.list, 1); }), "GetSubStrInList", c.detail)) << c.list;
+        EXPECT_TRUE(IsFault(ExceptionText([&] { utils.GetSubStrInList(c.list, 1); }), "GetSubStrInList", c.detail)) << c.list;
         EXPECT_EQ(utils.MessageText(), c.detail);
     }
 }
@@ -147,7 +137,7 @@ TEST_F(XmltreeEvents, LookupFaultsNameWhatIsMissing)
         {"grid1/opt1/colZ = %0", "GetDefaultValueFrom2DimObject", "[E511] cannot get default value : grid1/opt1/colZ"},
     };
     for (const auto& c : cases) {
-        EXPECT_TRUE(IsFault(FaultOf([&] { Assign(c.statement); }), c.operation, c.detail)) << c.statement;
+        EXPECT_TRUE(IsFault(ExceptionText([&] { Assign(c.statement); }), c.operation, c.detail)) << c.statement;
         EXPECT_EQ(utils.MessageText(), c.detail);
     }
     EXPECT_EQ(utils.LastError(), "nogrid/x is not found !");
@@ -160,7 +150,7 @@ TEST_F(XmltreeEvents, AssignmentWithoutEqualsIsNotAssigned)
     EXPECT_FALSE(Assign("grid1/opt1/colA High"));
     EXPECT_EQ(utils.LastError(), "Option[opt1].List[lvl].post_select_events(grid1/opt1/colA High)  is not assigned");
     utils.Stream = nullptr;
-    EXPECT_TRUE(IsFault(FaultOf([&] { Assign("grid1/opt1/colA = High"); }), "Do_PosSelEvt_2dim_bind_list_Assign",
+    EXPECT_TRUE(IsFault(ExceptionText([&] { Assign("grid1/opt1/colA = High"); }), "Do_PosSelEvt_2dim_bind_list_Assign",
                         "grid1/opt1 is not found !"));
 }
 
@@ -242,7 +232,7 @@ TEST_F(XmltreeEvents, CategoryOptionsRunTheListFrameDialect)
 
     EXPECT_TRUE(utils.Do_PosSelEvt_ListFrame("mode", "  ", 1));
     EXPECT_EQ(utils.MessageText(), "[E655] no Post-Select Statement ");
-    EXPECT_TRUE(IsFault(FaultOf([&] { utils.Do_PosSelEvt_ListFrame("mode", "z:b", 1); }), "GetSubStrInList",
+    EXPECT_TRUE(IsFault(ExceptionText([&] { utils.Do_PosSelEvt_ListFrame("mode", "z:b", 1); }), "GetSubStrInList",
                         "[E628] invalid numeric value : z"));
 }
 
@@ -281,8 +271,8 @@ TEST_F(BindListValues, NamesNoListHoldsAreUndefined)
         {"grid1/opt1/colR == fast", "fast"},     {"grid1/radio1/r0 == fast", "fast"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(FaultOf([&] { Eval(c.text); }), Undefined(c.token)) << c.text;
-    EXPECT_EQ(FaultOf([] {
+        EXPECT_EQ(ExceptionText([&] { Eval(c.text); }), Undefined(c.token)) << c.text;
+    EXPECT_EQ(ExceptionText([] {
                   TDynaExpr engine;
                   engine.EvalBoolExpr("fast == 1");
               }),
@@ -293,7 +283,7 @@ TEST_F(BindListValues, AFailedLookupLeavesAnEmptyList)
 {
     FakeEventOption& opt1 = Option("grid1/opt1");
     opt1.Columns[1].BindName = "gears";
-    EXPECT_FALSE(FaultOf([&] { Eval("grid1/opt1/colB == fast"); }).empty());
+    EXPECT_NE(ExceptionText([&] { Eval("grid1/opt1/colB == fast"); }), twtest::NoException);
     ASSERT_EQ(opt1.Lists.count("gears"), 1u);
     EXPECT_TRUE(opt1.Lists["gears"].Items.empty());
 }

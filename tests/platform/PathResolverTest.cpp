@@ -50,3 +50,17 @@ TEST_F(PathResolverTest, PrefersTheExactName)
     twtest::WriteFileBytes(env.ProgramFolder() / "Sys" / "a.txt", "y");
     EXPECT_EQ(platform::ResolvePath("Sys\\a.txt"), env.ProgramFolder() / "Sys/a.txt");
 }
+
+TEST_F(PathResolverTest, ClimbsOutOfAProgramFolderWrittenWithATrailingSeparator)
+{
+    const auto base = env.ProgramFolder();
+    const twtest::ScopedEnv home("TONEWRIGHT_HOME", base.string() + "/");
+    EXPECT_EQ(platform::ResolvePath("..\\" + base.filename().string() + "\\sys"), base / "SYS");
+    EXPECT_EQ(platform::ResolvePathFrom(base / "SYS" / "", ".."), base);
+}
+
+TEST_F(PathResolverTest, MatchesNoNameByAnOverlongSpelling)
+{
+    twtest::WriteFileBytes(env.ProgramFolder() / "a", "x");
+    EXPECT_EQ(platform::ResolvePath("\xC1\x81"), env.ProgramFolder() / "\xC1\x81");
+}

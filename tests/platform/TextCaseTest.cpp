@@ -14,10 +14,15 @@ TEST(TextCase, FoldsAsciiAndUnicodeLetters)
     EXPECT_EQ(FoldCase("中文"), "中文");
 }
 
-TEST(TextCase, KeepsInvalidUtf8Bytes)
+TEST(TextCase, KeepsBadUtf8BytesThatMatchOnlyThemselves)
 {
     const std::string broken = std::string("A\xC3") + "B\xFF";
     EXPECT_EQ(FoldCase(broken), std::string("a\xC3") + "b\xFF");
+    // Overlong forms and encoded surrogates are not the letters they spell.
+    EXPECT_EQ(FoldCase("\xC1\x81"), "\xC1\x81");
+    EXPECT_FALSE(SameTextIgnoreCase("\xC1\x81", "a"));
+    EXPECT_FALSE(SameTextIgnoreCase("\xE0\x81\x81", "A"));
+    EXPECT_TRUE(SameTextIgnoreCase("\xC1\x81x", "\xC1\x81X"));
 }
 
 TEST(TextCase, ComparesInFoldedCodeUnitOrder)

@@ -1,6 +1,7 @@
 #include "project/Coder.h"
 
 #include "platform/Error.h"
+#include "tests/support/ExceptionText.h"
 
 #include <gtest/gtest.h>
 
@@ -172,12 +173,8 @@ TEST_F(CoderStore, StoreNodeRefusesBadShiftsAndAddresses)
 TEST_F(CoderStore, MaskWiderThanThirtyTwoBitsRaises)
 {
     for (const auto& [shift, mask] : {std::pair<int, std::uint64_t>{4, 0xFFFFFFFF}, {0, 0x100000000}, {31, std::uint64_t{1} << 40}, {31, std::uint64_t{1} << 33}}) {
-        try {
-            coder.SaveToROM_StoreNode(0, shift, 1, mask);
-            ADD_FAILURE() << "no exception for shift " << shift;
-        } catch (const tw::Error& error) {
-            EXPECT_STREQ(error.what(), "SaveToROM_StoreNode() out of data type ! ");
-        }
+        EXPECT_EQ(twtest::ExceptionText([&] { coder.SaveToROM_StoreNode(0, shift, 1, mask); }), "SaveToROM_StoreNode() out of data type ! ")
+            << "shift " << shift;
     }
     EXPECT_THROW(Store("0,0x1FFFFFFFF,0", 1), tw::Error);
     ExpectUntouched();

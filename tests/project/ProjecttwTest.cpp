@@ -4,8 +4,8 @@
 #include "core/Global.h"
 #include "core/Treestream.h"
 #include "expr/ProjectFlagSource.h"
-#include "platform/Error.h"
 #include "tests/project/SentenceFixture.h"
+#include "tests/support/ExceptionText.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -17,15 +17,7 @@ namespace {
 
 using twtest::SentenceProject;
 
-std::string ErrorOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const tw::Error& e) {
-        return e.what();
-    }
-    return {};
-}
+using twtest::ExceptionText;
 
 TEST(Projecttw, Mp3FlagFollowsTheMp3FolderAtConstruction)
 {
@@ -118,7 +110,7 @@ TEST(Projecttw, SetBodyResetsOnlyForAnotherNameOutsideALoad)
     EXPECT_EQ(p.sounds.DefaultEncoder, 3);
     EXPECT_EQ(p.Trigger().Count(), 1);
 
-    EXPECT_EQ(ErrorOf([&] { p.project.SetBody("N9"); }), "[X] body name not found in IcTable : N9");
+    EXPECT_EQ(ExceptionText([&] { p.project.SetBody("N9"); }), "[X] body name not found in IcTable : N9");
     EXPECT_EQ(p.project.ChipId(), 0) << "the reset came first";
 }
 
@@ -178,8 +170,8 @@ TEST(Projecttw, PinsAndOptionBytes)
     EXPECT_EQ(project.PinConfig[3], 5);
     EXPECT_TRUE(project.Modified());
     for (const auto& [pin, mode] : std::vector<std::pair<int, int>>{{-1, 0}, {8, 0}, {0, 6}, {0, -1}})
-        EXPECT_EQ(ErrorOf([&] { project.SetTgMode(pin, mode); }), "TProjectTW::SetTgMode()") << pin << " " << mode;
-    EXPECT_EQ(ErrorOf([&] { project.GetTgMode(8); }), "TProjectTW::GetTgMode()");
+        EXPECT_EQ(ExceptionText([&] { project.SetTgMode(pin, mode); }), "TProjectTW::SetTgMode()") << pin << " " << mode;
+    EXPECT_EQ(ExceptionText([&] { project.GetTgMode(8); }), "TProjectTW::GetTgMode()");
 
     project.MsbFirst = true;
     EXPECT_EQ(project.GetOptSet(0), 7);
@@ -194,7 +186,7 @@ TEST(Projecttw, PinsAndOptionBytes)
     EXPECT_EQ(project.GetOptSet(1), 0xF0);
     EXPECT_EQ(project.GetOptSet(2), 0x0A);
     EXPECT_EQ(project.GetOptSet(3), 5);
-    EXPECT_EQ(ErrorOf([&] { project.GetOptSet(4); }), "TProjectTW::GetOptSet() not ready !");
+    EXPECT_EQ(ExceptionText([&] { project.GetOptSet(4); }), "TProjectTW::GetOptSet() not ready !");
 }
 
 TEST(Projecttw, SwitchesAndModifiedFlag)
@@ -207,7 +199,7 @@ TEST(Projecttw, SwitchesAndModifiedFlag)
     project.FilterTrimMute = true;
     EXPECT_TRUE(project.GetFilterSwitch("TrimMute"));
     EXPECT_FALSE(project.GetFilterSwitch("QualityEnhanced"));
-    EXPECT_EQ(ErrorOf([&] { project.SetModified(false); }), "TProjectTW::SetModified(false) not allowed ");
+    EXPECT_EQ(ExceptionText([&] { project.SetModified(false); }), "TProjectTW::SetModified(false) not allowed ");
     project.SetModified(true);
     EXPECT_TRUE(project.Modified());
 }

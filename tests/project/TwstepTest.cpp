@@ -2,6 +2,7 @@
 
 #include "core/MemoryStream.h"
 #include "platform/Error.h"
+#include "tests/support/ExceptionText.h"
 
 #include <gtest/gtest.h>
 
@@ -186,12 +187,7 @@ TEST(Twstep, WritingFaultsRaiseTheirTexts)
         p.sounds.AddSound("a.wav", c.encType);
         TTwGroup& group = p.Sentence(c.text);
         p.LinkSections();
-        try {
-            p.Image(group);
-            ADD_FAILURE() << c.text;
-        } catch (const tw::Error& e) {
-            EXPECT_STREQ(e.what(), c.fault);
-        }
+        EXPECT_EQ(twtest::ExceptionText([&] { p.Image(group); }), c.fault) << c.text;
     }
 }
 
@@ -200,12 +196,7 @@ TEST(Twstep, CustomStepOnN2HasNoSize)
     SentenceProject p("N2KW8Re");
     p.project.CstStepProfile().ParseLine(kProfile);
     TTwGroup& group = p.Sentence("<chime>");
-    try {
-        group.GetByteCnt();
-        ADD_FAILURE();
-    } catch (const tw::Error& e) {
-        EXPECT_STREQ(e.what(), "TTwStep::GetByteCnt() not ready !");
-    }
+    EXPECT_EQ(twtest::ExceptionText([&] { group.GetByteCnt(); }), "TTwStep::GetByteCnt() not ready !");
 }
 
 TEST(Twstep, StepsOutsideAProjectHaveNoChip)
@@ -216,24 +207,9 @@ TEST(Twstep, StepsOutsideAProjectHaveNoChip)
     std::int32_t a = 0;
     std::int32_t b = 0;
     EXPECT_THROW(group.GetStep(0)->GetByteCnt(), tw::Error);
-    try {
-        group.GetStep(0)->WriteToROM(image, a, b);
-        ADD_FAILURE();
-    } catch (const tw::Error& e) {
-        EXPECT_STREQ(e.what(), "TTwStep::WriteToROM() not ready");
-    }
-    try {
-        group.WriteToROM(image, a, b);
-        ADD_FAILURE();
-    } catch (const tw::Error& e) {
-        EXPECT_STREQ(e.what(), "TTwGroup::WriteToROM() not ready");
-    }
-    try {
-        group.GetStep(0)->SetCmdType(TTwStep::CmdPlay);
-        ADD_FAILURE();
-    } catch (const tw::Error& e) {
-        EXPECT_STREQ(e.what(), "TTwStep::SetCmdType()");
-    }
+    EXPECT_EQ(twtest::ExceptionText([&] { group.GetStep(0)->WriteToROM(image, a, b); }), "TTwStep::WriteToROM() not ready");
+    EXPECT_EQ(twtest::ExceptionText([&] { group.WriteToROM(image, a, b); }), "TTwGroup::WriteToROM() not ready");
+    EXPECT_EQ(twtest::ExceptionText([&] { group.GetStep(0)->SetCmdType(TTwStep::CmdPlay); }), "TTwStep::SetCmdType()");
 }
 
 TEST(Twstep, LoopEndCarriesTheLoopBodySize)
@@ -304,12 +280,7 @@ TEST(Twstep, CustomStepWhoseDefinitionVanished)
     p.project.CstStepProfile().Clear();
     EXPECT_EQ(p.Check(group), 1);
     EXPECT_EQ(p.messages, std::vector<std::string>{"Sentence(0).Step(0) mapping error of customized step-id : <chime> "});
-    try {
-        p.Image(group);
-        ADD_FAILURE();
-    } catch (const tw::Error& e) {
-        EXPECT_STREQ(e.what(), "TTwStep::GetCodeDWord_CstStepId() null CstStepId ");
-    }
+    EXPECT_EQ(twtest::ExceptionText([&] { p.Image(group); }), "TTwStep::GetCodeDWord_CstStepId() null CstStepId ");
 }
 
 TEST(Twstep, VoiceNamesAreReplacedAndLinkedIgnoringCase)

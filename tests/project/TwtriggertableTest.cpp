@@ -3,7 +3,7 @@
 #include "core/Htmlfile.h"
 #include "core/Logfile.h"
 #include "core/Treestream.h"
-#include "platform/Error.h"
+#include "tests/support/ExceptionText.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -84,12 +84,7 @@ TEST(Twtriggertable, CountCheckNeedsAChipAndATrigger)
     EXPECT_EQ(p.project.TriggerTable().CheckAnyStep(), 0);
 
     p.project.ResetProject();
-    try {
-        p.project.TriggerTable().Check_GroupCount();
-        ADD_FAILURE();
-    } catch (const tw::Error& e) {
-        EXPECT_STREQ(e.what(), "TTwTriggerTable::Check_GroupCount() not ready !");
-    }
+    EXPECT_EQ(twtest::ExceptionText([&] { p.project.TriggerTable().Check_GroupCount(); }), "TTwTriggerTable::Check_GroupCount() not ready !");
 }
 
 TEST(Twtriggertable, EmptySentencesAndNoStepAtAll)

@@ -1,5 +1,6 @@
 #include "sbcenc/program/WaveFileFormat.h"
 #include "tests/sbcenc/WaveBytes.h"
+#include "tests/support/ExceptionText.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -97,12 +98,8 @@ TEST_F(WaveFileFormatTest, FileWithoutDataFailsSilently)
 TEST_F(WaveFileFormatTest, DemandOfOtherKindsIsNotReady)
 {
     twtest::WriteFileBytes(dir / "w.wav", MonoWave16(16000, {1, 2}));
-    try {
-        wave.LoadFromFile((dir / "w.wav").string(), static_cast<int>(TPcmKind::PcmU8));
-        FAIL() << "no exception";
-    } catch (const std::exception& error) {
-        EXPECT_STREQ(error.what(), "ConvertPcmToPcmU8() not ready !");
-    }
+    EXPECT_EQ(twtest::ExceptionText<std::exception>([&] { wave.LoadFromFile((dir / "w.wav").string(), static_cast<int>(TPcmKind::PcmU8)); }),
+              "ConvertPcmToPcmU8() not ready !");
     EXPECT_EQ(wave.PcmS16Data().GetSize(), 0);
 }
 
