@@ -11,12 +11,12 @@
 
 namespace {
 
-const std::string kAppFolder = "Sys\\xml\\app.";
-const std::string kAppExtension = ".exm";
-const std::string kFileNotFoundKey = "err_file_not_found";
-const std::string kFileNotFoundDefault = "file not found";
-const std::string kRootNotFound = "[E109] root of Xf_App mismatched or not found : ";
-const std::string kInvalidProjectInfo = "System Error !  invalid project info.";
+constexpr const char* kAppFolder = "Sys\\xml\\app.";
+constexpr const char* kAppExtension = ".exm";
+constexpr const char* kFileNotFoundKey = "err_file_not_found";
+constexpr const char* kFileNotFoundDefault = "file not found";
+constexpr const char* kRootNotFound = "[E109] root of Xf_App mismatched or not found : ";
+constexpr const char* kInvalidProjectInfo = "System Error !  invalid project info.";
 
 bool FileExists(std::string_view path)
 {

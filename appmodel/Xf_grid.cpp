@@ -1,6 +1,8 @@
 #include "appmodel/Xf_grid.h"
 
-#include "appmodel/Xf_gridtext.h"
+#include "appmodel/Xf_utils.h"
+#include "appmodel/detail/Xf_grid_messages.h"
+#include "appmodel/detail/Xf_gridtext.h"
 #include "core/Dbg.h"
 #include "core/Msgbook.h"
 #include "core/Treestream.h"
@@ -14,39 +16,11 @@ using gridtext::CaptionAt;
 using gridtext::Property;
 using gridtext::Split;
 using gridtext::Trimmed;
+using namespace gridmsg;
 
 namespace {
 
 constexpr std::int32_t kOptionNodeValue = 65535;
-constexpr const char* kGridNotFound = "[X] grid not found : ";
-constexpr const char* kTypeNotReadyHead = "TXf_Grid::Parse_Grid(";
-constexpr const char* kNotReadyTail = ") not ready !";
-
-constexpr const char* kNonameExpr = ": has a noname expr !";
-constexpr const char* kExprUndefined = ".expr is undefined !";
-
-constexpr const char* kFlagsColCnt = ": ColCnt <=0 !";
-constexpr const char* kColCntTooLarge = ": ColCnt > 4096 !";
-constexpr const char* kRowTooLarge = ": row > 4096 !";
-constexpr const char* kNullXnode = ": null xnode !";
-constexpr const char* kNullColumnName = ": has null column name !";
-constexpr const char* kInvalidColIdx = ": invalid col-idx !";
-constexpr const char* kInvalidPolarity = ": invalid polarity !";
-constexpr const char* kStoreInvalidFormat = "].store : invalid format ";
-constexpr const char* kNotNumerical = "] : not numerical value (";
-constexpr const char* kShiftOutOfRange = "] : shift out of range (";
-
-constexpr const char* kCheckedListCount = ": bit.checked.cnt <> bit.list.cnt !";
-constexpr const char* kListStoreCount = ": bit.list.cnt <> bit.store.cnt !";
-constexpr const char* kInvalidChecked = "] : invalid number !";
-constexpr const char* kBitListFormat1 = "] : invalid format(1) !";
-constexpr const char* kBitListFormat2 = "] : invalid format(2) !";
-constexpr const char* kShouldBe4Items = "] : should be 4 items !";
-constexpr const char* kFlagNotNumerical = "] : not numerical value ! ";
-constexpr const char* kFlagShiftOutOfRange = "] : shift out of range ! ";
-constexpr const char* kCaptionCount = ": list.cnt <> BitList.Cnt !";
-
-constexpr const char* kTraceFormat = "%s: addr = 0x%04X, mask=%04X, shift=%d, default=%d, visible =%s, Lock =%s";
 
 constexpr int kShiftItem = 2;
 
@@ -244,7 +218,7 @@ void TXf_Grid::Parse_Grid()
         option.Order = property("order");
         option.Reflect = property("reflect");
         option.Row = property("row");
-        if (!option.Row.empty() && ParseNumber(option.Row) > MaxCount)
+        if (!option.Row.empty() && ParseDescNumber(option.Row) > MaxCount)
             Report(node.GetPath() + kRowTooLarge);
         option.VisibleCondition = property("visible").empty() ? property("display") : property("visible");
         option.Visible = option.VisibleCondition.empty() || option.VisibleCondition == "true";
@@ -259,18 +233,18 @@ void TXf_Grid::Parse_Grid()
             Parse_FlagType(option, node);
         } else if (option.Type == "flags") {
             option.ColumnCaptions = MsgText(key + ".list", "");
-            option.Count = ParseNumber(property("count"));
+            option.Count = ParseDescNumber(property("count"));
             Parse_FlagsType(option, node);
         } else if (option.Type == "2dim") {
-            option.Count = ParseNumber(property("count"));
-            option.MaxCol = ParseNumber(property("max_col"));
+            option.Count = ParseDescNumber(property("count"));
+            option.MaxCol = ParseDescNumber(property("max_col"));
             option.ColumnCaptions = MsgText(key + ".list", "");
             Parse_2DimType(option, node);
         } else if (option.Type == "radio_group") {
-            option.Count = ParseNumber(property("count"));
+            option.Count = ParseDescNumber(property("count"));
             Parse_RadioGroupType(option, node);
         } else {
-            throw tw::Error(kTypeNotReadyHead + option.Type + kNotReadyTail);
+            throw tw::Error(kParseNotReadyHead + option.Type + kNotReadyTail);
         }
         Options.push_back(std::move(option));
     }
@@ -316,9 +290,9 @@ TBitItem* TXf_Grid::CountedColumn(TGridOptionItem& option, const std::string& pa
         Report(path + kNullColumnName);
         return nullptr;
     }
-    const std::int32_t index = ParseNumber(Property(properties, "col"));
+    const std::int32_t index = ParseDescNumber(Property(properties, "col"));
     if (index < 0 || index >= option.Count) {
-        Report(path + kInvalidColIdx);
+        Report(path + kFlagsInvalidColIdx);
         return nullptr;
     }
     return &SetUpColumn(option, index, name, captions);
@@ -372,7 +346,7 @@ void TXf_Grid::Parse_FlagsType(TGridOptionItem& option, TTreeStream& node)
         const std::string& polarityText = Property(properties, "polarity");
         if (polarityText.empty())
             continue;
-        const std::int32_t polarity = ParseNumber(polarityText);
+        const std::int32_t polarity = ParseDescNumber(polarityText);
         if (polarity != 0 && polarity != 1) {
             Report(path + kInvalidPolarity);
             continue;
@@ -397,7 +371,7 @@ void TXf_Grid::Parse_FlagsType(TGridOptionItem& option, TTreeStream& node)
         for (std::string& item : items)
             item = Trimmed(item);
         for (std::size_t i = 0; i < 4; ++i) {
-            const std::int32_t value = ParseNumber(items[i]);
+            const std::int32_t value = ParseDescNumber(items[i]);
             if (value < 0) {
                 Report(flagPrefix + "].store[" + std::to_string(i) + kNotNumerical + items[i] + ")");
                 continue;
@@ -438,7 +412,7 @@ void TXf_Grid::Parse_FlagType(TGridOptionItem& option, TTreeStream& node)
     option.Columns.resize(checked.size());
     for (std::size_t j = 0; j < checked.size(); ++j) {
         TBitItem& column = option.Columns[j];
-        column.State = ParseNumber(checked[j]);
+        column.State = ParseDescNumber(checked[j]);
         if (column.State != 0 && column.State != 1)
             Report(path + ".bit.checked[" + std::to_string(j) + kInvalidChecked);
     }
@@ -452,7 +426,7 @@ void TXf_Grid::Parse_FlagType(TGridOptionItem& option, TTreeStream& node)
         TBitItem& column = option.Columns[k];
         column.Name = list[k].substr(colon + 1);
         column.Text = column.Name;
-        const std::int32_t index = ParseNumber(std::string_view(list[k]).substr(0, colon));
+        const std::int32_t index = ParseDescNumber(std::string_view(list[k]).substr(0, colon));
         if (index < 0)
             Report(prefix + kBitListFormat2);
         else
@@ -468,7 +442,7 @@ void TXf_Grid::Parse_FlagType(TGridOptionItem& option, TTreeStream& node)
         TBitItem& column = option.Columns[m];
         for (std::size_t i = 0; i < items.size(); ++i) {
             const std::string item = Trimmed(items[i]);
-            const std::int32_t value = ParseNumber(item);
+            const std::int32_t value = ParseDescNumber(item);
             if (value < 0) {
                 Report(prefix + "][" + std::to_string(i) + kFlagNotNumerical + item);
                 continue;

@@ -2,7 +2,8 @@
 
 #include "appmodel/Xf_grid.h"
 
-#include "appmodel/Xf_gridtext.h"
+#include "appmodel/detail/Xf_grid_messages.h"
+#include "appmodel/detail/Xf_gridtext.h"
 #include "appmodel/Xf_utils.h"
 #include "core/Msgbook.h"
 #include "core/Treestream.h"
@@ -12,43 +13,9 @@
 using gridtext::Property;
 using gridtext::Split;
 using gridtext::Trimmed;
+using namespace gridmsg;
 
 namespace {
-
-constexpr const char* kColCnt = ": ColCnt <= 0 !";
-constexpr const char* kMaxColTooLarge = ": max_col > 4096 !";
-constexpr const char* kNullXnode = ": null xnode !";
-constexpr const char* kNullColumnName = ": has null column name !";
-constexpr const char* kInvalidColIdx = ": invalid col-idx : ";
-constexpr const char* kColIdxAboveMax = ": col-idx > max_col : ";
-constexpr const char* kListFormat = "[E686] ";
-constexpr const char* kListFormatText = "].bind : invalid format(8) ";
-constexpr const char* kRangeFormat = "[E724] ";
-constexpr const char* kRangeFormatText = "].bind : invalid format(9) ";
-constexpr const char* kNotNumerical = "] : not numerical value (";
-constexpr const char* kShiftOutOfRange = "] : shift out of range (";
-constexpr const char* kBindTypeHead = "].bind_type(";
-constexpr const char* kBindTypeTail = ") not ready ";
-
-constexpr const char* kNonameList = ": has a noname list !";
-constexpr const char* kRangeMaxInvalid = ".max is invalid !";
-constexpr const char* kRangeMinInvalid = ".min is invalid !";
-constexpr const char* kRangeMinAboveMax = ".min > max !";
-
-constexpr const char* kInvalidItemCount = " : invalid item count !";
-constexpr const char* kColorsCount = ".colors.items.size != colors.item.count !";
-constexpr const char* kPostSelectInvalid = ".post_select_event invalid : ";
-constexpr const char* kSelectTooShort = ".select.items is less than expected count !";
-constexpr const char* kXslCount = ".select.xsl.cnt mismatched !";
-constexpr const char* kSelectFormat3 = "] invalid format(3) !";
-constexpr const char* kSelectFormat4 = "] invalid format(4) !";
-constexpr const char* kStoreCount = ".store.items.size  != store.item.count !";
-constexpr const char* kStoreFormat5 = "] invalid format(5) !";
-constexpr const char* kSelValueOutOfRange = "].SelValue out of range !";
-constexpr const char* kSelValueDuplicated = "].SelValue duplicated  !";
-constexpr const char* kOpListNotEven = "].OpList.cnt not even !";
-constexpr const char* kInvalidAddress = "] invalid address !";
-constexpr const char* kInvalidBitValue = "] invalid bit value !";
 
 constexpr std::size_t kListPieces = 5;
 constexpr std::size_t kListPiecesWithLock = 6;
@@ -93,9 +60,9 @@ void TXf_Grid::Parse_2DimType(TGridOptionItem& option, TTreeStream& node)
         const std::string col = Trimmed(Property(properties, "col"));
         if (col.empty())
             continue;
-        const std::int32_t index = ParseNumber(col);
+        const std::int32_t index = ParseDescNumber(col);
         if (index < 0) {
-            Report(path + kInvalidColIdx + col);
+            Report(path + kDimInvalidColIdx + col);
             continue;
         }
         if (index > option.MaxCol) {
@@ -128,9 +95,9 @@ void TXf_Grid::Parse_2DimBind(const std::string& path, const std::string& flagNa
     const bool listForm = isList && (pieces.size() == kListPieces || pieces.size() == kListPiecesWithLock);
     const bool rangeForm = isRange && pieces.size() == kRangePieces;
     if (isList && !listForm)
-        Report(kListFormat + prefix + kListFormatText + bindText);
+        Report(kListFormat + prefix + kBindFormat8 + bindText);
     if (isRange && !rangeForm)
-        Report(kRangeFormat + prefix + kRangeFormatText + bindText);
+        Report(kRangeFormat + prefix + kBindFormat9 + bindText);
     if (!listForm && !rangeForm) {
         Report(prefix + kBindTypeHead + column.BindType + kBindTypeTail);
         column.BoundFlag = false;
@@ -142,7 +109,7 @@ void TXf_Grid::Parse_2DimBind(const std::string& path, const std::string& flagNa
     const std::size_t last = listForm ? 3 : 5;
     for (std::size_t position = 2; position <= last; ++position) {
         const std::string piece = Trimmed(pieces[position]);
-        const std::int32_t value = ParseNumber(piece);
+        const std::int32_t value = ParseDescNumber(piece);
         if (value < 0) {
             Report(prefix + "].bind[" + Text(position) + kNotNumerical + piece + ")");
             continue;
@@ -179,8 +146,8 @@ void TXf_Grid::Parse_2DimRange(TGridOptionItem& option, TTreeStream& node)
     option.Ranges.clear();
     for (const auto& [name, record] : records) {
         T2DimRangeObject& range = option.Ranges[name];
-        const std::int32_t max = ParseNumber(Property(record, "max"));
-        const std::int32_t min = ParseNumber(Property(record, "min"));
+        const std::int32_t max = ParseDescNumber(Property(record, "max"));
+        const std::int32_t min = ParseDescNumber(Property(record, "min"));
         const std::string prefix = path + "." + name;
         if (max < 0)
             Report(prefix + kRangeMaxInvalid);
@@ -209,7 +176,7 @@ void TXf_Grid::Parse_2DimList(TGridOptionItem& option, TTreeStream& node)
         const std::string prefix = path + "." + name;
         T2DimListObject& list = option.Lists[name];
         list.Name = name;
-        const std::int32_t count = ParseNumber(Property(record, "count"));
+        const std::int32_t count = ParseDescNumber(Property(record, "count"));
         if (count < 0 || count > MaxCount) {
             list.ItemCount = 0;
             Report(prefix + kInvalidItemCount);
@@ -235,7 +202,7 @@ void TXf_Grid::Parse_2DimList(TGridOptionItem& option, TTreeStream& node)
             const std::string entry = Trimmed(piece);
             const auto colon = entry.find(':');
             const std::string rest = colon == std::string::npos ? entry : entry.substr(colon + 1);
-            const std::int32_t position = colon == std::string::npos ? -1 : ParseNumber(Trimmed(entry.substr(0, colon)));
+            const std::int32_t position = colon == std::string::npos ? -1 : ParseDescNumber(Trimmed(entry.substr(0, colon)));
             if (position < 0 || static_cast<std::size_t>(position) >= itemCount) {
                 Report(prefix + kPostSelectInvalid + rest);
                 continue;
@@ -261,7 +228,7 @@ void TXf_Grid::Parse_2DimList(TGridOptionItem& option, TTreeStream& node)
                 Report(prefix + ".select[" + Text(i) + kSelectFormat3);
                 continue;
             }
-            const std::int32_t value = ParseNumber(std::string_view(selects[i]).substr(0, colon));
+            const std::int32_t value = ParseDescNumber(std::string_view(selects[i]).substr(0, colon));
             if (value < 0 || value >= count) {
                 Report(prefix + ".select[" + Text(i) + kSelectFormat4);
                 continue;
@@ -278,7 +245,7 @@ void TXf_Grid::Parse_2DimList(TGridOptionItem& option, TTreeStream& node)
         list.StoreText = Property(record, "store");
         const std::vector<std::string> stores = Split(list.StoreText, "|");
         if (stores.size() != itemCount) {
-            Report(prefix + kStoreCount);
+            Report(prefix + kDimStoreCount);
             continue;
         }
         Parse_2DimStore(list, prefix, stores);
@@ -295,7 +262,7 @@ void TXf_Grid::Parse_2DimStore(T2DimListObject& list, const std::string& prefix,
             Report(entryPrefix + kStoreFormat5);
             continue;
         }
-        const std::int32_t selection = ParseNumber(Trimmed(std::string_view(entries[m]).substr(0, colon)));
+        const std::int32_t selection = ParseDescNumber(Trimmed(std::string_view(entries[m]).substr(0, colon)));
         if (selection < 0 || static_cast<std::size_t>(selection) >= list.StoreItems.size()) {
             Report(entryPrefix + kSelValueOutOfRange);
             continue;
@@ -312,7 +279,7 @@ void TXf_Grid::Parse_2DimStore(T2DimListObject& list, const std::string& prefix,
             continue;
         }
         for (std::size_t i = 0; i < tokens.size(); i += 2) {
-            const T2DimBitOp op{ParseNumber(tokens[i]), ParseNumber(tokens[i + 1])};
+            const T2DimBitOp op{ParseDescNumber(tokens[i]), ParseDescNumber(tokens[i + 1])};
             if (op.Address < 0)
                 Report(entryPrefix + "].OpList.items[" + Text(i) + kInvalidAddress);
             if (op.Value != 0 && op.Value != 1)

@@ -3,6 +3,7 @@
 
 #include "appmodel/Xf_grid.h"
 
+#include "appmodel/detail/Xf_grid_messages.h"
 #include "appmodel/Xf_utils.h"
 #include "core/Htmlfile.h"
 #include "core/Treestream.h"
@@ -16,18 +17,11 @@
 #include <cstdio>
 #include <numeric>
 
+using namespace gridmsg;
+
 namespace {
 
-constexpr const char* kControlSuffix = "_def_";
 constexpr std::int32_t kNoOrder = 9999;
-constexpr const char* kRedefinedFormat = "UI.Grid.Row[%d].Name = \"%s\"\n\n is redefined as \"%s\" ";
-constexpr const char* kRedefinedHead = "System Error ! { TXf_Grid::ConfirmTable_GenGridArray, 2745}\n\n";
-constexpr const char* kNullGridDef = "System Error ! { TXf_Grid::ConfirmTable_OnDrawCell, 2830}\n\nnull GridDef";
-constexpr const char* kTypeNotReadyHead = "System Error ! { TXf_Grid::ConfirmTable_OnDrawCell, 2851}\n\n";
-constexpr const char* kTypeNotReady = " type not ready : ";
-constexpr const char* kNoColumn = " . ";
-constexpr const char* kTicked = "[v]";
-constexpr const char* kUnticked = " ";
 
 std::int32_t OrderNumber(const TGridOptionItem& option)
 {
@@ -221,7 +215,7 @@ std::string TXf_Grid::ConfirmTable_OnDrawCell(const TCellTable& table, int colum
     if (type == "flags" || type == "flag")
         return ConfirmTable_FlagCellText(column - 1);
     ScratchText = kTypeNotReady + type;
-    throw tw::Error(kTypeNotReadyHead + ScratchText);
+    throw tw::Error(kDrawCellNotReadyHead + ScratchText);
 }
 
 std::string TXf_Grid::ConfirmTable_FlagCellText(int column)

@@ -2,7 +2,9 @@
 
 #include "appmodel/Xf_grid.h"
 
-#include "appmodel/Xf_gridtext.h"
+#include "appmodel/Xf_utils.h"
+#include "appmodel/detail/Xf_grid_messages.h"
+#include "appmodel/detail/Xf_gridtext.h"
 #include "core/Treestream.h"
 #include "core/Utilities.h"
 #include "expr/Dbgflags.h"
@@ -13,36 +15,9 @@
 using gridtext::Property;
 using gridtext::Split;
 using gridtext::Trimmed;
+using namespace gridmsg;
 
 namespace {
-
-constexpr const char* kColCnt = ": ColCnt <= 0 !";
-constexpr const char* kNullXnode = ": null xnode !";
-constexpr const char* kBindFormat = "].bind : invalid format(9) ";
-constexpr const char* kIndexInGroupId = "[E1990] ";
-constexpr const char* kIndexInGroup = "] invalid index in group !";
-
-constexpr const char* kNonameGroupId = "[E1375] ";
-constexpr const char* kNonameGroup = ": has a noname radio_group !";
-constexpr const char* kItemCountId = "[E1390] ";
-constexpr const char* kDefaultId = "[E1402] ";
-constexpr const char* kMaxValueId = "[E1422] ";
-constexpr const char* kInvalidHead = " : invalid \"";
-constexpr const char* kInvalidTail = "\" !";
-constexpr const char* kStoreCountId = "[E1439] ";
-constexpr const char* kStoreCount = ".value_store.cnt mismatched !";
-constexpr const char* kStoreFormat6Id = "[E1459] ";
-constexpr const char* kStoreFormat6 = "] invalid format(6) !";
-constexpr const char* kSelValueId = "[E1467] ";
-constexpr const char* kSelValueAboveMax = "].SelValue > max_value !";
-constexpr const char* kRedefinedId = "[E1486] ";
-constexpr const char* kRedefined = ") is redefined !";
-constexpr const char* kStoreFormat7Id = "[E1501] ";
-constexpr const char* kStoreFormat7 = ") invalid format(7) !";
-constexpr const char* kStoreAddress = ") invalid address !";
-constexpr const char* kDefaultHandlerHead = "default handler of ";
-constexpr const char* kDefaultHandlerTail = ".post_select_event has been defined ";
-constexpr const char* kPostSelectInvalid = ".post_select_event invalid : ";
 
 constexpr std::size_t kBindParts = 3;
 
@@ -77,7 +52,7 @@ void TXf_Grid::Parse_RadioGroupType(TGridOptionItem& option, TTreeStream& node)
         const std::string bind = Trimmed(Property(properties, "bind"));
         const std::vector<std::string> parts = Split(bind, " ,");
         if (!bind.empty() && parts.size() != kBindParts)
-            Report(prefix + kBindFormat + bind);
+            Report(prefix + kBindFormat9 + bind);
         if (parts.size() != kBindParts) {
             column.BoundFlag = false;
             column.ShowFlag = false;
@@ -88,7 +63,7 @@ void TXf_Grid::Parse_RadioGroupType(TGridOptionItem& option, TTreeStream& node)
         column.BindType = "group";
         column.BindName = parts[0];
         column.State = 1;
-        column.GroupIndex = ParseNumber(parts[1]);
+        column.GroupIndex = ParseDescNumber(parts[1]);
         if (column.GroupIndex <= 0) {
             Report(kIndexInGroupId, prefix + kIndexInGroup);
             continue;
@@ -110,13 +85,13 @@ void TXf_Grid::Parse_RadioGroups(TGridOptionItem& option, TTreeStream& node)
         const std::string prefix = path + "." + name;
         TRadioGroupObject& group = option.Groups[name];
         group.Name = name;
-        group.ItemCount = ParseNumber(Property(record, "item_count"));
+        group.ItemCount = ParseDescNumber(Property(record, "item_count"));
         if (group.ItemCount < 0) {
             group.ItemCount = 0;
             Report(kItemCountId, InvalidWord(prefix, "item_count"));
             continue;
         }
-        group.Default = ParseNumber(Property(record, "default"));
+        group.Default = ParseDescNumber(Property(record, "default"));
         if (group.Default < 0) {
             group.ItemCount = 0;
             Report(kDefaultId, InvalidWord(prefix, "default"));
@@ -129,7 +104,7 @@ void TXf_Grid::Parse_RadioGroups(TGridOptionItem& option, TTreeStream& node)
             if (!value.empty())
                 group.ForbiddenValues.push_back(std::move(value));
         }
-        group.MaxValue = ParseNumber(Property(record, "max_value"));
+        group.MaxValue = ParseDescNumber(Property(record, "max_value"));
         if (group.MaxValue < 0) {
             group.ItemCount = 0;
             Report(kMaxValueId, InvalidWord(prefix, "max_value"));
@@ -139,7 +114,7 @@ void TXf_Grid::Parse_RadioGroups(TGridOptionItem& option, TTreeStream& node)
         group.ValueStoreText = Property(record, "value_store");
         const std::vector<std::string> pieces = Split(group.ValueStoreText, "|");
         if (static_cast<std::int32_t>(pieces.size()) != group.ItemCount) {
-            Report(kStoreCountId, prefix + kStoreCount);
+            Report(kValueStoreCountId, prefix + kValueStoreCount);
             continue;
         }
         Parse_RadioValueStore(group, prefix, pieces, expr);
@@ -160,7 +135,7 @@ void TXf_Grid::Parse_RadioValueStore(TRadioGroupObject& group, const std::string
             continue;
         }
         const std::string selection = Trimmed(std::string_view(pieces[i]).substr(0, colon));
-        const std::int32_t value = ParseNumber(selection);
+        const std::int32_t value = ParseDescNumber(selection);
         const std::string rest = pieces[i].substr(colon + 1);
         if (value < 0 || value > group.MaxValue) {
             Report(kSelValueId, entryPrefix + kSelValueAboveMax);
@@ -177,7 +152,7 @@ void TXf_Grid::Parse_RadioValueStore(TRadioGroupObject& group, const std::string
             Report(kStoreFormat7Id, entryPrefix + "](" + selection + kStoreFormat7);
             continue;
         }
-        const std::int32_t address = ParseNumber(Trimmed(parts[0]));
+        const std::int32_t address = ParseDescNumber(Trimmed(parts[0]));
         if (address < 0) {
             Report(entryPrefix + "](" + selection + kStoreAddress);
             continue;
@@ -196,7 +171,7 @@ void TXf_Grid::Parse_RadioPostSelectEvents(const TGridOptionItem& option, const 
         const bool hasColon = colon != std::string::npos;
         const std::string key = hasColon ? Trimmed(entry.substr(0, colon)) : std::string();
         const std::string rest = hasColon ? entry.substr(colon + 1) : entry;
-        const std::int32_t selection = ParseNumber(key);
+        const std::int32_t selection = ParseDescNumber(key);
         if (hasColon && selection >= 0 && selection < option.Count)
             continue;
         if (key != "*") {

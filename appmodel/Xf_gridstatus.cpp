@@ -2,7 +2,8 @@
 
 #include "appmodel/Xf_grid.h"
 
-#include "appmodel/Xf_gridtext.h"
+#include "appmodel/detail/Xf_grid_messages.h"
+#include "appmodel/detail/Xf_gridtext.h"
 #include "core/Global.h"
 #include "core/Treestream.h"
 #include "expr/Dbgflags.h"
@@ -11,17 +12,10 @@
 #include "platform/Utf8.h"
 
 using gridtext::Trimmed;
+using namespace gridmsg;
 
 namespace {
 
-constexpr const char* kNotReadyTail = ")  not ready !";
-constexpr const char* kNotAvailable = "{E730} ";
-constexpr const char* kDynamicPrefix = "$text_list";
-constexpr const char* kSyntaxError = "syntax error of dynamic_text : ";
-constexpr const char* kInvalidReference = "invalid name of ref-option :";
-constexpr const char* kCategoryNotReady = "category not ready :";
-constexpr const char* kOptionNotReady = " [X] TXf_Grid::GetDynaTextOfOption(2570)\n option not ready :";
-constexpr const char* kTextListMissing = "$text_list(e99)";
 constexpr std::size_t kControlSuffixLength = 5;
 
 std::string Marker(int number)
@@ -65,7 +59,7 @@ bool TXf_Grid::FlagCol_GetStatus(TGridOptionItem& option, std::int32_t columnInd
         return locked;
     }
     if (option.Type != "flags" && option.Type != "2dim")
-        throw tw::Error("FlagCol_GetStatus(" + option.Type + kNotReadyTail);
+        throw tw::Error(kFlagStatusHead + option.Type + kStatusNotReadyTail);
     if (option.Type == "flags")
         locked = IsColumnLocked(option, *column);
     if (column->State < 0 || !IsColumnShown(option, *column)) {
@@ -81,7 +75,7 @@ bool TXf_Grid::DimCol_GetStatus(TGridOptionItem& option, std::int32_t columnInde
 {
     statusText.clear();
     if (option.Type != "2dim")
-        throw tw::Error("DimCol_GetStatus(" + option.Type + kNotReadyTail);
+        throw tw::Error(kDimStatusHead + option.Type + kStatusNotReadyTail);
     TBitItem* column = FindColumnForStatus(option, columnIndex);
     exists = column != nullptr;
     if (!column)
@@ -99,8 +93,8 @@ bool TXf_Grid::DimCol_GetStatus(TGridOptionItem& option, std::int32_t columnInde
             color = item->Color;
         } else {
             statusText = kNotAvailable;
-            ScratchText = kNotAvailable + Name + "/" + option.Name + " => " + column->Name + " => bind( " + column->BindName +
-                          ").List[" + std::to_string(value) + "] is not available !";
+            ScratchText = kNotAvailable + Name + "/" + option.Name + kNotAvailableColumn + column->Name + kNotAvailableBind +
+                          column->BindName + kNotAvailableItem + std::to_string(value) + kNotAvailableTail;
         }
         return IsColumnLocked(option, *column);
     }
@@ -112,14 +106,14 @@ bool TXf_Grid::DimCol_GetStatus(TGridOptionItem& option, std::int32_t columnInde
         exists = false;
         return false;
     }
-    throw tw::Error("DimCol_GetStatus(" + option.Type + ").bind(" + column->BindType + kNotReadyTail);
+    throw tw::Error(kDimStatusHead + option.Type + kStatusBindHead + column->BindType + kStatusNotReadyTail);
 }
 
 bool TXf_Grid::DimCol_CmpIdxOfRadioGroup(TGridOptionItem& option, std::int32_t columnIndex, bool& exists, std::string& statusText)
 {
     statusText.clear();
     if (option.Type != "radio_group")
-        throw tw::Error("DimCol_CmpIdxOfRadioGroup(" + option.Type + kNotReadyTail);
+        throw tw::Error(kRadioStatusHead + option.Type + kStatusNotReadyTail);
     exists = false;
     const TBitItem* column = option.FindColumn(columnIndex);
     if (!column)

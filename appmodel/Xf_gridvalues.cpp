@@ -2,7 +2,9 @@
 
 #include "appmodel/Xf_grid.h"
 
-#include "appmodel/Xf_gridtext.h"
+#include "appmodel/Xf_utils.h"
+#include "appmodel/detail/Xf_grid_messages.h"
+#include "appmodel/detail/Xf_gridtext.h"
 #include "core/Debugger.h"
 #include "core/ITwHeaderStore.h"
 #include "core/Treestream.h"
@@ -14,29 +16,11 @@
 
 using gridtext::Split;
 using gridtext::Trimmed;
+using namespace gridmsg;
 
 namespace {
 
-constexpr const char* kDefaultNotReadyHead = "TXf_Grid::LoadDefault_Grid(";
-constexpr const char* kPackNotReadyHead = "TXf_Grid::SaveToROM_Grid(";
-constexpr const char* kNotReadyTail = ") not ready !";
-constexpr const char* kFillInvalidHead = ".fill_default_values(";
-constexpr const char* kFillInvalidTail = ") is invalid !";
-constexpr const char* kCheckFormat = "%s : %d => %d\n";
-constexpr const char* kOptionNotFoundHead = "[E2259]  grid.option(";
-constexpr const char* kOptionNotFoundTail = ") not found !";
-constexpr const char* kBindNotReadyHead = "SaveToROM_2DimType(";
-constexpr const char* kListStoreViolation = "System Error ! list.store violation !";
-constexpr const char* kListValueNotFound = "System Error ! list.store cannot found selected value !";
-constexpr const char* kListShiftOutOfRange = "System Error ! list.shift out of range !";
-constexpr const char* kListOpInvalidHead = "System Error ! list.store.op_list.items[";
-constexpr const char* kListOpInvalidTail = "].value is invalid !";
-constexpr const char* kEmptyValueStore = "empty <value_store>";
-constexpr const char* kNoDefaultSpec = "<value_store> no default-spec";
-constexpr const char* kRadioEmptyValueStore = "radio_group has an empty <value_store>";
-
 constexpr std::uint64_t kRadioByteMask = 0xFF;
-constexpr const char* kIndexSuffix = ".index";
 
 std::uint64_t FieldMask(std::int32_t mask)
 {
@@ -63,7 +47,7 @@ void TXf_Grid::Parse_FillDefaultValues(TGridOptionItem& option, TTreeStream& nod
         std::int32_t numbers[4] = {-1, -1, -1, -1};
         bool valid = items.size() == 4;
         for (std::size_t i = 0; valid && i < 4; ++i) {
-            numbers[i] = ParseNumber(Trimmed(items[i]));
+            numbers[i] = ParseDescNumber(Trimmed(items[i]));
             valid = numbers[i] >= 0;
         }
         if (!valid) {

@@ -4,26 +4,17 @@
 #include "core/Simplescanner.h"
 #include "core/Treestream.h"
 #include "core/Utilities.h"
-#include "platform/Error.h"
 
 #include <vector>
 
 std::int32_t ParseDescNumber(std::string_view text)
 {
-    try {
-        return ParseNumber(text);
-    } catch (const tw::Error&) {
-        return -1;
-    }
+    return TryParseNumber(text).value_or(-1);
 }
 
 std::int64_t ParseDescNumber64(std::string_view text)
 {
-    try {
-        return ParseNumber64(text);
-    } catch (const tw::Error&) {
-        return -1;
-    }
+    return TryParseNumber64(text).value_or(-1);
 }
 
 std::string PropertyText(const TXmlTextMap& properties, const std::string& name)

@@ -9,11 +9,11 @@
 
 namespace {
 
-const std::string AppListFile = "Sys\\xml\\AppList.exm";
-const std::string AppListRoot = "AppList/";
-const std::string FileNotFoundKey = "err_file_not_found";
-const std::string FileNotFoundDefault = "file not found";
-const std::string MissingOrder = "[X] System Error ! AppId without order property ! : ";
+constexpr const char* kAppListFile = "Sys\\xml\\AppList.exm";
+constexpr const char* kAppListRoot = "AppList/";
+constexpr const char* kFileNotFoundKey = "err_file_not_found";
+constexpr const char* kFileNotFoundDefault = "file not found";
+constexpr const char* kMissingOrder = "[X] System Error ! AppId without order property ! : ";
 
 bool FileExists(const std::string& path)
 {
@@ -32,13 +32,13 @@ TXmlFile_AppId& AppIdList()
 bool TXmlFile_AppId::Load()
 {
     const std::string model = bodyName_ ? bodyName_() : std::string();
-    const std::string path = AppPath + AppListFile;
+    const std::string path = AppPath + kAppListFile;
     TXmlFile document;
     if (!FileExists(path) || !document.LoadFromFile(path)) {
-        lastError_ = "[X] " + SysMsgBook.Get(FileNotFoundKey, FileNotFoundDefault) + " :" + path;
+        lastError_ = "[X] " + SysMsgBook.Get(kFileNotFoundKey, kFileNotFoundDefault) + " :" + path;
         return false;
     }
-    document.MapNodes(AppListRoot + model, "app", programNodes_, "name");
+    document.MapNodes(kAppListRoot + model, "app", programNodes_, "name");
     items_.clear();
     return ReadItems(document);
 }
@@ -50,7 +50,7 @@ bool TXmlFile_AppId::ReadItems(const TXmlFile& document)
         document.MapChildTexts(node, props);
         const std::string& order = props["order"];
         if (order.empty()) {
-            lastError_ = MissingOrder + GetNodeKey(node);
+            lastError_ = kMissingOrder + GetNodeKey(node);
             return false;
         }
         items_[name] = TAppIdItem{name, props["id"], props["text"], StrToInt(order)};

@@ -7,12 +7,13 @@ function(tw_warnings target)
   endif()
 endfunction()
 
-# tw_library(name SOURCES ... [DEPS ...]) - one static library per subsystem folder.
+# tw_library(name SOURCES ... [DEPS ...] [PRIVATE_DEPS ...]) - one static library per subsystem
+# folder. PRIVATE_DEPS are used by its sources only: their headers do not reach its users.
 function(tw_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${TW_GENERATED_DIR})
-  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   tw_warnings(${name})
 endfunction()
 

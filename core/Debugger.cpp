@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr const char* PipeName = "MonPipe";
-constexpr const char* ConnectedFormat = "Client[ \" %s \" ].connected \n";
+constexpr const char* kPipeName = "MonPipe";
+constexpr const char* kConnectedFormat = "Client[ \" %s \" ].connected \n";
 constexpr auto RetryInterval = std::chrono::milliseconds(1000);
 constexpr std::size_t MessageBuffer = 1024;
 
@@ -29,9 +29,9 @@ std::string FormatMessage(const char* format, va_list arguments)
 std::filesystem::path MonitorPipePath()
 {
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && *runtime != '\0')
-        return std::filesystem::path(runtime) / PipeName;
+        return std::filesystem::path(runtime) / kPipeName;
     std::error_code error;
-    return std::filesystem::temp_directory_path(error) / PipeName;
+    return std::filesystem::temp_directory_path(error) / kPipeName;
 }
 
 TNpiDebugger::TNpiDebugger(std::filesystem::path pipePath, std::string appName)
@@ -58,7 +58,7 @@ void TNpiDebugger::Execute(std::stop_token stop)
             return;
     }
     connected_.store(true, std::memory_order_release);
-    Status(ConnectedFormat, appName_.c_str());
+    Status(kConnectedFormat, appName_.c_str());
     wake_.wait(lock, stop, [] { return false; });
 }
 

@@ -15,8 +15,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string RegistryWriteError = "Failed to write registry value ";
-const std::string FileOpenErrorText = "Cannot open file ";
+constexpr const char* kRegistryWriteError = "Failed to write registry value ";
+constexpr const char* kFileOpenErrorText = "Cannot open file ";
 
 struct FolderEntry {
     std::string name;
@@ -110,14 +110,14 @@ platform::RegistryStore OpenCompanyKey()
 void CheckWritten(bool written, const std::string& section, const std::string& ident)
 {
     if (!written)
-        throw tw::Error(RegistryWriteError + SectionKey(section) + "\\" + ident);
+        throw tw::Error(kRegistryWriteError + SectionKey(section) + "\\" + ident);
 }
 
 } // namespace
 
 tw::Error FileOpenError(std::string_view path, std::string_view reason)
 {
-    std::string text = FileOpenErrorText + "\"" + std::string(path) + "\".";
+    std::string text = kFileOpenErrorText + ("\"" + std::string(path) + "\".");
     if (!reason.empty())
         text += " " + std::string(reason);
     return tw::Error(text);

@@ -31,10 +31,10 @@ std::string BuildStamp;
 
 namespace {
 
-const char* const WorkFolder = "Sys\\Tmp\\";
-const char* const WorkFolderMask = "SYS\\TMP\\*.*";
-const char* const ProfileName = "config.pro";
-const char* const LanguageValue = "language";
+constexpr const char* kWorkFolder = "Sys\\Tmp\\";
+constexpr const char* kWorkFolderMask = "SYS\\TMP\\*.*";
+constexpr const char* kProfileName = "config.pro";
+constexpr const char* kLanguageValue = "language";
 constexpr int OptionTraceCategory = 4;
 
 TErrorBoxHandler& ErrorBoxHandler()
@@ -63,7 +63,7 @@ TGlobal::TGlobal()
     ProgramFolder = platform::ProgramFolder().string() + "/";
     AppPath = ProgramFolder;
     std::error_code error;
-    std::filesystem::create_directories(platform::ResolvePath(ProgramFolder + WorkFolder), error);
+    std::filesystem::create_directories(platform::ResolvePath(ProgramFolder + kWorkFolder), error);
     ClearTmpFolder();
 }
 
@@ -90,7 +90,7 @@ void TGlobal::BuildChipMap()
 void TGlobal::ReadGuiOptions()
 {
     SetTraceCategory(OptionTraceCategory);
-    CfgProfile.LoadFromFile(ProgramFolder + ProfileName);
+    CfgProfile.LoadFromFile(ProgramFolder + kProfileName);
     const auto readBool = [&](const char* key, bool& option) {
         option = ReadBoolOption(key, false);
         TraceOption(key, option ? "true" : "false");
@@ -135,18 +135,18 @@ TChipID TGlobal::GetChipId(std::string_view modelName) const
 
 std::string TGlobal::ReadLanguage() const
 {
-    return ReadRegString(AppName, LanguageValue, "");
+    return ReadRegString(AppName, kLanguageValue, "");
 }
 
 void TGlobal::WriteLanguage(std::string_view name) const
 {
-    WriteRegString(AppName, LanguageValue, name);
+    WriteRegString(AppName, kLanguageValue, name);
 }
 
 void TGlobal::ClearTmpFolder() const
 {
     std::vector<std::string> entries;
-    ListFolderEntries(ProgramFolder + WorkFolderMask, entries, FileAttribute::AnyFile);
+    ListFolderEntries(ProgramFolder + kWorkFolderMask, entries, FileAttribute::AnyFile);
     for (const std::string& entry : entries) {
         const auto path = platform::ResolvePath(entry);
         std::error_code error;

@@ -9,10 +9,10 @@
 
 namespace {
 
-const std::string InvalidRow = "System Error ! { THtmlFile::Add_TableRow, 83}\n\ninvalid table row of html : ";
-const std::string InvalidCell = "System Error ! { THtmlFile::Add_TableRow, 101}\n\ninvalid td-definition : ";
-const std::string NegativeSpan = "System Error ! { THtmlFile::GetSpan, 62}\n\ninvalid table span  : ";
-const std::string UnknownSpan = "System Error ! { THtmlFile::GetSpan, 67}\n\ninvalid table span  : ";
+constexpr const char* kInvalidRow = "System Error ! { THtmlFile::Add_TableRow, 83}\n\ninvalid table row of html : ";
+constexpr const char* kInvalidCell = "System Error ! { THtmlFile::Add_TableRow, 101}\n\ninvalid td-definition : ";
+constexpr const char* kNegativeSpan = "System Error ! { THtmlFile::GetSpan, 62}\n\ninvalid table span  : ";
+constexpr const char* kUnknownSpan = "System Error ! { THtmlFile::GetSpan, 67}\n\ninvalid table span  : ";
 
 std::string Quoted(std::string_view text)
 {
@@ -23,7 +23,7 @@ std::string Cell(std::string_view cell)
 {
     std::vector<std::string> fields;
     if (TokenizeToList(cell, fields, "|", "") != 3)
-        throw tw::Error(InvalidCell + std::string(cell));
+        throw tw::Error(kInvalidCell + std::string(cell));
     int columnSpan = 1;
     int rowSpan = 1;
     THtmlFile::GetSpan(fields[1], columnSpan, rowSpan);
@@ -54,7 +54,7 @@ void THtmlFile::Add_TableRow(std::string_view rowClass, std::string_view cells)
 {
     std::vector<std::string> cellTexts;
     if (TokenizeToList(cells, cellTexts, "#", "") == 0)
-        throw tw::Error(InvalidRow + std::string(cells));
+        throw tw::Error(kInvalidRow + std::string(cells));
     std::string line = rowClass.empty() ? "<tr>" : "<tr  class=" + Quoted(rowClass) + ">";
     for (const std::string& cell : cellTexts)
         line += Cell(cell);
@@ -79,12 +79,12 @@ void THtmlFile::GetSpan(std::string_view span, int& columnSpan, int& rowSpan)
     for (const std::string& token : tokens) {
         const std::int32_t number = ParseNumber(std::string_view(token).substr(1));
         if (number < 0)
-            throw tw::Error(NegativeSpan + token);
+            throw tw::Error(kNegativeSpan + token);
         if (token.front() == 'c')
             columnSpan = number;
         else if (token.front() == 'r')
             rowSpan = number;
         else
-            throw tw::Error(UnknownSpan + token);
+            throw tw::Error(kUnknownSpan + token);
     }
 }

@@ -21,22 +21,22 @@ namespace fs = std::filesystem;
 namespace {
 
 namespace Message {
-constexpr const char* GetSize = "[E0145] file off : ";
-constexpr const char* SetSize = "[E0219] file off : ";
-constexpr const char* SetSize64 = "[E0227] file off : ";
-constexpr const char* Read = "[E0153] file off : ";
-constexpr const char* ReadFully = "[E0161] file off : ";
-constexpr const char* Write = "[E0183] file off : ";
-constexpr const char* Seek = "[E0191] file off : ";
-constexpr const char* Seek64 = "[E0200] file off : ";
-constexpr const char* SetLength = "[E0236] file off : ";
-constexpr const char* GetPosition = "[E0244] file off : ";
-constexpr const char* SetPosition = "[E0252] file off : ";
-constexpr const char* GetByteRange = " TLargeFile::GetByte(676) out of range !";
-constexpr const char* SetByteRange = " TLargeFile::SetByte(697) out of range !";
-constexpr const char* StreamCreation = "[0135] ";
-constexpr const char* SaveFailed = "Cannot create file ";
-constexpr const char* CleanerLine = "AutoTmpFolderCleaner(): ";
+constexpr const char* kGetSize = "[E0145] file off : ";
+constexpr const char* kSetSize = "[E0219] file off : ";
+constexpr const char* kSetSize64 = "[E0227] file off : ";
+constexpr const char* kRead = "[E0153] file off : ";
+constexpr const char* kReadFully = "[E0161] file off : ";
+constexpr const char* kWrite = "[E0183] file off : ";
+constexpr const char* kSeek = "[E0191] file off : ";
+constexpr const char* kSeek64 = "[E0200] file off : ";
+constexpr const char* kSetLength = "[E0236] file off : ";
+constexpr const char* kGetPosition = "[E0244] file off : ";
+constexpr const char* kSetPosition = "[E0252] file off : ";
+constexpr const char* kGetByteRange = " TLargeFile::GetByte(676) out of range !";
+constexpr const char* kSetByteRange = " TLargeFile::SetByte(697) out of range !";
+constexpr const char* kStreamCreation = "[0135] ";
+constexpr const char* kSaveFailed = "Cannot create file ";
+constexpr const char* kCleanerLine = "AutoTmpFolderCleaner(): ";
 } // namespace Message
 
 constexpr std::int32_t CopyPiece = 65536;
@@ -74,7 +74,7 @@ public:
     ~TAutoTmpFolderCleaner()
     {
         const std::string folder = LargeFileTempFolder();
-        DbgMon().Print(Message::CleanerLine + folder);
+        DbgMon().Print(Message::kCleanerLine + folder);
         if (folder.empty() || platform::FoldCase(folder).find("/tmp") == std::string::npos)
             return;
         CleanWorkFolder(folder);
@@ -106,7 +106,7 @@ TLargeFile::TLargeFile(bool startClosed) : TLargeFile()
     try {
         stream_ = std::make_unique<TMemoryStream>();
     } catch (const std::exception& e) {
-        errorText_ = std::string(Message::StreamCreation) + e.what();
+        errorText_ = std::string(Message::kStreamCreation) + e.what();
     }
     if (startClosed)
         stream_.reset();
@@ -134,27 +134,27 @@ TMemoryStream& TLargeFile::Stream(const char* closedMessage)
 
 std::int64_t TLargeFile::GetSize()
 {
-    return Stream(Message::GetSize).GetSize();
+    return Stream(Message::kGetSize).GetSize();
 }
 
 void TLargeFile::SetSize(std::int32_t size)
 {
-    Stream(Message::SetSize).SetSize64(size);
+    Stream(Message::kSetSize).SetSize64(size);
 }
 
 void TLargeFile::SetSize64(std::int64_t size)
 {
-    Stream(Message::SetSize64).SetSize64(size);
+    Stream(Message::kSetSize64).SetSize64(size);
 }
 
 std::int32_t TLargeFile::Read(void* buffer, std::int32_t count)
 {
-    return Stream(Message::Read).Read(buffer, count);
+    return Stream(Message::kRead).Read(buffer, count);
 }
 
 std::int32_t TLargeFile::ReadFully(void* buffer, std::int32_t count)
 {
-    const std::int32_t n = Stream(Message::ReadFully).Read(buffer, count);
+    const std::int32_t n = Stream(Message::kReadFully).Read(buffer, count);
     if (count > n)
         std::fill_n(static_cast<std::uint8_t*>(buffer) + n, count - n, std::uint8_t{0});
     return count;
@@ -162,12 +162,12 @@ std::int32_t TLargeFile::ReadFully(void* buffer, std::int32_t count)
 
 std::int32_t TLargeFile::Write(const void* buffer, std::int32_t count)
 {
-    return Stream(Message::Write).Write(buffer, count);
+    return Stream(Message::kWrite).Write(buffer, count);
 }
 
 std::int32_t TLargeFile::Seek(std::int32_t offset, std::uint16_t origin)
 {
-    TMemoryStream& stream = Stream(Message::Seek);
+    TMemoryStream& stream = Stream(Message::kSeek);
     if (origin > static_cast<std::uint16_t>(TSeekOrigin::End))
         return static_cast<std::int32_t>(stream.GetPosition());
     return static_cast<std::int32_t>(stream.Seek64(offset, static_cast<TSeekOrigin>(origin)));
@@ -175,28 +175,28 @@ std::int32_t TLargeFile::Seek(std::int32_t offset, std::uint16_t origin)
 
 std::int64_t TLargeFile::Seek64(std::int64_t offset, TSeekOrigin origin)
 {
-    return Stream(Message::Seek64).Seek64(offset, origin);
+    return Stream(Message::kSeek64).Seek64(offset, origin);
 }
 
 void TLargeFile::SetLength(std::int64_t size)
 {
-    Stream(Message::SetLength).SetSize64(size);
+    Stream(Message::kSetLength).SetSize64(size);
 }
 
 std::int64_t TLargeFile::GetPosition()
 {
-    return Stream(Message::GetPosition).GetPosition();
+    return Stream(Message::kGetPosition).GetPosition();
 }
 
 void TLargeFile::SetPosition(std::int64_t position)
 {
-    Stream(Message::SetPosition).SetPosition(position);
+    Stream(Message::kSetPosition).SetPosition(position);
 }
 
 std::uint8_t TLargeFile::GetByte(std::int64_t offset)
 {
     if (offset < 0 || offset >= GetSize())
-        throw tw::Error(Message::GetByteRange);
+        throw tw::Error(Message::kGetByteRange);
     const std::int64_t position = GetPosition();
     SetPosition(offset);
     std::uint8_t value = 0;
@@ -208,7 +208,7 @@ std::uint8_t TLargeFile::GetByte(std::int64_t offset)
 void TLargeFile::SetByte(std::uint8_t value, std::int64_t offset)
 {
     if (offset < 0 || offset >= GetSize())
-        throw tw::Error(Message::SetByteRange);
+        throw tw::Error(Message::kSetByteRange);
     const std::int64_t position = GetPosition();
     SetPosition(offset);
     Write(&value, 1);
@@ -262,7 +262,7 @@ bool TLargeFile::SaveToFile(std::string_view path)
     const auto& bytes = stream_->Bytes();
     if (platform::WriteFileAtomically(platform::ResolvePath(path), std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())))
         return true;
-    errorText_ = Message::SaveFailed + ("\"" + std::string(path) + "\"");
+    errorText_ = Message::kSaveFailed + ("\"" + std::string(path) + "\"");
     return false;
 }
 
@@ -308,7 +308,7 @@ bool TLargeFile::LoadFromStream(TStream& source)
 
 std::int64_t TLargeFile::CopyFromStream(TStream& source)
 {
-    Stream(Message::Write);
+    Stream(Message::kWrite);
     const std::int64_t position = source.GetPosition();
     const std::int64_t size = source.GetSize();
     source.SetPosition(0);

@@ -11,7 +11,7 @@
 
 namespace {
 
-const std::string SaveError = "Cannot create file ";
+constexpr const char* kSaveError = "Cannot create file ";
 constexpr size_t FormatBuffer = 256;
 
 // Drops a UTF-8 sequence that the cut left incomplete at the end of the text.
@@ -108,6 +108,6 @@ bool TLogFile::SaveToFileEncoded(std::string_view path, TTextEncoding encoding) 
     for (const std::string& line : lines_)
         content += line + "\r\n";
     if (!platform::WriteFileAtomically(platform::ResolvePath(path), content))
-        throw tw::Error(SaveError + "\"" + std::string(path) + "\"");
+        throw tw::Error(kSaveError + ("\"" + std::string(path) + "\""));
     return true;
 }

@@ -7,7 +7,7 @@
 #include <string>
 
 namespace {
-const std::string NegativeSizeError = "TMemoryStream: negative size ";
+constexpr const char* kNegativeSizeError = "TMemoryStream: negative size ";
 }
 
 std::int64_t TMemoryStream::GetSize()
@@ -18,7 +18,7 @@ std::int64_t TMemoryStream::GetSize()
 void TMemoryStream::SetSize64(std::int64_t size)
 {
     if (size < 0)
-        throw tw::Error(NegativeSizeError + std::to_string(size));
+        throw tw::Error(kNegativeSizeError + std::to_string(size));
     bytes_.resize(static_cast<size_t>(size));
     position_ = std::min(position_, size);
 }

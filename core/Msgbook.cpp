@@ -12,10 +12,10 @@ TMsgBook AppMsgBook;
 
 namespace {
 
-const char* const FileNotFoundText = "[E060] file not found : ";
-const char* const ReadErrorHead = "[X] ";
-const char* const BadRecordFormat = "[X] MsgBook.Line%d: %d Tokens : ";
-const char* const UnsupportedLanguageText = "[X] unsupported language : ";
+constexpr const char* kFileNotFoundText = "[E060] file not found : ";
+constexpr const char* kReadErrorHead = "[X] ";
+constexpr const char* kBadRecordFormat = "[X] MsgBook.Line%d: %d Tokens : ";
+constexpr const char* kUnsupportedLanguageText = "[X] unsupported language : ";
 constexpr size_t RecordFields = 4;
 
 // One pair of enclosing double quotes removed.
@@ -54,7 +54,7 @@ bool SelectLanguage(std::string_view name, int& language, std::string& lastError
     const std::string folded = platform::FoldCase(name);
     language = folded == "english" ? 1 : folded == "traditional_chinese" ? 2 : folded == "simplified_chinese" ? 3 : 0;
     if (language == 0)
-        lastError = UnsupportedLanguageText + folded;
+        lastError = kUnsupportedLanguageText + folded;
     return language != 0;
 }
 
@@ -66,7 +66,7 @@ bool ReadUnicodeLines(std::string_view path, std::string_view notFoundHead, std:
     }
     std::string error;
     if (!ReadTextLines(path, TextEncoding::Utf16Le, lines, error)) {
-        lastError = ReadErrorHead + error;
+        lastError = kReadErrorHead + error;
         return false;
     }
     return true;
@@ -78,7 +78,7 @@ bool TMsgBook::Load(std::string_view path)
     FileName.clear();
     LastError.clear();
     std::vector<std::string> lines;
-    if (!ReadUnicodeLines(path, FileNotFoundText, lines, LastError))
+    if (!ReadUnicodeLines(path, kFileNotFoundText, lines, LastError))
         return false;
     FileName = path;
     Parse(lines);
@@ -93,7 +93,7 @@ void TMsgBook::Parse(const std::vector<std::string>& lines)
     for (size_t index = 1; index < lines.size();) {
         const int firstLine = static_cast<int>(index) + 1;
         if (ReadRecordTokens(lines, index, tokens) != RecordFields) {
-            LastError = FormatLineMessage(BadRecordFormat, firstLine, static_cast<int>(tokens.size()));
+            LastError = FormatLineMessage(kBadRecordFormat, firstLine, static_cast<int>(tokens.size()));
             continue;
         }
         entries_[platform::FoldCase(TrimText(tokens[0]))] = TUnicodeItem{

@@ -1,6 +1,6 @@
 #include "core/TextLines.h"
 
-#include "core/FileBytes.h"
+#include "core/detail/FileBytes.h"
 #include "core/FileUtilities.h"
 #include "platform/PathResolver.h"
 #include "platform/Utf8.h"

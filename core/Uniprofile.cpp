@@ -3,7 +3,6 @@
 #include "core/Simplescanner.h"
 #include "core/TextLines.h"
 #include "core/Utilities.h"
-#include "platform/Error.h"
 
 #include <optional>
 
@@ -11,18 +10,14 @@ TUniProfile SysLanguagePack;
 
 namespace {
 
-const char* const FileNotFoundText = "[X] file not found : ";
-const char* const BadLineFormat = "[X] Line%d: %d Tokens : ";
-const char* const BadIdFormat = "[X] Line%d: invalid id : ";
+constexpr const char* kFileNotFoundText = "[X] file not found : ";
+constexpr const char* kBadLineFormat = "[X] Line%d: %d Tokens : ";
+constexpr const char* kBadIdFormat = "[X] Line%d: invalid id : ";
 constexpr int LineFields = 5;
 
 std::optional<std::int32_t> DecimalId(std::string_view text)
 {
-    try {
-        return StrToInt(TrimText(text));
-    } catch (const tw::Error&) {
-        return std::nullopt;
-    }
+    return TryStrToInt(TrimText(text));
 }
 
 } // namespace
@@ -33,7 +28,7 @@ bool TUniProfile::Load(std::string_view path)
     FileName.clear();
     LastError.clear();
     std::vector<std::string> lines;
-    if (!ReadUnicodeLines(path, FileNotFoundText, lines, LastError))
+    if (!ReadUnicodeLines(path, kFileNotFoundText, lines, LastError))
         return false;
     Parse(lines);
     FileName = path;
@@ -51,12 +46,12 @@ void TUniProfile::Parse(const std::vector<std::string>& lines)
             continue;
         const int count = TokenizeToList(line, fields, "\t", "");
         if (count != LineFields) {
-            LastError = FormatLineMessage(BadLineFormat, lineNumber, count);
+            LastError = FormatLineMessage(kBadLineFormat, lineNumber, count);
             continue;
         }
         const auto id = DecimalId(fields[0]);
         if (!id) {
-            LastError = FormatLineMessage(BadIdFormat, lineNumber) + fields[0];
+            LastError = FormatLineMessage(kBadIdFormat, lineNumber) + fields[0];
             continue;
         }
         entries_[*id] = TUnicodeItem{std::string(TrimText(fields[1])), std::string(TrimText(fields[2])),

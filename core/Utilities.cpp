@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <type_traits>
 
 namespace {
@@ -35,7 +36,7 @@ bool IsSeparator(char c)
 }
 
 template <typename Int>
-Int StrToIntOf(std::string_view text)
+std::optional<Int> TryStrToIntOf(std::string_view text)
 {
     Int value = 0;
     std::string_view digits = text;
@@ -43,8 +44,16 @@ Int StrToIntOf(std::string_view text)
         digits.remove_prefix(1);
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
-        throw tw::Error("'" + std::string(text) + "' is not a valid integer value");
+        return std::nullopt;
     return value;
+}
+
+template <typename Int>
+Int StrToIntOf(std::string_view text)
+{
+    if (const auto value = TryStrToIntOf<Int>(text))
+        return *value;
+    throw tw::Error("'" + std::string(text) + "' is not a valid integer value");
 }
 
 // Accumulates unsigned, so surplus digits wrap instead of overflowing.
@@ -67,20 +76,38 @@ Int HexToIntOf(std::string_view text)
     return static_cast<Int>(value);
 }
 
-template <typename Int>
-Int ParseHexNumberOf(std::string_view text)
+// The digits of a hex number marked by a "0x" prefix or an "h" suffix; none for any other text.
+std::optional<std::string_view> MarkedHexDigits(std::string_view text)
 {
-    std::string lower = LowerAscii(text);
-    std::string_view digits = lower;
-    if (digits.empty())
-        return -1;
-    if (digits.starts_with("0x"))
+    std::string_view digits = text;
+    if (digits.size() >= 2 && digits[0] == '0' && LowerAscii(digits[1]) == 'x')
         digits.remove_prefix(2);
-    else if (digits.ends_with('h'))
+    else if (!digits.empty() && LowerAscii(digits.back()) == 'h')
         digits.remove_suffix(1);
     else
-        return -1;
-    return IsHexText(digits) ? HexToIntOf<Int>(digits) : -1;
+        return std::nullopt;
+    if (!IsHexText(digits))
+        return std::nullopt;
+    return digits;
+}
+
+template <typename Int>
+std::optional<Int> TryParseHexNumberOf(std::string_view text)
+{
+    const auto digits = MarkedHexDigits(text);
+    if (!digits)
+        return std::nullopt;
+    return HexToIntOf<Int>(*digits);
+}
+
+template <typename Int>
+std::optional<Int> TryParseNumberOf(std::string_view text)
+{
+    if (IsDecimalText(text))
+        return TryStrToIntOf<Int>(text);
+    if (IsHexText(text))
+        return HexToIntOf<Int>(text);
+    return TryParseHexNumberOf<Int>(text);
 }
 
 template <typename Int>
@@ -88,9 +115,7 @@ Int ParseNumberOf(std::string_view text)
 {
     if (IsDecimalText(text))
         return StrToIntOf<Int>(text);
-    if (IsHexText(text))
-        return HexToIntOf<Int>(text);
-    return ParseHexNumberOf<Int>(text);
+    return TryParseNumberOf<Int>(text).value_or(-1);
 }
 
 bool IsAbsolutePath(std::string_view path)
@@ -134,10 +159,14 @@ std::int32_t ParseNumber(std::string_view text) { return ParseNumberOf<std::int3
 std::int64_t ParseNumber64(std::string_view text) { return ParseNumberOf<std::int64_t>(text); }
 std::int32_t HexToInt(std::string_view text) { return HexToIntOf<std::int32_t>(text); }
 std::int64_t HexToInt64(std::string_view text) { return HexToIntOf<std::int64_t>(text); }
-std::int32_t ParseHexNumber(std::string_view text) { return ParseHexNumberOf<std::int32_t>(text); }
-std::int64_t ParseHexNumber64(std::string_view text) { return ParseHexNumberOf<std::int64_t>(text); }
+std::int32_t ParseHexNumber(std::string_view text) { return TryParseHexNumberOf<std::int32_t>(text).value_or(-1); }
+std::int64_t ParseHexNumber64(std::string_view text) { return TryParseHexNumberOf<std::int64_t>(text).value_or(-1); }
 std::int32_t StrToInt(std::string_view text) { return StrToIntOf<std::int32_t>(text); }
 std::int64_t StrToInt64(std::string_view text) { return StrToIntOf<std::int64_t>(text); }
+std::optional<std::int32_t> TryParseNumber(std::string_view text) { return TryParseNumberOf<std::int32_t>(text); }
+std::optional<std::int64_t> TryParseNumber64(std::string_view text) { return TryParseNumberOf<std::int64_t>(text); }
+std::optional<std::int32_t> TryStrToInt(std::string_view text) { return TryStrToIntOf<std::int32_t>(text); }
+std::optional<std::int64_t> TryStrToInt64(std::string_view text) { return TryStrToIntOf<std::int64_t>(text); }
 
 std::string ExpandRelativePath(std::string_view baseFile, std::string_view path)
 {

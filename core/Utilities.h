@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,13 @@ std::int64_t ParseHexNumber64(std::string_view text);
 // ("'<text>' is not a valid integer value") for anything else or a value out of range.
 std::int32_t StrToInt(std::string_view text);
 std::int64_t StrToInt64(std::string_view text);
+
+// The same readings without exceptions: none where ParseNumber would give -1 for no number
+// or raise for a decimal out of range, and where StrToInt would raise.
+std::optional<std::int32_t> TryParseNumber(std::string_view text);
+std::optional<std::int64_t> TryParseNumber64(std::string_view text);
+std::optional<std::int32_t> TryStrToInt(std::string_view text);
+std::optional<std::int64_t> TryStrToInt64(std::string_view text);
 
 // Stored sound paths. Both functions accept "\" and "/" as separators; relative paths are
 // written with "\".

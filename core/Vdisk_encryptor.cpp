@@ -1,6 +1,6 @@
 #include "core/Vdisk_encryptor.h"
 
-#include "core/FileBytes.h"
+#include "core/detail/FileBytes.h"
 #include "platform/PathResolver.h"
 
 #include <array>
@@ -10,8 +10,8 @@
 
 namespace {
 
-const char* const UnknownFormatText = "unknow encryption format : ";
-const char* const VersionMismatchText = "fmt-version mismatched of vdsk!";
+constexpr const char* kUnknownFormatText = "unknow encryption format : ";
+constexpr const char* kVersionMismatchText = "fmt-version mismatched of vdsk!";
 
 using Pad = std::array<std::uint64_t, TEncryptor_VDisk::PadSize / 8>;
 
@@ -48,7 +48,9 @@ std::uint32_t FoldLanes(std::uint64_t lanes)
     return static_cast<std::uint32_t>((lanes & 0xFFFF) + ((lanes >> 16) & 0xFFFF) + ((lanes >> 32) & 0xFFFF) + (lanes >> 48));
 }
 
-std::uint32_t ByteSum(std::string_view bytes)
+} // namespace
+
+std::uint32_t TEncryptor_VDisk::ByteSum(std::string_view bytes)
 {
     std::uint32_t sum = 0;
     size_t i = 0;
@@ -63,6 +65,8 @@ std::uint32_t ByteSum(std::string_view bytes)
     return sum;
 }
 
+namespace {
+
 // Checks the signature, the version and the sizes; the first two failures leave a reason.
 std::optional<Layout> CheckHeader(std::string_view container, std::string& lastError)
 {
@@ -72,12 +76,12 @@ std::optional<Layout> CheckHeader(std::string_view container, std::string& lastE
     const std::string_view header = container.substr(0, R::HeaderSize);
     const std::string_view signature = header.substr(0, header.find('\0'));
     if (signature != R::Signature) {
-        lastError = UnknownFormatText + std::string(signature);
+        lastError = kUnknownFormatText + std::string(signature);
         return std::nullopt;
     }
     const std::uint32_t mask = WordAt(container, R::MaskOffset);
     if ((WordAt(container, R::VersionOffset) ^ mask) != R::FormatVersion) {
-        lastError = VersionMismatchText;
+        lastError = kVersionMismatchText;
         return std::nullopt;
     }
     const std::uint64_t length = WordAt(container, R::LengthOffset) ^ mask;
@@ -95,8 +99,8 @@ bool Unmask(std::string_view container, const Layout& layout, char* out)
     Pad pad;
     std::memcpy(pad.data(), container.data() + R::PadOffset, R::PadSize);
     const std::uint32_t storedFileSum = WordAt(container, R::FileSumOffset);
-    const std::uint32_t outsideSum = ByteSum(container.substr(0, R::FileSumOffset)) +
-        ByteSum(container.substr(R::HeaderSize + layout.length));
+    const std::uint32_t outsideSum = R::ByteSum(container.substr(0, R::FileSumOffset)) +
+        R::ByteSum(container.substr(R::HeaderSize + layout.length));
 
     const char* stored = container.data() + R::HeaderSize;
     const size_t length = layout.length;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,10 @@ public:
     static constexpr size_t FileSumOffset = 1048;
     static constexpr unsigned FormatVersion = 5;
     static constexpr std::string_view Signature = "VDSK.V5";
+
+    // The sum of the bytes modulo 2^32: the payload sum is the mask, the sum of the rest of
+    // the container the file sum.
+    static std::uint32_t ByteSum(std::string_view bytes);
 
     // False when no file exists at the path (LastError untouched); otherwise as Decrypt.
     bool DecryptFile(std::string_view path, std::string& output);

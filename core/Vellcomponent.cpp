@@ -6,8 +6,8 @@
 #include <stdexcept>
 
 namespace {
-const std::string InvalidItemIndex = "TVellComponent:: Invalid item index ";
-const std::string ListIndexError = "List index out of bounds ";
+constexpr const char* kInvalidItemIndex = "TVellComponent:: Invalid item index ";
+constexpr const char* kListIndexError = "List index out of bounds ";
 } // namespace
 
 TVellComponent::TVellComponent(TVellComponent* owner) : owner_(owner) {}
@@ -80,7 +80,7 @@ void TVellComponent::Move(int currentIndex, int newIndex)
 {
     for (const int index : {currentIndex, newIndex}) {
         if (index < 0 || index >= Count())
-            throw std::out_of_range(ListIndexError + "(" + std::to_string(index) + ")");
+            throw std::out_of_range(kListIndexError + ("(" + std::to_string(index) + ")"));
     }
     TVellComponent* item = items_[static_cast<size_t>(currentIndex)];
     items_.erase(items_.begin() + currentIndex);
@@ -114,7 +114,7 @@ void TVellComponent::SetCount(int count)
 TVellComponent* TVellComponent::Item(int index) const
 {
     if (index < 0 || index >= Count())
-        throw tw::Error(InvalidItemIndex + std::to_string(index));
+        throw tw::Error(kInvalidItemIndex + std::to_string(index));
     return items_[static_cast<size_t>(index)];
 }
 

@@ -1,6 +1,7 @@
 #include "core/Xmlfile.h"
 
-#include "core/FileBytes.h"
+#include "core/detail/FileBytes.h"
+#include "core/detail/XmlDocument.h"
 #include "core/Vdisk_encryptor.h"
 #include "platform/Error.h"
 #include "platform/PathResolver.h"
@@ -10,10 +11,10 @@
 
 namespace {
 
-const char* const FileNotFoundText = "exm-file not found !";
-const char* const PlainParseErrorHead = " TXmlFile::LoadFromFile(65)";
-const char* const PlainParseErrorTail = "\n\n Xml.Encryptor should be turned on !";
-const char* const MultipleRootsText = "Only one top level element is allowed.";
+constexpr const char* kFileNotFoundText = "exm-file not found !";
+constexpr const char* kPlainParseErrorHead = " TXmlFile::LoadFromFile(65)";
+constexpr const char* kPlainParseErrorTail = "\n\n Xml.Encryptor should be turned on !";
+constexpr const char* kMultipleRootsText = "Only one top level element is allowed.";
 
 using Dom = pugi::xml_node;
 
@@ -98,40 +99,42 @@ Dom FindPath(Dom node, std::string_view path)
 
 std::string GetNodeName(TXmlNode node)
 {
-    return NodeName(node.Dom());
+    return NodeName(TXmlDocument::Dom(node));
 }
 
 std::string GetNodeText(TXmlNode node)
 {
-    return NodeText(node.Dom());
+    return NodeText(TXmlDocument::Dom(node));
 }
 
 bool IsTextElement(TXmlNode node)
 {
-    return TextElement(node.Dom());
+    return TextElement(TXmlDocument::Dom(node));
 }
 
 std::string GetChildText(TXmlNode node, std::string_view name, std::string_view defaultText)
 {
-    return ChildText(node.Dom(), name, defaultText);
+    return ChildText(TXmlDocument::Dom(node), name, defaultText);
 }
 
 std::string GetNodeKey(TXmlNode node)
 {
     std::string key;
-    for (Dom dom = node.Dom(); dom && dom.parent(); dom = dom.parent()) {
+    for (Dom dom = TXmlDocument::Dom(node); dom && dom.parent(); dom = dom.parent()) {
         const std::string part = ChildText(dom, "name", NodeName(dom));
         key = key.empty() ? part : part + "." + key;
     }
     return key;
 }
 
+TXmlFile::TXmlFile() : document_(std::make_shared<TXmlDocument>()) {}
+
 bool TXmlFile::LoadFromFile(std::string_view path)
 {
     const auto resolved = platform::ResolvePath(path);
     std::error_code error;
     if (!std::filesystem::exists(resolved, error)) {
-        LastError = FileNotFoundText;
+        LastError = kFileNotFoundText;
         return false;
     }
     if (HasExmExtension(path)) {
@@ -143,7 +146,7 @@ bool TXmlFile::LoadFromFile(std::string_view path)
     try {
         Parse(ReadFileBytes(resolved).value_or(""));
     } catch (const tw::Error& parseError) {
-        throw tw::Error(PlainParseErrorHead + std::string(parseError.what()) + PlainParseErrorTail);
+        throw tw::Error(kPlainParseErrorHead + std::string(parseError.what()) + kPlainParseErrorTail);
     }
     return true;
 }
@@ -151,26 +154,26 @@ bool TXmlFile::LoadFromFile(std::string_view path)
 // The document is replaced only when the new one parses.
 void TXmlFile::Parse(std::string buffer)
 {
-    auto document = std::make_shared<TXmlNode::Document>();
+    auto document = std::make_shared<TXmlDocument>();
     document->buffer = std::move(buffer);
     auto& dom = document->dom;
     const auto result = dom.load_buffer_inplace(document->buffer.data(), document->buffer.size(), pugi::parse_default);
     if (!result)
         throw tw::Error(std::string(result.description()) + " at offset " + std::to_string(result.offset));
     if (std::distance(dom.children().begin(), dom.children().end()) > 1)
-        throw tw::Error(MultipleRootsText);
+        throw tw::Error(kMultipleRootsText);
     document_ = std::move(document);
 }
 
 TXmlNode TXmlFile::FindNode(std::string_view path) const
 {
-    return TXmlNode(document_, FindPath(document_->dom, path));
+    return TXmlDocument::Node(document_, FindPath(document_->dom, path));
 }
 
 int TXmlFile::ListChildren(std::string_view path, std::string_view tag, std::vector<std::string>& list, std::string_view subtag) const
 {
     list.clear();
-    for (Dom child : FindNode(path).Dom().children()) {
+    for (Dom child : TXmlDocument::Dom(FindNode(path)).children()) {
         if (tag.empty()) {
             list.push_back(NodeName(child));
             continue;
@@ -195,18 +198,18 @@ int TXmlFile::MapNodes(std::string_view path, std::string_view tag, TXmlNodeMap&
 int TXmlFile::MapChildNodes(TXmlNode node, std::string_view tag, TXmlNodeMap& map, std::string_view subtag) const
 {
     map.clear();
-    for (Dom child : node.Dom().children()) {
+    for (Dom child : TXmlDocument::Dom(node).children()) {
         if (tag.empty()) {
-            map[NodeName(child)] = node.Wrap(child);
+            map[NodeName(child)] = TXmlDocument::Beside(node, child);
             continue;
         }
         if (!NameIs(child, tag))
             continue;
         for (Dom grandchild : child.children()) {
             if (subtag.empty())
-                map[NodeName(grandchild)] = node.Wrap(grandchild);
+                map[NodeName(grandchild)] = TXmlDocument::Beside(node, grandchild);
             else if (NameIs(grandchild, subtag))
-                map[NodeText(grandchild)] = node.Wrap(child);
+                map[NodeText(grandchild)] = TXmlDocument::Beside(node, child);
         }
     }
     return static_cast<int>(map.size());
@@ -218,7 +221,7 @@ void TXmlFile::MapChildTexts(TXmlNode node, TXmlTextMap& map) const
     MapChildNodes(node, "", nodes, "");
     map.clear();
     for (const auto& [name, child] : nodes)
-        map[name] = NodeText(child.Dom());
+        map[name] = NodeText(TXmlDocument::Dom(child));
 }
 
 int TXmlFile::ReadRecordTable(TXmlNode node, std::string_view tag, TXmlRecordTable& table) const
@@ -231,8 +234,8 @@ int TXmlFile::ReadRecordTable(TXmlNode node, std::string_view tag, TXmlRecordTab
         MapChildNodes(item, "", properties, "");
         TXmlTextMap record;
         for (const auto& [name, property] : properties) {
-            if (IsTextNode(property.Dom()) || TextElement(property.Dom()))
-                record[name] = NodeText(property.Dom());
+            if (IsTextNode(TXmlDocument::Dom(property)) || TextElement(TXmlDocument::Dom(property)))
+                record[name] = NodeText(TXmlDocument::Dom(property));
         }
         table[key] = std::move(record);
     }

@@ -3,6 +3,7 @@
 #include "core/Xmlnode.h"
 
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,8 @@ using TXmlRecordTable = std::map<std::string, TXmlTextMap>;
 // children of a description's element are its elements.
 class TXmlFile {
 public:
+    TXmlFile();
+
     // False with LastError "exm-file not found !" when no file exists; a document that does
     // not parse raises tw::Error.
     bool LoadFromFile(std::string_view path);
@@ -35,7 +38,7 @@ public:
 private:
     void Parse(std::string buffer);
 
-    std::shared_ptr<const TXmlNode::Document> document_ = std::make_shared<TXmlNode::Document>();
+    std::shared_ptr<const TXmlDocument> document_;
 };
 
 // The node's name as the document model names it: the element name, "#text" or "#cdata-section".

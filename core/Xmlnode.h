@@ -1,33 +1,26 @@
 #pragma once
 
-#include <pugixml.hpp>
-
 #include <memory>
-#include <string>
+
+class TXmlDocument;
 
 // A counted reference to a node of a document loaded by TXmlFile (in practice an element):
 // the document lives as long as any of its nodes, even when the TXmlFile loads another one.
-// A default-constructed node is null.
+// A default-constructed node is null. Its name, text and children are read through TXmlFile
+// and the functions beside it; the parser's node stays inside core.
 class TXmlNode {
 public:
-    struct Document {
-        std::string buffer; // parsed in place: the nodes point into it
-        pugi::xml_document dom;
-    };
-
     TXmlNode() = default;
-    TXmlNode(std::shared_ptr<const Document> document, pugi::xml_node node)
-        : document_(std::move(document)), node_(node) {}
 
-    explicit operator bool() const { return static_cast<bool>(node_); }
-    bool operator==(const TXmlNode& other) const { return node_ == other.node_; }
-    // The node of the parser, for reading its name, value and neighbours.
-    const pugi::xml_node* operator->() const { return &node_; }
-    pugi::xml_node Dom() const { return node_; }
-    // Another node of the same document.
-    TXmlNode Wrap(pugi::xml_node node) const { return {document_, node}; }
+    explicit operator bool() const { return handle_ != nullptr; }
+    bool operator==(const TXmlNode& other) const { return handle_ == other.handle_; }
 
 private:
-    std::shared_ptr<const Document> document_;
-    pugi::xml_node node_;
+    friend class TXmlDocument;
+
+    TXmlNode(std::shared_ptr<const TXmlDocument> document, void* handle)
+        : document_(std::move(document)), handle_(handle) {}
+
+    std::shared_ptr<const TXmlDocument> document_;
+    void* handle_ = nullptr; // the parser's node, known only to TXmlDocument
 };

@@ -4,26 +4,16 @@
 #include "core/Treestream.h"
 #include "core/Utilities.h"
 #include "expr/Eventgridtable.h"
+#include "expr/detail/Dbgflags_messages.h"
 #include "expr/ProjectFlagSource.h"
 #include "platform/Error.h"
 
 #include <algorithm>
 #include <climits>
 
-namespace {
+using namespace dbgflagsmsg;
 
-constexpr const char* kIncorrectExpression = "Incorrect boolean expression : ";
-constexpr const char* kEmptyTokenList = "Incorrect boolean expression : empty token list ";
-constexpr const char* kParenthesesMismatched = "Incorrect boolean expression : parentheses mismatched !";
-constexpr const char* kCannotEvaluate = "cannot evaluate the expression !";
-constexpr const char* kMissLeftOperand = " invalid expression : miss left operand  ";
-constexpr const char* kMissRightOperand = " invalid expression : miss right operand  ";
-constexpr const char* kUndefinedSymbol = "[E472] undefined symbol : ";
-constexpr const char* kMissTreeKey = "[E1327] invalid in-expr : miss tree-key  ";
-constexpr const char* kMissEnumList = " [E1333] invalid in-expr : miss enum list ";
-constexpr const char* kNotFound = " not found !";
-constexpr const char* kDivisionByZero = "invalid expression : division by zero  ";
-constexpr const char* kDivisionOverflow = "invalid expression : -2147483648 divided by -1  ";
+namespace {
 
 constexpr const char* kBoolSeparators = " \n\t+~!<>()=";
 constexpr const char* kBoolKept = "+~!<>()=";

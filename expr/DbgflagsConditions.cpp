@@ -5,22 +5,17 @@
 #include "core/TextLines.h"
 #include "core/Treestream.h"
 #include "core/Utilities.h"
+#include "expr/detail/Dbgflags_messages.h"
 #include "platform/Error.h"
 #include "platform/TextCase.h"
 
 #include <vector>
 
+using namespace dbgflagsmsg;
+
 namespace {
 
 constexpr int kMaxConditionDepth = 5;
-constexpr const char* kTooDeep = "[E3211] system error !";
-constexpr const char* kTooFewTokens = "[E1323] Syntax Error : ";
-constexpr const char* kNoInOperator = "[E1330] Syntax Error : ";
-constexpr const char* kNoBrackets = "[E1341] Syntax Error : ";
-constexpr const char* kCategoryNotReady = "category not ready :";
-constexpr const char* kOptionNotReady = " [X] TDynaExpr::TestEnumConditons(1651)\n option not ready :";
-constexpr const char* kDollarZeroHead = "var($0) not supported by ";
-constexpr const char* kDollarZeroTail = "-type option";
 constexpr const char* kRadioGroup = "radio_group";
 
 bool IsTrueWord(std::string_view text)

@@ -5,29 +5,18 @@
 #include "core/Treestream.h"
 #include "core/Utilities.h"
 #include "expr/Dbgflags.h"
+#include "expr/detail/Xmltree_messages.h"
 #include "expr/Eventgridtable.h"
 #include "expr/Eventoption.h"
 #include "platform/Error.h"
 
+using namespace xmltreemsg;
+
 namespace {
 
-const std::string NoStatement = "[?] no Post-Select Statement ";
-const std::string NoListFrameStatement = "[E655] no Post-Select Statement ";
-const std::string StatementsTrace = "[*] Post-Select Statements : ";
-const std::string BindListSyntaxError = "[X] syntax error : ";
-const std::string InvalidEventFormat = "[E621] invalid format of post_select_event of radio_group : ";
-const std::string InvalidEventKey = "[E628] invalid numeric value : ";
-const std::string OptionNotFound = "option not found : ";
-const std::string CannotGetValue = "cannot get value : ";
-const std::string BindTypeNotReady = "bind type not ready : ";
-const std::string BindListNotFound = "bind.list not found : ";
-const std::string UnknownListValue = "unknown value of bind.list : ";
-const std::string NoDefaultFor2Dim = "[E503] cannot get default value : ";
-const std::string NoDefaultColumn = "[E511] cannot get default value : ";
-const std::string PathNotFound = " is not found !";
-const std::string DefaultValueText = "%0";
-const std::string TwoDimType = "2dim";
-const std::string ListBindType = "list";
+constexpr const char* kDefaultValueText = "%0";
+constexpr const char* kTwoDimType = "2dim";
+constexpr const char* kListBindType = "list";
 constexpr int EventTraceCategory = 1;
 
 // Cuts at the separator, dropping empty pieces when asked.
@@ -65,7 +54,7 @@ std::string TXmlTree_Utils::GetSubStrInList(std::string_view eventList, std::int
     for (const std::string& entry : Split(eventList, '|', true)) {
         const std::vector<std::string> parts = Split(entry, ':', false);
         if (parts.size() != 2 || parts[0].empty() || parts[1].empty())
-            Fault("GetSubStrInList", InvalidEventFormat + entry, __LINE__);
+            Fault("GetSubStrInList", kInvalidEventFormat + entry, __LINE__);
         const std::string key(TrimText(parts[0]));
         if (key == "*") {
             fallback = parts[1];
@@ -73,7 +62,7 @@ std::string TXmlTree_Utils::GetSubStrInList(std::string_view eventList, std::int
         }
         const std::int32_t number = ParseNumber(key);
         if (number < 0)
-            Fault("GetSubStrInList", InvalidEventKey + key, __LINE__);
+            Fault("GetSubStrInList", kInvalidEventKey + key, __LINE__);
         if (number == value)
             return parts[1];
     }
@@ -89,7 +78,7 @@ bool TXmlTree_Utils::Do_PosSelEvt_RadioGroup(TEventOption& option, const TEventC
         return false;
     }
     if (event->empty()) {
-        messageText_ = NoStatement;
+        messageText_ = kNoStatement;
         DbgPrint(EventTraceCategory, messageText_);
         return true;
     }
@@ -106,11 +95,11 @@ bool TXmlTree_Utils::Do_PosSelEvt_List(TEventOption& option, const TEventColumn&
     }
     const std::string& statements = list.Items[static_cast<std::size_t>(index)].PostSelectStatements;
     if (statements.empty()) {
-        messageText_ = NoStatement;
+        messageText_ = kNoStatement;
         DbgPrint(EventTraceCategory, messageText_);
         return true;
     }
-    DbgPrint(EventTraceCategory, StatementsTrace + statements);
+    DbgPrint(EventTraceCategory, kStatementsTrace + statements);
     RunEventStatements(option, column, statements, -1, index, false);
     return true;
 }
@@ -138,7 +127,7 @@ bool TXmlTree_Utils::Do_PosSelEvt_If(TEventOption& option, const TEventColumn& c
     std::string condition;
     std::string body;
     if (!SplitIf(statement, condition, body)) {
-        lastError_ = BindListSyntaxError + statement;
+        lastError_ = kSyntaxError + statement;
         return false;
     }
     TDynaExpr engine;
@@ -168,13 +157,13 @@ bool TXmlTree_Utils::Do_PosSelEvt_2dim_bind_list_Assign(TEventOption& option, co
     const std::string columnName = slash == std::string::npos ? std::string() : std::string(TrimText(std::string_view(left).substr(slash + 1)));
     const std::string path = slash == std::string::npos ? left : left.substr(0, slash);
     lastOption_ = nullptr;
-    const std::int32_t value = valueText == DefaultValueText ? GetDefaultValueFrom2DimObject(path, columnName)
+    const std::int32_t value = valueText == kDefaultValueText ? GetDefaultValueFrom2DimObject(path, columnName)
                                                              : LookupValueFrom2DimList(path, columnName, valueText);
     if (value < 0)
         return true;
     TTreeStream* node = Stream && lastOption_ ? &Stream->FindOrCreate(path) : nullptr;
     if (!node) {
-        lastError_ = path + PathNotFound;
+        lastError_ = path + kPathNotFound;
         Fault("Do_PosSelEvt_2dim_bind_list_Assign", lastError_, __LINE__);
     }
     node->SetInt(columnName, value);
@@ -195,20 +184,20 @@ std::int32_t TXmlTree_Utils::LookupValueFrom2DimList(const std::string& path, co
     if (number >= 0)
         return number;
     if (!option)
-        Fault("LookupValueFrom2DimList", OptionNotFound + path, __LINE__);
-    if (option->EventOptionType() != TwoDimType)
-        Fault("LookupValueFrom2DimList", CannotGetValue + valueText, __LINE__);
+        Fault("LookupValueFrom2DimList", kOptionNotFound + path, __LINE__);
+    if (option->EventOptionType() != kTwoDimType)
+        Fault("LookupValueFrom2DimList", kCannotGetValue + valueText, __LINE__);
     const auto column = option->FindEventColumn(columnName);
     if (!column)
         Fault("LookupValueFrom2DimList", "cannot find \"" + valueText + "\" in \"" + option->EventOptionName() + "\"", __LINE__);
-    if (column->BindType != ListBindType)
-        Fault("LookupValueFrom2DimList", BindTypeNotReady + column->BindType, __LINE__);
+    if (column->BindType != kListBindType)
+        Fault("LookupValueFrom2DimList", kBindTypeNotReady + column->BindType, __LINE__);
     const TEventList list = option->EventList(column->BindName);
     if (!list.Defined)
-        Fault("LookupValueFrom2DimList", BindListNotFound + column->BindName, __LINE__);
+        Fault("LookupValueFrom2DimList", kBindListNotFound + column->BindName, __LINE__);
     const TEventListItem* item = list.FindItemByText(valueText);
     if (!item)
-        Fault("LookupValueFrom2DimList", UnknownListValue + valueText, __LINE__);
+        Fault("LookupValueFrom2DimList", kUnknownListValue + valueText, __LINE__);
     return item->Value;
 }
 
@@ -216,12 +205,12 @@ std::int32_t TXmlTree_Utils::GetDefaultValueFrom2DimObject(const std::string& pa
 {
     TEventOption* option = FindChipOption(path);
     if (!option)
-        Fault("GetDefaultValueFrom2DimObject", OptionNotFound + path, __LINE__);
-    if (option->EventOptionType() != TwoDimType)
-        Fault("GetDefaultValueFrom2DimObject", NoDefaultFor2Dim + path + "/" + columnName, __LINE__);
+        Fault("GetDefaultValueFrom2DimObject", kOptionNotFound + path, __LINE__);
+    if (option->EventOptionType() != kTwoDimType)
+        Fault("GetDefaultValueFrom2DimObject", kNoDefaultFor2Dim + path + "/" + columnName, __LINE__);
     const auto column = option->FindEventColumn(columnName);
     if (!column)
-        Fault("GetDefaultValueFrom2DimObject", NoDefaultColumn + path + "/" + columnName, __LINE__);
+        Fault("GetDefaultValueFrom2DimObject", kNoDefaultColumn + path + "/" + columnName, __LINE__);
     return column->Default;
 }
 
@@ -229,7 +218,7 @@ bool TXmlTree_Utils::Do_PosSelEvt_ListFrame(std::string_view optionName, std::st
 {
     const std::string event(TrimText(postSelectEvent));
     if (event.empty()) {
-        messageText_ = NoListFrameStatement;
+        messageText_ = kNoListFrameStatement;
         DbgPrint(EventTraceCategory, messageText_);
         return true;
     }

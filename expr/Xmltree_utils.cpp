@@ -7,29 +7,17 @@
 #include "core/Treestream.h"
 #include "core/Utilities.h"
 #include "expr/Dbgflags.h"
-#include "platform/Error.h"
+#include "expr/detail/Xmltree_messages.h"
 #include "platform/TextCase.h"
 
 #include <algorithm>
 #include <utility>
 
+using namespace xmltreemsg;
+
 namespace {
 
-const std::string VarRefStart = "$($";
-const std::string NoCommaInVarRef = "[E893] syntax error of variable expansion : ";
-const std::string NoCloseInVarRef = "[E900] syntax error of variable expansion : ";
-const std::string BadWidthInVarRef = "[E907] invalid digit of variable expansion : ";
-const std::string UndefinedInVarRef = "[E935] try to expand an undefined variable : ";
-const std::string MissingValue = "[E898] miss value of assignment :";
-const std::string MissingLValue = "[E898] miss l-value of assignment :";
-const std::string EmptyKey = "invalid event{2} of post_select_event :";
-const std::string InvalidValue = "[E1064] invalid value :";
-const std::string PatchNotAssigned = "[E887] patch (";
-const std::string NotAssignedTail = ")  is not assigned";
-const std::string PatchIfWithoutBraces = "[X] statements of IF must be encapsulated in { } : ";
-const std::string ListFrameSyntaxError = "[X] syntax error : ";
-const std::string ListFrameIfExpansionFailed = "[E860]";
-const std::string ListFrameAssignExpansionFailed = "[E723]";
+constexpr const char* kVarRefStart = "$($";
 
 // A zero-padded width beyond the longest text a statement may hold is no width.
 constexpr int MaxVarRefWidth = 254;
@@ -187,7 +175,7 @@ bool TXmlTree_Utils::RunAssign(const Dialect& dialect, std::string_view text)
         Trace("  => patch(asign) : " + statement);
     if (!ExpandVarRefs(statement)) {
         if (dialect.listFrame)
-            Fail(ListFrameAssignExpansionFailed, false);
+            Fail(kListFrameAssignExpansionFailed, false);
         return false;
     }
     if (!dialect.listFrame)
@@ -195,14 +183,14 @@ bool TXmlTree_Utils::RunAssign(const Dialect& dialect, std::string_view text)
     const auto equals = statement.rfind('=');
     if (equals == std::string::npos) {
         if (dialect.listFrame)
-            Fail("Option[" + dialect.optionName + "].post_select_events(" + statement + NotAssignedTail, false);
+            Fail("Option[" + dialect.optionName + "].post_select_events(" + statement + kNotAssignedTail, false);
         else
-            Fail(PatchNotAssigned + statement + NotAssignedTail, true);
+            Fail(kPatchNotAssigned + statement + kNotAssignedTail, true);
         return false;
     }
     std::string right = Trim(std::string_view(statement).substr(equals + 1));
     if (right.empty()) {
-        Fail(MissingValue + statement, true);
+        Fail(kMissingValue + statement, true);
         return false;
     }
     SubstVarsInExpr(right);
@@ -210,7 +198,7 @@ bool TXmlTree_Utils::RunAssign(const Dialect& dialect, std::string_view text)
     const std::string left = statement.substr(0, equals);
     const std::string name = Trim(left);
     if (name.empty()) {
-        Fail(MissingLValue + statement, true);
+        Fail(kMissingLValue + statement, true);
         return false;
     }
     if (name.front() != '$')
@@ -229,12 +217,12 @@ bool TXmlTree_Utils::WriteTreeValue(const std::string& left, const std::string& 
     const std::string path = slash == std::string::npos ? left : left.substr(0, slash);
     const std::string key = slash == std::string::npos ? std::string() : Trim(std::string_view(left).substr(slash + 1));
     if (key.empty()) {
-        ShowErrorBox(EmptyKey + path);
+        ShowErrorBox(kEmptyKey + path);
         return false;
     }
     const std::int32_t value = ParseNumber(right);
     if (value < 0) {
-        ShowErrorBox(InvalidValue + path);
+        ShowErrorBox(kInvalidValue + path);
         return false;
     }
     Trace("    => Key[" + key + "] = " + std::to_string(value));
@@ -250,7 +238,7 @@ bool TXmlTree_Utils::RunIf(const Dialect& dialect, std::string_view text)
         Trace("  => patch(if) : " + statement);
     if (dialect.listFrame ? !ExpandVarRefsInHead(statement) : !ExpandVarRefs(statement)) {
         if (dialect.listFrame)
-            Fail(ListFrameIfExpansionFailed, false);
+            Fail(kListFrameIfExpansionFailed, false);
         return false;
     }
     if (!dialect.listFrame)
@@ -259,9 +247,9 @@ bool TXmlTree_Utils::RunIf(const Dialect& dialect, std::string_view text)
     std::string body;
     if (!SplitIf(statement, condition, body)) {
         if (dialect.listFrame)
-            Fail(ListFrameSyntaxError + statement, false);
+            Fail(kSyntaxError + statement, false);
         else
-            Fail(PatchIfWithoutBraces + statement, true);
+            Fail(kPatchIfWithoutBraces + statement, true);
         return false;
     }
     if (!EvalCondition(dialect, std::move(condition)))
@@ -298,7 +286,7 @@ bool TXmlTree_Utils::ExpandVarRefs(std::string& text)
 {
     const int errorsBefore = log_.Count();
     std::string expanded = text;
-    while (expanded.find(VarRefStart) != std::string::npos) {
+    while (expanded.find(kVarRefStart) != std::string::npos) {
         if (!ExpandFirstVarRef(expanded, text))
             break;
     }
@@ -310,32 +298,28 @@ bool TXmlTree_Utils::ExpandVarRefs(std::string& text)
 
 bool TXmlTree_Utils::ExpandFirstVarRef(std::string& text, const std::string& received)
 {
-    const auto start = text.find(VarRefStart);
+    const auto start = text.find(kVarRefStart);
     const auto nameStart = start + 2;
     const auto comma = text.find(',', nameStart);
     if (comma == std::string::npos) {
-        log_.Add(NoCommaInVarRef + received);
+        log_.Add(kNoCommaInVarRef + received);
         return false;
     }
     const auto close = text.find(')', comma + 1);
     if (close == std::string::npos) {
-        log_.Add(NoCloseInVarRef + received);
+        log_.Add(kNoCloseInVarRef + received);
         return false;
     }
-    std::int32_t width = -1;
-    try {
-        width = ParseNumber(std::string_view(text).substr(comma + 1, close - comma - 1));
-    } catch (const tw::Error&) {
-        // A decimal too large for a number is no width either.
-    }
+    // A decimal too large for a number is no width either.
+    const std::int32_t width = TryParseNumber(std::string_view(text).substr(comma + 1, close - comma - 1)).value_or(-1);
     if (width <= 0 || width > MaxVarRefWidth) {
-        log_.Add(BadWidthInVarRef + received);
+        log_.Add(kBadWidthInVarRef + received);
         return false;
     }
     const std::string name = text.substr(nameStart, comma - nameStart);
     const std::int32_t value = GetVarValue(name);
     if (value == UndefinedValue) {
-        log_.Add(UndefinedInVarRef + name);
+        log_.Add(kUndefinedInVarRef + name);
         return false;
     }
     text.replace(start, close - start + 1, IntToStrZeroPad(width, value));

@@ -6,8 +6,10 @@
 
 namespace platform {
 
-// Writes a file in pieces to a temporary file in the same folder; Commit renames it over the
-// target, so a failed or abandoned write leaves the old file as it was.
+// Writes a file in pieces. A regular file (or a new one) is written to a temporary file in the
+// same folder and Commit renames it over the target, so a failed or abandoned write leaves the
+// old file as it was and no partial file under the target's name. A symbolic link is followed
+// to its target; an existing device or pipe is written through, never replaced.
 class AtomicFileWriter {
 public:
     explicit AtomicFileWriter(const std::filesystem::path& target);
@@ -19,18 +21,26 @@ public:
     bool Write(std::string_view bytes);
     // Closes the file and renames it over the target; false when any step failed.
     bool Commit();
+    // The errno of the first failed step; 0 while every step went well.
+    int ErrorNumber() const { return error_; }
 
 private:
+    void OpenTemporary();
+    bool Fail();
     void Discard();
 
     std::filesystem::path target_;
     std::string temp_;
     int fd_ = -1;
-    bool ok_ = false;
+    bool direct_ = false;
+    int error_ = 0;
 };
 
 // Writes the bytes to a temporary file in the same folder and renames it over the target,
 // so a failed write leaves the old file as it was. Returns false when any step fails.
 bool WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes);
+
+// True when both paths name one existing file, whatever the spelling (links included).
+bool IsSameFile(const std::filesystem::path& first, const std::filesystem::path& second);
 
 } // namespace platform

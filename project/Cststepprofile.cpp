@@ -6,7 +6,6 @@
 #include "core/Simplescanner.h"
 #include "core/TextLines.h"
 #include "core/Utilities.h"
-#include "platform/Error.h"
 #include "platform/PathResolver.h"
 #include "platform/TextCase.h"
 
@@ -16,63 +15,63 @@
 namespace {
 
 namespace Msg {
-constexpr const char* SyntaxTokens = "[E052] line(%d) syntax error : ";
-constexpr const char* SyntaxSeparators = "[E070] line(%d) syntax error : ";
-constexpr const char* VariableSyntax = "[E%03d] line(%d) variable syntax error ";
-constexpr const char* VariableRedefined = "[E%03d] line(%d) variable is redefined %s";
+constexpr const char* kSyntaxTokens = "[E052] line(%d) syntax error : ";
+constexpr const char* kSyntaxSeparators = "[E070] line(%d) syntax error : ";
+constexpr const char* kVariableSyntax = "[E%03d] line(%d) variable syntax error ";
+constexpr const char* kVariableRedefined = "[E%03d] line(%d) variable is redefined %s";
 constexpr int VariableSyntaxCode = 107;
 constexpr int VariableRedefinedCode = 115;
-constexpr const char* EmptyName = "[E126] line(%d) empty name is not allowed : ";
-constexpr const char* UnknownType = "[E126] line(%d) unknown step type : ";
-constexpr const char* InvalidKey = "[E126] line(%d) invalid step key : ";
-constexpr const char* SystemStep = "[E142] line(%d) cannot redefine system step : ";
-constexpr const char* DuplicatedKey = "[E133] line(%d) duplicated step key : ";
-constexpr const char* InvalidId = "[E149] line(%d) invalid step id : ";
-constexpr const char* IdLowByte = "[E155] line(%d) step id should be 0x??A5 : ";
-constexpr const char* DuplicatedId = "[E160] line(%d) duplicated step id : ";
-constexpr const char* InvalidCount = "[E169] line(%d) invalid count : ";
-constexpr const char* CountAboveOne = "[E174] line(%d) argument count  > 1 : ";
-constexpr const char* InvalidMin = "[E190] line(%d) invalid min-value : ";
-constexpr const char* MinTooLarge = "[E195] line(%d) min-value > 0xffff : ";
-constexpr const char* InvalidMax = "[E214] line(%d) invalid max-value : ";
-constexpr const char* MaxTooLarge = "[E219] line(%d) max-value > 0xffff : ";
-constexpr const char* InvalidFixed = "[E214] line(%d) invalid fixed-value : ";
-constexpr const char* FixedTooLarge = "[E219] line(%d) fixed-value > 0xffff : ";
-constexpr const char* FixedMinNotNA = "[E279] line(%d) min of fixed-value step should be NA : ";
-constexpr const char* FixedMaxNotNA = "[E285] line(%d) max of fixed-value step should be NA : ";
-constexpr const char* FixedCountNotOne = "[E285] line(%d) argument_count of fixed-value step should be 1 : ";
-constexpr const char* NoArgMinNotNA = "[E299] line(%d) min of step should be NA : ";
-constexpr const char* NoArgMaxNotNA = "[E305] line(%d) max of step should be NA : ";
-constexpr const char* NoArgFixedNotNA = "[E310] line(%d) fixed-value of step should be NA : ";
-constexpr const char* ArgMinNA = "[E318] line(%d) min of step cannot be NA : ";
-constexpr const char* ArgMaxNA = "[E323] line(%d) max of step cannot be NA : ";
-constexpr const char* MinAboveMax = "[E329] line(%d) step.min(%d) > step.max(%d) : ";
-constexpr const char* MarkerMismatch = "[E339] line(%d) step.min(%s) != step.max(%s) : ";
-constexpr const char* LibEmptyName = "[E527] empty name is not allowed : ";
-constexpr const char* LibInvalidKey = "[E535] invalid step key : ";
-constexpr const char* LibReserved = "[E540] cannot redefine step : ";
-constexpr const char* LibDuplicatedKey = "[E546]  duplicated step key : ";
-constexpr const char* LibInvalidId = "[E555] invalid step id : ";
-constexpr const char* LibIdLowByte = "[E561] step id should be 0x??A8 : ";
-constexpr const char* LibInvalidCount = "[E169] invalid count : ";
-constexpr const char* LibCountAboveOne = "[E174] argument count  > 1 : ";
-constexpr const char* LibMinTooLarge = "[E195] min-value > 0xffff : ";
-constexpr const char* LibMaxTooLarge = "[E219] max-value > 0xffff : ";
-constexpr const char* LibFixedTooLarge = "[E219] fixed-value > 0xffff : ";
-constexpr const char* LibFixedMinNotNA = "[E279]  min of fixed-value step should be NA : ";
-constexpr const char* LibFixedMaxNotNA = "[E285] max of fixed-value step should be NA : ";
-constexpr const char* LibFixedCountNotOne = "[E285] argument_count of fixed-value step should be 1 : ";
-constexpr const char* LibNoArgMinNotNA = "[E299] min of step should be NA : ";
-constexpr const char* LibNoArgMaxNotNA = "[E305] max of step should be NA : ";
-constexpr const char* LibNoArgFixedNotNA = "[E310] fixed-value of step should be NA : ";
-constexpr const char* LibArgMinNA = "[E318] min of step cannot be NA : ";
-constexpr const char* LibArgMaxNA = "[E323] max of step cannot be NA : ";
-constexpr const char* LibMinAboveMax = "[E329] step.min(%d) > step.max(%d) : ";
-constexpr const char* LibMarkerMismatch = "[E339] step.min(%s) != step.max(%s) : ";
-constexpr const char* Trace = "reload_step_id: ";
-constexpr const char* CountTrace = "{ CstSteps + bUsed  }";
-constexpr const char* StepIdLine = "Step ID  : ";
-constexpr const char* StepIdRow = "lib_c1|.|Step ID    # lib_c2|.|";
+constexpr const char* kEmptyName = "[E126] line(%d) empty name is not allowed : ";
+constexpr const char* kUnknownType = "[E126] line(%d) unknown step type : ";
+constexpr const char* kInvalidKey = "[E126] line(%d) invalid step key : ";
+constexpr const char* kSystemStep = "[E142] line(%d) cannot redefine system step : ";
+constexpr const char* kDuplicatedKey = "[E133] line(%d) duplicated step key : ";
+constexpr const char* kInvalidId = "[E149] line(%d) invalid step id : ";
+constexpr const char* kIdLowByte = "[E155] line(%d) step id should be 0x??A5 : ";
+constexpr const char* kDuplicatedId = "[E160] line(%d) duplicated step id : ";
+constexpr const char* kInvalidCount = "[E169] line(%d) invalid count : ";
+constexpr const char* kCountAboveOne = "[E174] line(%d) argument count  > 1 : ";
+constexpr const char* kInvalidMin = "[E190] line(%d) invalid min-value : ";
+constexpr const char* kMinTooLarge = "[E195] line(%d) min-value > 0xffff : ";
+constexpr const char* kInvalidMax = "[E214] line(%d) invalid max-value : ";
+constexpr const char* kMaxTooLarge = "[E219] line(%d) max-value > 0xffff : ";
+constexpr const char* kInvalidFixed = "[E214] line(%d) invalid fixed-value : ";
+constexpr const char* kFixedTooLarge = "[E219] line(%d) fixed-value > 0xffff : ";
+constexpr const char* kFixedMinNotNA = "[E279] line(%d) min of fixed-value step should be NA : ";
+constexpr const char* kFixedMaxNotNA = "[E285] line(%d) max of fixed-value step should be NA : ";
+constexpr const char* kFixedCountNotOne = "[E285] line(%d) argument_count of fixed-value step should be 1 : ";
+constexpr const char* kNoArgMinNotNA = "[E299] line(%d) min of step should be NA : ";
+constexpr const char* kNoArgMaxNotNA = "[E305] line(%d) max of step should be NA : ";
+constexpr const char* kNoArgFixedNotNA = "[E310] line(%d) fixed-value of step should be NA : ";
+constexpr const char* kArgMinNA = "[E318] line(%d) min of step cannot be NA : ";
+constexpr const char* kArgMaxNA = "[E323] line(%d) max of step cannot be NA : ";
+constexpr const char* kMinAboveMax = "[E329] line(%d) step.min(%d) > step.max(%d) : ";
+constexpr const char* kMarkerMismatch = "[E339] line(%d) step.min(%s) != step.max(%s) : ";
+constexpr const char* kLibEmptyName = "[E527] empty name is not allowed : ";
+constexpr const char* kLibInvalidKey = "[E535] invalid step key : ";
+constexpr const char* kLibReserved = "[E540] cannot redefine step : ";
+constexpr const char* kLibDuplicatedKey = "[E546]  duplicated step key : ";
+constexpr const char* kLibInvalidId = "[E555] invalid step id : ";
+constexpr const char* kLibIdLowByte = "[E561] step id should be 0x??A8 : ";
+constexpr const char* kLibInvalidCount = "[E169] invalid count : ";
+constexpr const char* kLibCountAboveOne = "[E174] argument count  > 1 : ";
+constexpr const char* kLibMinTooLarge = "[E195] min-value > 0xffff : ";
+constexpr const char* kLibMaxTooLarge = "[E219] max-value > 0xffff : ";
+constexpr const char* kLibFixedTooLarge = "[E219] fixed-value > 0xffff : ";
+constexpr const char* kLibFixedMinNotNA = "[E279]  min of fixed-value step should be NA : ";
+constexpr const char* kLibFixedMaxNotNA = "[E285] max of fixed-value step should be NA : ";
+constexpr const char* kLibFixedCountNotOne = "[E285] argument_count of fixed-value step should be 1 : ";
+constexpr const char* kLibNoArgMinNotNA = "[E299] min of step should be NA : ";
+constexpr const char* kLibNoArgMaxNotNA = "[E305] max of step should be NA : ";
+constexpr const char* kLibNoArgFixedNotNA = "[E310] fixed-value of step should be NA : ";
+constexpr const char* kLibArgMinNA = "[E318] min of step cannot be NA : ";
+constexpr const char* kLibArgMaxNA = "[E323] max of step cannot be NA : ";
+constexpr const char* kLibMinAboveMax = "[E329] step.min(%d) > step.max(%d) : ";
+constexpr const char* kLibMarkerMismatch = "[E339] step.min(%s) != step.max(%s) : ";
+constexpr const char* kTrace = "reload_step_id: ";
+constexpr const char* kCountTrace = "{ CstSteps + bUsed  }";
+constexpr const char* kStepIdLine = "Step ID  : ";
+constexpr const char* kStepIdRow = "lib_c1|.|Step ID    # lib_c2|.|";
 } // namespace Msg
 
 } // namespace
@@ -112,19 +111,19 @@ struct TCstStepCheckTexts {
 
 namespace {
 
-constexpr TCstStepCheckTexts ProfileChecks{true, 0xA5, Msg::EmptyName, Msg::UnknownType, Msg::InvalidKey, Msg::SystemStep,
-    Msg::DuplicatedKey, Msg::InvalidId, Msg::IdLowByte, Msg::DuplicatedId, Msg::InvalidCount, Msg::CountAboveOne,
-    Msg::InvalidMin, Msg::MinTooLarge, Msg::InvalidMax, Msg::MaxTooLarge, Msg::InvalidFixed, Msg::FixedTooLarge,
-    Msg::FixedMinNotNA, Msg::FixedMaxNotNA, Msg::FixedCountNotOne, Msg::NoArgMinNotNA, Msg::NoArgMaxNotNA,
-    Msg::NoArgFixedNotNA, Msg::ArgMinNA, Msg::ArgMaxNA, Msg::MinAboveMax, Msg::MarkerMismatch};
+constexpr TCstStepCheckTexts ProfileChecks{true, 0xA5, Msg::kEmptyName, Msg::kUnknownType, Msg::kInvalidKey, Msg::kSystemStep,
+    Msg::kDuplicatedKey, Msg::kInvalidId, Msg::kIdLowByte, Msg::kDuplicatedId, Msg::kInvalidCount, Msg::kCountAboveOne,
+    Msg::kInvalidMin, Msg::kMinTooLarge, Msg::kInvalidMax, Msg::kMaxTooLarge, Msg::kInvalidFixed, Msg::kFixedTooLarge,
+    Msg::kFixedMinNotNA, Msg::kFixedMaxNotNA, Msg::kFixedCountNotOne, Msg::kNoArgMinNotNA, Msg::kNoArgMaxNotNA,
+    Msg::kNoArgFixedNotNA, Msg::kArgMinNA, Msg::kArgMaxNA, Msg::kMinAboveMax, Msg::kMarkerMismatch};
 
 // A library value is always a number: no type, duplicate-id or not-a-number tests.
-constexpr TCstStepCheckTexts LibraryChecks{false, 0xA8, Msg::LibEmptyName, nullptr, Msg::LibInvalidKey, Msg::LibReserved,
-    Msg::LibDuplicatedKey, Msg::LibInvalidId, Msg::LibIdLowByte, nullptr, Msg::LibInvalidCount,
-    Msg::LibCountAboveOne, nullptr, Msg::LibMinTooLarge, nullptr, Msg::LibMaxTooLarge, nullptr,
-    Msg::LibFixedTooLarge, Msg::LibFixedMinNotNA, Msg::LibFixedMaxNotNA, Msg::LibFixedCountNotOne,
-    Msg::LibNoArgMinNotNA, Msg::LibNoArgMaxNotNA, Msg::LibNoArgFixedNotNA, Msg::LibArgMinNA, Msg::LibArgMaxNA,
-    Msg::LibMinAboveMax, Msg::LibMarkerMismatch};
+constexpr TCstStepCheckTexts LibraryChecks{false, 0xA8, Msg::kLibEmptyName, nullptr, Msg::kLibInvalidKey, Msg::kLibReserved,
+    Msg::kLibDuplicatedKey, Msg::kLibInvalidId, Msg::kLibIdLowByte, nullptr, Msg::kLibInvalidCount,
+    Msg::kLibCountAboveOne, nullptr, Msg::kLibMinTooLarge, nullptr, Msg::kLibMaxTooLarge, nullptr,
+    Msg::kLibFixedTooLarge, Msg::kLibFixedMinNotNA, Msg::kLibFixedMaxNotNA, Msg::kLibFixedCountNotOne,
+    Msg::kLibNoArgMinNotNA, Msg::kLibNoArgMaxNotNA, Msg::kLibNoArgFixedNotNA, Msg::kLibArgMinNA, Msg::kLibArgMaxNA,
+    Msg::kLibMinAboveMax, Msg::kLibMarkerMismatch};
 
 constexpr int StepTokenCount = 14;
 constexpr std::int32_t BoundIdLowByte = 0xA8;
@@ -135,11 +134,7 @@ const char* const ReservedNames[] = {"loop.begin", "loop.end", "play", "mute"};
 // A profile number, or -1 when the text is none (a decimal text out of range included).
 std::int32_t NumberOf(std::string_view text)
 {
-    try {
-        return ParseNumber(text);
-    } catch (const tw::Error&) {
-        return -1;
-    }
+    return TryParseNumber(text).value_or(-1);
 }
 
 bool IsWord(std::string_view text, std::string_view word)
@@ -223,7 +218,7 @@ bool TCstStepProfile::ReloadProfile(std::string_view alias, std::string_view app
         return true;
     const std::string path =
         platform::ResolvePath("SYS\\LIB\\CstStep_" + std::string(alias) + "." + std::string(appId) + ".ini").string();
-    TraceText(Msg::Trace + path);
+    TraceText(Msg::kTrace + path);
     std::error_code error;
     if (std::filesystem::exists(path, error))
         LoadFromFile(path);
@@ -274,13 +269,13 @@ bool TCstStepProfile::ParseVariable(int index, const std::vector<std::string>& t
         return false;
     const int line = index + 1;
     if (tokens.size() != 3 || tokens[1] != "=") {
-        AddError(FormatText(Msg::VariableSyntax, Msg::VariableSyntaxCode, line));
+        AddError(FormatText(Msg::kVariableSyntax, Msg::VariableSyntaxCode, line));
         return true;
     }
     const std::string name(TrimText(tokens[0]));
     for (const auto& [known, value] : variables_) {
         if (platform::SameTextIgnoreCase(known, name)) {
-            AddError(FormatText(Msg::VariableRedefined, Msg::VariableRedefinedCode, line, name.c_str()));
+            AddError(FormatText(Msg::kVariableRedefined, Msg::VariableRedefinedCode, line, name.c_str()));
             return true;
         }
     }
@@ -293,13 +288,13 @@ void TCstStepProfile::ParseStepLine(int index, const std::string& line)
     const int number = index + 1;
     std::vector<std::string> tokens;
     if (TokenizeToList(line, tokens, "{},", "{},") != StepTokenCount) {
-        AddError(FormatText(Msg::SyntaxTokens, number) + line);
+        AddError(FormatText(Msg::kSyntaxTokens, number) + line);
         return;
     }
     const bool separatorsInPlace = tokens[1] == "{" && tokens[3] == "," && tokens[5] == "," && tokens[7] == "," &&
                                    tokens[9] == "," && tokens[11] == "," && tokens[13] == "}";
     if (!separatorsInPlace) {
-        AddError(FormatText(Msg::SyntaxSeparators, number) + line);
+        AddError(FormatText(Msg::kSyntaxSeparators, number) + line);
         return;
     }
     Fields fields;
@@ -466,7 +461,7 @@ bool TCstStepProfile::CountUsed()
 {
     boundUsed_ = 0;
     unboundUsed_ = 0;
-    TraceCategory(TraceCategoryCstSteps, Msg::CountTrace);
+    TraceCategory(TraceCategoryCstSteps, Msg::kCountTrace);
     for (auto& [key, item] : items_) {
         if (item.UsedCount == 0)
             continue;
@@ -485,7 +480,7 @@ bool TCstStepProfile::CountUsed()
 void TCstStepProfile::SaveText(TLogFile& log) const
 {
     if (unboundUsed_ > 0)
-        log.Add(Msg::StepIdLine + identity_);
+        log.Add(Msg::kStepIdLine + identity_);
     if (boundUsed_ > 0)
         library_.SaveText(log);
 }
@@ -496,7 +491,7 @@ void TCstStepProfile::SaveHtml(THtmlFile& html) const
     html.Add_TableCaption("lib_title", "Customized Libraries", 2);
     html.Add_TableRow("lib_h", ".|.|Item # .|.|Value");
     if (unboundUsed_ > 0)
-        html.Add_TableRow("", Msg::StepIdRow + identity_);
+        html.Add_TableRow("", Msg::kStepIdRow + identity_);
     if (boundUsed_ > 0)
         library_.SaveHtml(html);
     html.EndTable(1);

@@ -1,36 +1,39 @@
 #include "project/Objfile.h"
 
-#include "core/FileBytes.h"
 #include "core/FormatText.h"
 #include "platform/Error.h"
 #include "platform/PathResolver.h"
-#include "project/Objcursor.h"
+#include "project/detail/Objcursor.h"
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
+#include <optional>
 
 namespace {
 
 namespace Msg {
-constexpr const char* FileNotFound = "[X] file not found : ";
-constexpr const char* Damaged = "[X] damaged object file : ";
-constexpr const char* TooLarge = "file larger than 4 GiB";
-constexpr const char* Decrypting = "<<< decrypting ....  >>>";
-constexpr const char* HeaderArea = "==[ Header ]=================================================";
-constexpr const char* PointerArea = "==[ Table Pointers ]========================================";
-constexpr const char* SectionArea = "==[ Section List ]========================================";
-constexpr const char* ExternalArea = "==[ External List ]===================================== %d";
-constexpr const char* SectionCount = "B[%04X] Section.Cnt\t : %d";
-constexpr const char* NoPublic = "[X] E%d : 無 public function";
-constexpr const char* FixupsLeft = "[X] E%d : OBJ 內含 %d 個晚期修正欄位";
-constexpr const char* FixupItem = "[X] 未確定項目(%d) : %s";
-constexpr const char* FixupListing = "modify(%3d) : %24s.(%4d) $%04X %s";
-constexpr const char* ExternalsUsed = "[X] E%d : OBJ 使用 %d 個 外部參考";
-constexpr const char* ExternalItem = "[X] 外部參考(%d) : %s";
-constexpr const char* SymbolHead = "◆ Symbol(%d)";
-constexpr const char* SymbolListing = "SYM(%04X) fn(%2d,%4d) $%04X : %s";
-constexpr int NoPublicCode = 557;
-constexpr int FixupsLeftCode = 566;
-constexpr int ExternalsCode = 579;
+constexpr const char* kFileNotFound = "[X] file not found : ";
+constexpr const char* kDamaged = "[X] damaged object file : ";
+constexpr const char* kTooLarge = "file larger than 4 GiB";
+constexpr const char* kDecrypting = "<<< decrypting ....  >>>";
+constexpr const char* kHeaderArea = "==[ Header ]=================================================";
+constexpr const char* kPointerArea = "==[ Table Pointers ]========================================";
+constexpr const char* kSectionArea = "==[ Section List ]========================================";
+constexpr const char* kExternalArea = "==[ External List ]===================================== %d";
+constexpr const char* kSectionCount = "B[%04X] Section.Cnt\t : %d";
+constexpr const char* kNoPublic = "[X] E%d : 無 public function";
+constexpr const char* kFixupsLeft = "[X] E%d : OBJ 內含 %d 個晚期修正欄位";
+constexpr const char* kFixupItem = "[X] 未確定項目(%d) : %s";
+constexpr const char* kFixupListing = "modify(%3d) : %24s.(%4d) $%04X %s";
+constexpr const char* kExternalsUsed = "[X] E%d : OBJ 使用 %d 個 外部參考";
+constexpr const char* kExternalItem = "[X] 外部參考(%d) : %s";
+constexpr const char* kSymbolHead = "◆ Symbol(%d)";
+constexpr const char* kSymbolListing = "SYM(%04X) fn(%2d,%4d) $%04X : %s";
+constexpr int kNoPublicCode = 557;
+constexpr int kFixupsLeftCode = 566;
+constexpr int kExternalsCode = 579;
 } // namespace Msg
 
 // Reads fields through the cursor and writes each into the parse log with its offset and
@@ -105,6 +108,19 @@ private:
     bool records_;
 };
 
+// The whole content of a regular file; none when it cannot be read.
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path)
+{
+    std::error_code error;
+    std::ifstream in(path, std::ios::binary);
+    if (!std::filesystem::is_regular_file(path, error) || !in)
+        return std::nullopt;
+    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad())
+        return std::nullopt;
+    return bytes;
+}
+
 std::uint16_t RotateRight(std::uint16_t value)
 {
     return static_cast<std::uint16_t>((value >> 1) | (value << 15));
@@ -146,9 +162,9 @@ bool TObjFile::Load(const std::string& path)
 {
     Clear();
     fileName_ = path;
-    std::optional<std::string> bytes = ReadFileBytes(platform::ResolvePath(path));
+    std::optional<std::string> bytes = ReadWholeFile(platform::ResolvePath(path));
     if (!bytes) {
-        lastError_ = Msg::FileNotFound + path;
+        lastError_ = Msg::kFileNotFound + path;
         parseLog_.Add(lastError_);
         return false;
     }
@@ -161,7 +177,7 @@ bool TObjFile::Load(const std::string& path)
 void TObjFile::ParseTables()
 {
     if (content_.size() > std::numeric_limits<std::uint32_t>::max()) {
-        Fail(Msg::TooLarge);
+        Fail(Msg::kTooLarge);
         return;
     }
     try {
@@ -180,13 +196,13 @@ void TObjFile::ParseTables()
 
 void TObjFile::Fail(const std::string& message)
 {
-    lastError_ = Msg::Damaged + message;
+    lastError_ = Msg::kDamaged + message;
     errorLog_.Add(lastError_);
 }
 
 void TObjFile::ParseHeader(TObjCursor& cursor)
 {
-    parseLog_.Add(Msg::HeaderArea);
+    parseLog_.Add(Msg::kHeaderArea);
     FieldDump field(cursor, parseLog_, false);
     headerId_ = field.Text("Header ID");
     fileVersion_ = field.Text("File Version");
@@ -200,13 +216,13 @@ void TObjFile::ParseHeader(TObjCursor& cursor)
 
 void TObjFile::ParseTablePointers(TObjCursor& cursor)
 {
-    parseLog_.Add(Msg::PointerArea);
+    parseLog_.Add(Msg::kPointerArea);
     const std::uint32_t countOffset = cursor.Position();
     const std::uint16_t storedCount = cursor.ReadU16();
     if ((storedCount & ScrambledBit) != 0)
         Unscramble(countOffset, storedCount);
     sectionCount_ = static_cast<std::uint16_t>(storedCount & ~ScrambledBit);
-    parseLog_.Add(FormatText(Msg::SectionCount, countOffset, sectionCount_));
+    parseLog_.Add(FormatText(Msg::kSectionCount, countOffset, sectionCount_));
 
     FieldDump field(cursor, parseLog_, false);
     if (sectionCount_ != 0)
@@ -236,7 +252,7 @@ void TObjFile::ParseTablePointers(TObjCursor& cursor)
 void TObjFile::Unscramble(std::uint32_t countOffset, std::uint16_t storedCount)
 {
     scrambled_ = true;
-    parseLog_.Add(Msg::Decrypting);
+    parseLog_.Add(Msg::kDecrypting);
     content_[countOffset + 1] = static_cast<char>(content_[countOffset + 1] & 0x7F);
     const std::uint32_t body = countOffset + 2;
     UnscrambleBody(storedCount, reinterpret_cast<std::uint8_t*>(content_.data()) + body, content_.size() - body);
@@ -254,7 +270,7 @@ void TObjFile::UnscrambleBody(std::uint16_t seed, std::uint8_t* bytes, std::size
 
 void TObjFile::ParseSections(TObjCursor& cursor)
 {
-    parseLog_.Add(Msg::SectionArea);
+    parseLog_.Add(Msg::kSectionArea);
     if (sectionCount_ == 0)
         return;
     cursor.Seek(sectionOffset_);
@@ -297,7 +313,7 @@ void TObjFile::ParsePublics(TObjCursor& cursor)
 
 void TObjFile::ParseExternals(TObjCursor& cursor)
 {
-    parseLog_.Add(FormatText(Msg::ExternalArea, externalCount_));
+    parseLog_.Add(FormatText(Msg::kExternalArea, externalCount_));
     if (externalCount_ == 0)
         return;
     cursor.Seek(externalOffset_);
@@ -362,23 +378,23 @@ void TObjFile::ParseFixups(TObjCursor& cursor)
 void TObjFile::CheckLinkState()
 {
     if (publics_.empty())
-        errorLog_.Add(FormatText(Msg::NoPublic, Msg::NoPublicCode));
+        errorLog_.Add(FormatText(Msg::kNoPublic, Msg::kNoPublicCode));
     if (!fixups_.empty()) {
-        errorLog_.Add(FormatText(Msg::FixupsLeft, Msg::FixupsLeftCode, static_cast<int>(fixups_.size())));
+        errorLog_.Add(FormatText(Msg::kFixupsLeft, Msg::kFixupsLeftCode, static_cast<int>(fixups_.size())));
         int n = 0;
         for (const TFixup& fixup : fixups_) {
             ++n;
-            errorLog_.Add(FormatText(Msg::FixupItem, n, fixup.Expression.c_str()));
-            listingLog_.Add(FormatText(Msg::FixupListing, n, fixup.SourceFile.c_str(), fixup.Line, fixup.Offset,
+            errorLog_.Add(FormatText(Msg::kFixupItem, n, fixup.Expression.c_str()));
+            listingLog_.Add(FormatText(Msg::kFixupListing, n, fixup.SourceFile.c_str(), fixup.Line, fixup.Offset,
                                        fixup.Expression.c_str()));
         }
     }
     ListSymbols();
     if (!externals_.empty()) {
-        errorLog_.Add(FormatText(Msg::ExternalsUsed, Msg::ExternalsCode, static_cast<int>(externals_.size())));
+        errorLog_.Add(FormatText(Msg::kExternalsUsed, Msg::kExternalsCode, static_cast<int>(externals_.size())));
         int n = 0;
         for (const std::string& name : externals_)
-            errorLog_.Add(FormatText(Msg::ExternalItem, ++n, name.c_str()));
+            errorLog_.Add(FormatText(Msg::kExternalItem, ++n, name.c_str()));
     }
 }
 
@@ -386,7 +402,7 @@ void TObjFile::ListSymbols()
 {
     int index = 0;
     for (const TSymbol& symbol : symbols_) {
-        stepLog_.Add(FormatText(Msg::SymbolHead, index));
+        stepLog_.Add(FormatText(Msg::kSymbolHead, index));
         stepLog_.Add(FormatText("        name    : %s ", symbol.Name.c_str()));
         stepLog_.Add(FormatText("        FileIdx : %d ", symbol.FileIndex));
         stepLog_.Add(FormatText("        LineNo  : %d ", symbol.Line));
@@ -396,7 +412,7 @@ void TObjFile::ListSymbols()
         stepLog_.Add(FormatText("        FnIdx   : %d ", symbol.Subroutine));
         stepLog_.Add(FormatText("        MacDepth: %d ", symbol.MacroLevel));
         stepLog_.Add(FormatText("        MacIdx  : %d ", symbol.MacroNumber));
-        listingLog_.Add(FormatText(Msg::SymbolListing, index, symbol.FileIndex, symbol.Line, symbol.LineRecord,
+        listingLog_.Add(FormatText(Msg::kSymbolListing, index, symbol.FileIndex, symbol.Line, symbol.LineRecord,
                                    symbol.Name.c_str()));
         ++index;
     }

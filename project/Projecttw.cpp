@@ -16,19 +16,19 @@
 namespace {
 
 namespace Msg {
-constexpr const char* ModifiedFalse = "TProjectTW::SetModified(false) not allowed ";
-constexpr const char* BodyNotFound = "[X] body name not found in IcTable : ";
-constexpr const char* SetBodyNotReady = "TProjectTW::SetBody() not ready !";
-constexpr const char* GetTgMode = "TProjectTW::GetTgMode()";
-constexpr const char* SetTgMode = "TProjectTW::SetTgMode()";
-constexpr const char* GetOptSet = "TProjectTW::GetOptSet() not ready !";
-constexpr const char* NoPrjNode = " node(\"PRJ\") not found !";
+constexpr const char* kModifiedFalse = "TProjectTW::SetModified(false) not allowed ";
+constexpr const char* kBodyNotFound = "[X] body name not found in IcTable : ";
+constexpr const char* kSetBodyNotReady = "TProjectTW::SetBody() not ready !";
+constexpr const char* kGetTgMode = "TProjectTW::GetTgMode()";
+constexpr const char* kSetTgMode = "TProjectTW::SetTgMode()";
+constexpr const char* kGetOptSet = "TProjectTW::GetOptSet() not ready !";
+constexpr const char* kNoPrjNode = " node(\"PRJ\") not found !";
 } // namespace Msg
 
-constexpr const char* PrjNode = "PRJ";
-constexpr const char* AppXmlNode = "AppXml";
-constexpr const char* MetaName = "meta";
-constexpr const char* UnsavedWorkFolder = "SYS\\TMP";
+constexpr const char* kPrjNode = "PRJ";
+constexpr const char* kAppXmlNode = "AppXml";
+constexpr const char* kMetaName = "meta";
+constexpr const char* kUnsavedWorkFolder = "SYS\\TMP";
 constexpr const char* DensityTexts[] = {"512Kb", "1Mb", "2Mb", "4Mb", "8Mb", "16Mb", "32Mb", "64Mb", "128Mb"};
 constexpr std::int32_t MaxDensity = 9;
 
@@ -128,10 +128,10 @@ void TProjectTW::SetBody(const std::string& modelName)
         ResetProject();
     const TChipID id = ChipIdOf(modelName);
     if (id == 0)
-        throw tw::Error(Msg::BodyNotFound + modelName);
+        throw tw::Error(Msg::kBodyNotFound + modelName);
     if (id == chipId_)
         return;
-    const TChipFamily family = ChipFamilyOf(id, Msg::SetBodyNotReady);
+    const TChipFamily family = ChipFamilyOf(id, Msg::kSetBodyNotReady);
     chipId_ = id;
     if (sounds_ != nullptr)
         sounds_->SetDefaultEncoder(family == TChipFamily::N2 ? 0 : 3);
@@ -158,19 +158,19 @@ const std::string& TProjectTW::GetBodyAlias()
 void TProjectTW::SetModified(bool modified)
 {
     if (!modified)
-        throw tw::Error(Msg::ModifiedFalse);
+        throw tw::Error(Msg::kModifiedFalse);
     modified_ = true;
 }
 
 void TProjectTW::SetFileName(const std::string& path)
 {
     if (path.empty()) {
-        metaFolder_ = platform::ResolvePath(UnsavedWorkFolder).string() + "/";
+        metaFolder_ = platform::ResolvePath(kUnsavedWorkFolder).string() + "/";
     } else {
         if (!fileName_.empty())
             ClearMetaFolder();
         const auto separator = path.find_last_of("/\\");
-        metaFolder_ = (separator == std::string::npos ? std::string() : path.substr(0, separator + 1)) + MetaName + "/";
+        metaFolder_ = (separator == std::string::npos ? std::string() : path.substr(0, separator + 1)) + kMetaName + "/";
         ClearMetaFolder();
     }
     fileName_ = path;
@@ -183,7 +183,7 @@ void TProjectTW::ClearMetaFolder() const
     std::filesystem::path folder = platform::ResolvePath(metaFolder_);
     if (!folder.has_filename())
         folder = folder.parent_path();
-    if (folder.filename() != MetaName)
+    if (folder.filename() != kMetaName)
         return;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
@@ -250,7 +250,7 @@ std::string TProjectTW::GetDensityText() const
 std::int32_t TProjectTW::GetTgMode(int pin) const
 {
     if (pin < 0 || pin >= PinCount)
-        throw tw::Error(Msg::GetTgMode);
+        throw tw::Error(Msg::kGetTgMode);
     return PinConfig[static_cast<size_t>(pin)] & 7;
 }
 
@@ -258,7 +258,7 @@ std::int32_t TProjectTW::GetTgMode(int pin) const
 void TProjectTW::SetTgMode(int pin, std::int32_t mode)
 {
     if (pin < 0 || pin >= PinCount || mode < 0 || mode > MaxTgMode)
-        throw tw::Error(Msg::SetTgMode);
+        throw tw::Error(Msg::kSetTgMode);
     PinConfig[static_cast<size_t>(pin)] = mode;
     modified_ = true;
 }
@@ -270,7 +270,7 @@ std::uint8_t TProjectTW::GetOptSet(int index) const
     case 1: return static_cast<std::uint8_t>(PullHigh);
     case 2: return static_cast<std::uint8_t>(AutoIncrement);
     case 3: return static_cast<std::uint8_t>(OutSignal & 15);
-    default: throw tw::Error(Msg::GetOptSet);
+    default: throw tw::Error(Msg::kGetOptSet);
     }
 }
 
@@ -304,7 +304,7 @@ bool TProjectTW::GetProjectFlag(std::string_view name, std::int32_t& value) cons
 
 bool TProjectTW::SaveToTree(TTreeStream& bodyNode)
 {
-    TTreeStream& prj = bodyNode.FindOrCreate(PrjNode);
+    TTreeStream& prj = bodyNode.FindOrCreate(kPrjNode);
     prj.SetString("solution", solution_);
     prj.SetString("ic", GetBodyName());
     prj.SetString("tool.stamp", BuildStamp);
@@ -315,16 +315,16 @@ bool TProjectTW::SaveToTree(TTreeStream& bodyNode)
         prj.SetInt(flag.Key, this->*flag.Field ? 1 : 0);
     for (int pin = 0; pin < PinCount; ++pin)
         prj.SetInt(PinKey(pin), PinConfig[static_cast<size_t>(pin)]);
-    prj.FindOrCreate(AppXmlNode).AssignChildren(optionTree_);
+    prj.FindOrCreate(kAppXmlNode).AssignChildren(optionTree_);
     modified_ = false;
     return true;
 }
 
 bool TProjectTW::LoadFromTree(const TTreeStream& bodyNode)
 {
-    const TTreeStream* prj = bodyNode.FindChild(PrjNode);
+    const TTreeStream* prj = bodyNode.FindChild(kPrjNode);
     if (prj == nullptr) {
-        lastError_ = Msg::NoPrjNode;
+        lastError_ = Msg::kNoPrjNode;
         return false;
     }
     const std::string keptFileName = fileName_;
@@ -332,7 +332,7 @@ bool TProjectTW::LoadFromTree(const TTreeStream& bodyNode)
     solution_ = NormalizeSolution(prj->GetString("solution"));
     ReadPrjValues(*prj);
     SetFileName(keptFileName);
-    if (const TTreeStream* appXml = prj->FindChild(AppXmlNode))
+    if (const TTreeStream* appXml = prj->FindChild(kAppXmlNode))
         optionTree_.AssignChildren(*appXml);
     else
         optionTree_.ClearChildren();

@@ -10,16 +10,16 @@
 namespace {
 
 namespace Msg {
-constexpr const char* Trace = "reload_TwObj: ";
-constexpr const char* StepsBegin = "===============================";
-constexpr const char* FreeArgument = " arg = %d(%04X) .. %d(%04X)";
-constexpr const char* FixedArgument = "fixed_arg = %d(%04X)";
-constexpr const char* NamedFixedArgument = "fixed_arg(%s) = %d(%04X)";
-constexpr const char* CodeWord = "W[%04X] = %04X";
-constexpr const char* LibraryLine = "OBJ Lib  : ";
-constexpr const char* StepLine = "Obj-Step { id:%04X,  size:%d words,  name: %s }";
-constexpr const char* LibraryRow = "lib_c1|.| Library # lib_c2|.|";
-constexpr const char* StepRow = "libstep_c1|.| %s  # libstep_c2|.|0x%04X # libstep_c3|.|%d %s";
+constexpr const char* kTrace = "reload_TwObj: ";
+constexpr const char* kStepsBegin = "===============================";
+constexpr const char* kFreeArgument = " arg = %d(%04X) .. %d(%04X)";
+constexpr const char* kFixedArgument = "fixed_arg = %d(%04X)";
+constexpr const char* kNamedFixedArgument = "fixed_arg(%s) = %d(%04X)";
+constexpr const char* kCodeWord = "W[%04X] = %04X";
+constexpr const char* kLibraryLine = "OBJ Lib  : ";
+constexpr const char* kStepLine = "Obj-Step { id:%04X,  size:%d words,  name: %s }";
+constexpr const char* kLibraryRow = "lib_c1|.| Library # lib_c2|.|";
+constexpr const char* kStepRow = "libstep_c1|.| %s  # libstep_c2|.|0x%04X # libstep_c3|.|%d %s";
 } // namespace Msg
 
 constexpr std::int32_t StepIdLowByte = 0xA8;
@@ -49,7 +49,7 @@ bool TTwCstStepObjFile::Reload(std::string_view alias, std::string_view appId)
         return true;
     const std::string path =
         platform::ResolvePath("SYS\\LIB\\TwLib." + std::string(alias) + "." + std::string(appId) + ".obj").string();
-    TraceText(Msg::Trace + path);
+    TraceText(Msg::kTrace + path);
     std::error_code error;
     if (!std::filesystem::exists(path, error))
         return true;
@@ -63,7 +63,7 @@ bool TTwCstStepObjFile::Reload(std::string_view alias, std::string_view appId)
 int TTwCstStepObjFile::ExtractSteps()
 {
     steps_.clear();
-    StepLogRef().Add(Msg::StepsBegin);
+    StepLogRef().Add(Msg::kStepsBegin);
     const std::vector<TDObjFunItem>& items = FunctionItems();
     for (const TDObjFunItem& item : items) {
         if (!item.IsStep)
@@ -88,17 +88,17 @@ void TTwCstStepObjFile::DumpStep(const TTwCstStep& step)
     log.Add("Name   : " + step.StepName);
     if (step.ArgCount > 0) {
         if (step.Fixed < 0)
-            log.Add(FormatText(Msg::FreeArgument, step.Min, step.Min, step.Max, step.Max));
+            log.Add(FormatText(Msg::kFreeArgument, step.Min, step.Min, step.Max, step.Max));
         else if (step.FixedArgText.empty())
-            log.Add(FormatText(Msg::FixedArgument, step.Fixed, step.Fixed));
+            log.Add(FormatText(Msg::kFixedArgument, step.Fixed, step.Fixed));
         else
-            log.Add(FormatText(Msg::NamedFixedArgument, step.FixedArgText.c_str(), step.Fixed, step.Fixed));
+            log.Add(FormatText(Msg::kNamedFixedArgument, step.FixedArgText.c_str(), step.Fixed, step.Fixed));
     }
     log.Add("----------------");
     log.Add("CodeWords[] = {");
     log.SetIndent(level + 2);
     for (std::size_t i = 0; i < step.CodeWords.size(); ++i)
-        log.Add(FormatText(Msg::CodeWord, static_cast<unsigned>(i), step.CodeWords[i]));
+        log.Add(FormatText(Msg::kCodeWord, static_cast<unsigned>(i), step.CodeWords[i]));
     log.SetIndent(level + 1);
     log.Add("}");
     log.SetIndent(level);
@@ -193,13 +193,13 @@ std::int64_t TTwCstStepObjFile::Write_CodeWords(TLargeFile& image) const
 
 void TTwCstStepObjFile::SaveText(TLogFile& log) const
 {
-    log.Add(Msg::LibraryLine + libraryName_);
+    log.Add(Msg::kLibraryLine + libraryName_);
     log.SetIndent(log.Indent() + 2);
     log.Add(" {");
     log.SetIndent(log.Indent() + 1);
     for (const TTwCstStep& step : steps_) {
         if (step.Used)
-            log.Add(FormatText(Msg::StepLine, step.StepId, step.ByteCount() / 2, step.StepName.c_str()));
+            log.Add(FormatText(Msg::kStepLine, step.StepId, step.ByteCount() / 2, step.StepName.c_str()));
     }
     log.SetIndent(log.Indent() - 1);
     log.Add(" }");
@@ -208,7 +208,7 @@ void TTwCstStepObjFile::SaveText(TLogFile& log) const
 
 void TTwCstStepObjFile::SaveHtml(THtmlFile& html) const
 {
-    html.Add_TableRow("", Msg::LibraryRow + libraryName_);
+    html.Add_TableRow("", Msg::kLibraryRow + libraryName_);
     html.Add("<tr> <td colspan=\"2\">");
     html.BeginTable("libstep");
     html.Add_TableCaption("libstep_title", "Customized Steps", 3);
@@ -217,7 +217,7 @@ void TTwCstStepObjFile::SaveHtml(THtmlFile& html) const
         if (!step.Used)
             continue;
         const int words = step.ByteCount() / 2;
-        html.Add_TableRow("", FormatText(Msg::StepRow, step.StepName.c_str(), step.StepId, words,
+        html.Add_TableRow("", FormatText(Msg::kStepRow, step.StepName.c_str(), step.StepId, words,
                                          words < 2 ? "word" : "words"));
     }
     html.EndTable(1);

@@ -7,8 +7,8 @@
 #include "core/Treestream.h"
 #include "platform/TextCase.h"
 #include "platform/Utf8.h"
+#include "project/detail/Sentencetexts.h"
 #include "project/Projecttw.h"
-#include "project/Sentencetexts.h"
 #include "project/Twstep.h"
 #include "project/Twtrigger.h"
 
@@ -90,7 +90,7 @@ TTwStep* TTwGroup::AddStep()
 std::string TTwGroup::GetName() const
 {
     char text[32];
-    std::snprintf(text, sizeof text, SentenceText::SentenceName, IndexInOwner());
+    std::snprintf(text, sizeof text, SentenceText::kSentenceName, IndexInOwner());
     return text;
 }
 
@@ -221,18 +221,18 @@ int TTwGroup::CheckSyntax_Loop(const TMsgCallback& callback) const
         case TTwStep::CmdLoopBegin:
             commands = 0;
             if (!open.empty())
-                report(step->GetFullName() + SentenceText::NestedLoop);
+                report(step->GetFullName() + SentenceText::kNestedLoop);
             open.push_back(step);
             break;
         case TTwStep::CmdLoopEnd:
             if (commands == 0)
-                report(step->GetFullName() + SentenceText::EmptyLoop);
+                report(step->GetFullName() + SentenceText::kEmptyLoop);
             else if (commands > MaxLoopCommands && !open.empty())
-                report(Format(SentenceText::LoopTooLong, open.back()->GetFullName(), step->GetFullName()));
+                report(Format(SentenceText::kLoopTooLong, open.back()->GetFullName(), step->GetFullName()));
             if (!open.empty())
                 open.pop_back();
             else
-                report(step->GetFullName() + SentenceText::LoopBeginMissing);
+                report(step->GetFullName() + SentenceText::kLoopBeginMissing);
             commands = 0;
             if (firstLoopEnd < 0)
                 firstLoopEnd = j;
@@ -243,23 +243,23 @@ int TTwGroup::CheckSyntax_Loop(const TMsgCallback& callback) const
         }
     }
     while (!open.empty()) {
-        report(Format(SentenceText::LoopEndMissing, open.back()->GetFullName()));
+        report(Format(SentenceText::kLoopEndMissing, open.back()->GetFullName()));
         open.pop_back();
     }
     const int last = Count() - 1;
     if (firstLoopEnd >= 0 && firstLoopEnd < last && GetStep(firstLoopEnd + 1)->CmdType() != TTwStep::CmdEnd)
-        report(Format(SentenceText::BehindLoopEnd, GetStep(firstLoopEnd + 1)->GetFullName()));
+        report(Format(SentenceText::kBehindLoopEnd, GetStep(firstLoopEnd + 1)->GetFullName()));
     if (firstEnd < 0)
-        report(Format(SentenceText::EndMissing, GetName()));
+        report(Format(SentenceText::kEndMissing, GetName()));
     else if (firstEnd < last)
-        report(Format(SentenceText::BehindEnd, GetStep(firstEnd + 1)->GetFullName()));
+        report(Format(SentenceText::kBehindEnd, GetStep(firstEnd + 1)->GetFullName()));
     return errors;
 }
 
 std::int32_t TTwGroup::WriteToROM(TStream& image, std::int32_t& counterA, std::int32_t& counterB)
 {
     const TProjectTW* project = Project();
-    ChipFamilyOf(project == nullptr ? 0 : project->ChipId(), SentenceText::GroupWriteNotReady);
+    ChipFamilyOf(project == nullptr ? 0 : project->ChipId(), SentenceText::kGroupWriteNotReady);
     std::int32_t bytes = 0;
     for (int i = 0; i < Count(); ++i)
         bytes += GetStep(i)->WriteToROM(image, counterA, counterB);

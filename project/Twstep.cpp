@@ -7,9 +7,9 @@
 #include "platform/Error.h"
 #include "platform/TextCase.h"
 #include "project/Cststepprofile.h"
+#include "project/detail/Sentencetexts.h"
 #include "project/ITwSoundTable.h"
 #include "project/Projecttw.h"
-#include "project/Sentencetexts.h"
 #include "project/Twgroup.h"
 #include "project/Twtrigger.h"
 #include "project/Twtriggertable.h"
@@ -53,11 +53,7 @@ double MuteSeconds(std::string_view text)
 // A custom-step argument, or -1 when it is no number (a decimal out of range included).
 std::int32_t ArgumentOf(std::string_view text)
 {
-    try {
-        return ParseNumber(text);
-    } catch (const tw::Error&) {
-        return -1;
-    }
+    return TryParseNumber(text).value_or(-1);
 }
 
 std::uint16_t Clamp16(double value, double maximum)
@@ -139,7 +135,7 @@ bool TTwStep::BindCstStep(const Tokens& tokens)
 void TTwStep::SetCmdType(std::int32_t type)
 {
     if (type != CmdEnd)
-        throw tw::Error(SentenceText::SetCmdTypeFault);
+        throw tw::Error(SentenceText::kSetCmdTypeFault);
     cmdType_ = CmdEnd;
     cmdTokens_ = {"end"};
 }
@@ -199,7 +195,7 @@ float TTwStep::GetMuteValue()
         return -1;
     muteText_ = JoinedFrom(2);
     if (!IsMuteNumber(muteText_)) {
-        errorText_ = SentenceText::InvalidFloat + muteText_;
+        errorText_ = SentenceText::kInvalidFloat + muteText_;
         return -1;
     }
     return static_cast<float>(MuteSeconds(muteText_) * 1000.0);
@@ -207,19 +203,19 @@ float TTwStep::GetMuteValue()
 
 std::string TTwStep::GetName() const
 {
-    return FormatInt(SentenceText::StepName, IndexInOwner());
+    return FormatInt(SentenceText::kStepName, IndexInOwner());
 }
 
 std::string TTwStep::GetFullName() const
 {
     const TTwGroup* group = Group();
-    return (group == nullptr ? FormatInt(SentenceText::SentenceName, 0) : group->GetName()) + "." + GetName();
+    return (group == nullptr ? FormatInt(SentenceText::kSentenceName, 0) : group->GetName()) + "." + GetName();
 }
 
 std::int32_t TTwStep::GetByteCnt() const
 {
     const TProjectTW* project = Project();
-    const TChipFamily family = ChipFamilyOf(project == nullptr ? 0 : project->ChipId(), SentenceText::StepByteCntNotReady);
+    const TChipFamily family = ChipFamilyOf(project == nullptr ? 0 : project->ChipId(), SentenceText::kStepByteCntNotReady);
     const std::int32_t wordSize = family == TChipFamily::N6 ? 4 : 2;
     switch (cmdType_) {
     case CmdPlay:
@@ -229,7 +225,7 @@ std::int32_t TTwStep::GetByteCnt() const
         return wordSize;
     case CmdCustom:
         if (family == TChipFamily::N2)
-            throw tw::Error(SentenceText::StepByteCntNotReady);
+            throw tw::Error(SentenceText::kStepByteCntNotReady);
         return wordSize;
     default:
         return 0;
@@ -249,13 +245,13 @@ int TTwStep::CheckSyntax(const TMsgCallback& callback)
     case CmdPlay:
         if (Section() != nullptr)
             return 0;
-        return Report(callback, GetFullName() + SentenceText::VoiceHead + GetVoiceName() + SentenceText::VoiceNotIncluded);
+        return Report(callback, GetFullName() + SentenceText::kVoiceHead + GetVoiceName() + SentenceText::kVoiceNotIncluded);
     case CmdMute:
         return CheckMute(callback);
     case CmdCustom:
         return Check_Syntax_N6_CstStepId(callback);
     case CmdUnknown:
-        return Report(callback, GetFullName() + SentenceText::UnknownCommand + GetText());
+        return Report(callback, GetFullName() + SentenceText::kUnknownCommand + GetText());
     default:
         return 0;
     }
@@ -265,12 +261,12 @@ int TTwStep::CheckMute(const TMsgCallback& callback)
 {
     const float milliseconds = GetMuteValue();
     if (milliseconds < 0)
-        return Report(callback, GetFullName() + SentenceText::InvalidMute + muteText_);
+        return Report(callback, GetFullName() + SentenceText::kInvalidMute + muteText_);
     const TProjectTW* project = Project();
     const bool n6 = project != nullptr && project->GetBodyName().find("N6") != std::string::npos;
     if (milliseconds <= (n6 ? MuteLimitN6 : MuteLimitN2))
         return 0;
-    return Report(callback, GetFullName() + (n6 ? SentenceText::MuteAboveN6 : SentenceText::MuteAboveN2));
+    return Report(callback, GetFullName() + (n6 ? SentenceText::kMuteAboveN6 : SentenceText::kMuteAboveN2));
 }
 
 int TTwStep::Check_Syntax_N6_CstStepId(const TMsgCallback& callback)
@@ -279,21 +275,21 @@ int TTwStep::Check_Syntax_N6_CstStepId(const TMsgCallback& callback)
     TCstStepProfile* profile = Profile();
     TCstStepItem* item = profile == nullptr ? nullptr : profile->FindStep(cstStepKey_);
     if (item == nullptr)
-        return Report(callback, GetFullName() + SentenceText::CstMapping + GetText());
+        return Report(callback, GetFullName() + SentenceText::kCstMapping + GetText());
     ++item->UsedCount;
     const size_t tokens = cmdTokens_.size();
     if (item->ArgCount == 0) {
         if (tokens <= 1)
             return 0;
         const bool argument = cmdTokens_[1] == ":" && tokens > 2;
-        return Report(callback, GetFullName() + (argument ? SentenceText::CstNoArgument : SentenceText::CstTooManyTokens) + GetText());
+        return Report(callback, GetFullName() + (argument ? SentenceText::kCstNoArgument : SentenceText::kCstTooManyTokens) + GetText());
     }
     if (item->ArgCount > 1)
-        throw tw::Error(SentenceText::CstArgCountNotReady);
+        throw tw::Error(SentenceText::kCstArgCountNotReady);
     if (tokens != 3)
-        return Report(callback, GetFullName() + (tokens < 4 ? SentenceText::CstSyntax : SentenceText::CstTooManyTokens) + GetText());
+        return Report(callback, GetFullName() + (tokens < 4 ? SentenceText::kCstSyntax : SentenceText::kCstTooManyTokens) + GetText());
     if (cmdTokens_[1] != ":")
-        return Report(callback, GetFullName() + SentenceText::CstSyntax + GetText());
+        return Report(callback, GetFullName() + SentenceText::kCstSyntax + GetText());
     if (item->HasFixedValue()) {
         cstArg_ = item->Fixed;
         return 0;
@@ -311,24 +307,24 @@ int TTwStep::CheckCstArgument(const TMsgCallback& callback, const TCstStepItem& 
         if (cstArg_ < 0 && sounds != nullptr)
             cstArg_ = sounds->IndexOfFileName(arg);
         if (cstArg_ < 0)
-            return Report(callback, GetFullName() + SentenceText::CstSectionNotFound + arg);
+            return Report(callback, GetFullName() + SentenceText::kCstSectionNotFound + arg);
         if (cstArg_ >= (sounds == nullptr ? 0 : sounds->SectionCount()))
-            return Report(callback, GetFullName() + SentenceText::CstSectionRange + arg);
+            return Report(callback, GetFullName() + SentenceText::kCstSectionRange + arg);
         return 0;
     }
     if (item.Min == TCstStepItem::SentenceIndex) {
         if (cstArg_ < 0)
-            return Report(callback, GetFullName() + SentenceText::CstSentenceInvalid + arg);
+            return Report(callback, GetFullName() + SentenceText::kCstSentenceInvalid + arg);
         const TTwTrigger* first = project == nullptr ? nullptr : project->TriggerTable().GetTrigger(0);
         if (cstArg_ >= (first == nullptr ? 0 : first->Count()))
-            return Report(callback, GetFullName() + SentenceText::CstSentenceRange + arg);
+            return Report(callback, GetFullName() + SentenceText::kCstSentenceRange + arg);
         return 0;
     }
     if (cstArg_ < 0)
-        return Report(callback, GetFullName() + SentenceText::CstInvalidArgument + arg);
+        return Report(callback, GetFullName() + SentenceText::kCstInvalidArgument + arg);
     if (cstArg_ > item.Max || cstArg_ < item.Min) {
         char range[96];
-        std::snprintf(range, sizeof range, SentenceText::CstArgumentRange, item.Min, item.Max);
+        std::snprintf(range, sizeof range, SentenceText::kCstArgumentRange, item.Min, item.Max);
         return Report(callback, GetFullName() + range + arg);
     }
     return 0;
@@ -339,7 +335,7 @@ std::array<std::uint16_t, 2> TTwStep::GetCodeDWord_CstStepId() const
     const TCstStepProfile* profile = Profile();
     const TCstStepItem* item = profile == nullptr ? nullptr : profile->FindStep(cstStepKey_);
     if (item == nullptr)
-        throw tw::Error(SentenceText::CstNullId);
+        throw tw::Error(SentenceText::kCstNullId);
     std::int32_t argument = 0;
     if (item->ArgCount != 0)
         argument = item->HasFixedValue() ? item->Fixed : cstArg_;
@@ -370,20 +366,20 @@ std::uint16_t TTwStep::PlayOpcode() const
     case 2: return 0x45;
     case 3: return 0x46;
     case 4: return 0x47;
-    default: throw tw::Error(SentenceText::PlayEncoderFault);
+    default: throw tw::Error(SentenceText::kPlayEncoderFault);
     }
 }
 
 std::int32_t TTwStep::WriteToROM(TStream& image, std::int32_t& counterA, std::int32_t& counterB)
 {
     const TProjectTW* project = Project();
-    const TChipFamily family = ChipFamilyOf(project == nullptr ? 0 : project->ChipId(), SentenceText::StepWriteNotReady);
+    const TChipFamily family = ChipFamilyOf(project == nullptr ? 0 : project->ChipId(), SentenceText::kStepWriteNotReady);
     byteCnt_ = 0;
     byteCnt_ = family == TChipFamily::N6 ? WriteN6(image) : WriteN2(image);
     counterA += byteCnt_;
     counterB += byteCnt_;
     if (GetByteCnt() != byteCnt_)
-        throw tw::Error(SentenceText::StepSizeMismatch);
+        throw tw::Error(SentenceText::kStepSizeMismatch);
     return byteCnt_;
 }
 
@@ -441,7 +437,7 @@ std::int32_t TTwStep::WriteN2(TStream& image)
         bytes[1] = static_cast<std::uint8_t>(GetLoopSize());
         break;
     case CmdCustom:
-        throw tw::Error(SentenceText::StepByteCntNotReady);
+        throw tw::Error(SentenceText::kStepByteCntNotReady);
     default:
         return 0;
     }

@@ -6,18 +6,18 @@
 #include "core/Msgbook.h"
 #include "core/Treestream.h"
 #include "project/Cststepprofile.h"
+#include "project/detail/Sentencetexts.h"
 #include "project/Projecttw.h"
-#include "project/Sentencetexts.h"
 #include "project/Twgroup.h"
 #include "project/Twtrigger.h"
 
 #include <cstdio>
 
 namespace {
-constexpr const char* TableNode = "TG_TABLE";
-constexpr const char* ButtonsProgram = "buttons";
+constexpr const char* kTableNode = "TG_TABLE";
+constexpr const char* kButtonsProgram = "buttons";
 constexpr int ButtonSentences = 7;
-constexpr const char* SentenceSeparatorRow = "<tr class=\"ss\"><td></td><td></td><td></td></tr>";
+constexpr const char* kSentenceSeparatorRow = "<tr class=\"ss\"><td></td><td></td><td></td></tr>";
 } // namespace
 
 TTwTriggerTable::TTwTriggerTable(TProjectTW& project) : project_(project)
@@ -76,16 +76,16 @@ int TTwTriggerTable::CheckForBuild()
 
 int TTwTriggerTable::Check_GroupCount()
 {
-    const bool n2 = ChipFamilyOf(project_.ChipId(), SentenceText::GroupCountNotReady) == TChipFamily::N2;
+    const bool n2 = ChipFamilyOf(project_.ChipId(), SentenceText::kGroupCountNotReady) == TChipFamily::N2;
     if (Count() == 0)
-        return Report(SentenceText::NoTrigger);
+        return Report(SentenceText::kNoTrigger);
     const bool allowNoGroup = DynamicFlag("allow_no_group");
     const TTwTrigger* last = GetLastTrigger();
     if (!allowNoGroup && last->Count() == 0)
-        return Report(SysMsgBook.Get(SentenceText::NoGroupKey, SentenceText::NoGroup));
+        return Report(SysMsgBook.Get(SentenceText::kNoGroupKey, SentenceText::kNoGroup));
     if (last->Count() <= (n2 ? MaxSentencesN2 : MaxSentencesN6))
         return 0;
-    return Report(SysMsgBook.Get(SentenceText::TooManyKey, n2 ? SentenceText::TooManyN2 : SentenceText::TooManyN6));
+    return Report(SysMsgBook.Get(SentenceText::kTooManyKey, n2 ? SentenceText::kTooManyN2 : SentenceText::kTooManyN6));
 }
 
 int TTwTriggerTable::CheckEmptySentences()
@@ -98,7 +98,7 @@ int TTwTriggerTable::CheckEmptySentences()
         if (last->GetGroup(i)->Count() != 0)
             continue;
         char text[48];
-        std::snprintf(text, sizeof text, SentenceText::EmptySentence, i);
+        std::snprintf(text, sizeof text, SentenceText::kEmptySentence, i);
         errors += Report(text);
     }
     return errors;
@@ -113,13 +113,13 @@ int TTwTriggerTable::CheckAnyStep()
         if (last->GetGroup(i)->Count() != 0)
             return 0;
     }
-    return Report(SysMsgBook.Get(SentenceText::NoStepKey, SentenceText::NoStep));
+    return Report(SysMsgBook.Get(SentenceText::kNoStepKey, SentenceText::kNoStep));
 }
 
 void TTwTriggerTable::PadSentences()
 {
     TTwTrigger* first = GetTrigger(0);
-    if (first == nullptr || project_.Solution() != ButtonsProgram)
+    if (first == nullptr || project_.Solution() != kButtonsProgram)
         return;
     while (first->Count() < ButtonSentences)
         first->AddGroup()->SetTextLines({});
@@ -150,7 +150,7 @@ void TTwTriggerTable::SaveHtml(THtmlFile& html) const
     const TTwTrigger* first = GetTrigger(0);
     for (int i = 0; first != nullptr && i < first->Count(); ++i) {
         if (i > 0)
-            html.Add(SentenceSeparatorRow);
+            html.Add(kSentenceSeparatorRow);
         first->GetGroup(i)->AddHtmlRows(html);
     }
     html.EndTable(1);
@@ -174,7 +174,7 @@ int TTwTriggerTable::ReplaceVoice(const std::string& oldName, const std::string&
 
 bool TTwTriggerTable::SaveToTree(TTreeStream& bodyNode) const
 {
-    TTreeStream& node = bodyNode.FindOrCreate(TableNode);
+    TTreeStream& node = bodyNode.FindOrCreate(kTableNode);
     for (int i = 0; i < Count(); ++i)
         GetTrigger(i)->SaveToTree(node);
     return true;
@@ -182,9 +182,9 @@ bool TTwTriggerTable::SaveToTree(TTreeStream& bodyNode) const
 
 bool TTwTriggerTable::LoadFromTree(const TTreeStream& bodyNode)
 {
-    const TTreeStream* node = bodyNode.FindChild(TableNode);
+    const TTreeStream* node = bodyNode.FindChild(kTableNode);
     if (node == nullptr) {
-        lastMessage_ = SentenceText::NoTableNode;
+        lastMessage_ = SentenceText::kNoTableNode;
         return false;
     }
     SetCount(node->ChildCount());

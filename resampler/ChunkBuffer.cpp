@@ -1,34 +1,19 @@
 #include "resampler/ChunkBuffer.h"
 
+#include "platform/AtomicFile.h"
 #include "resampler/Scramble.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <filesystem>
-
-#include <fcntl.h>
-#include <unistd.h>
+#include <string_view>
 
 namespace drovelsrc {
 namespace {
 
 constexpr const char* kSaveError = "SaveToFile() ";
 constexpr std::size_t kMaxSystemMessage = 255;
-
-bool WriteAll(int file, const std::uint8_t* bytes, std::size_t count)
-{
-    while (count > 0) {
-        const ssize_t written = ::write(file, bytes, count);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        bytes += written;
-        count -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
+// Blocks scrambled and written together.
+constexpr std::size_t kBlocksPerWrite = 16;
 
 } // namespace
 
@@ -55,44 +40,37 @@ void ChunkBuffer::Append(const std::uint8_t* bytes, std::size_t count)
     }
 }
 
-void ChunkBuffer::SetSystemError(int error)
+std::string ChunkBuffer::SaveErrorText(int error)
 {
-    errorText_ = kSaveError + std::string(std::strerror(error)).substr(0, kMaxSystemMessage);
+    return kSaveError + std::string(std::strerror(error)).substr(0, kMaxSystemMessage);
 }
 
+// Written beside the target and renamed into place when whole (a device or pipe is written
+// through), so neither a failed nor a stopped save leaves a partial file that looks whole.
 bool ChunkBuffer::SaveToFile(const std::string& path)
 {
     errorText_.clear();
-    const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (file < 0) {
-        SetSystemError(errno);
-        return false;
-    }
-    const bool written = WriteScrambled(file);
-    const int writeError = errno;
-    const bool closed = ::close(file) == 0;
-    if (written && closed)
+    platform::AtomicFileWriter file(path);
+    if (WriteScrambled(file) && file.Commit())
         return true;
-    SetSystemError(written ? errno : writeError);
-    std::error_code error;
-    if (std::filesystem::is_regular_file(path, error))
-        std::filesystem::remove(path, error);
+    errorText_ = SaveErrorText(file.ErrorNumber());
     return false;
 }
 
 // Block j of the content is XORed from WAVE index j * 4096, which is 0 modulo the window.
-bool ChunkBuffer::WriteScrambled(int file)
+bool ChunkBuffer::WriteScrambled(platform::AtomicFileWriter& file)
 {
     const LeadBlock lead = MakeLeadBlock();
-    if (!WriteAll(file, lead.data(), lead.size()))
+    if (!file.Write(std::string_view(reinterpret_cast<const char*>(lead.data()), lead.size())))
         return false;
-    Block piece;
-    for (std::size_t block = 0; block < blocks_.size(); ++block) {
-        const std::size_t start = block * kBlockSize;
-        const std::size_t used = std::min(kBlockSize, size_ - start);
-        std::copy_n(blocks_[block]->data(), used, piece.data());
+    std::vector<std::uint8_t> piece(kBlocksPerWrite * kBlockSize);
+    for (std::size_t first = 0; first < blocks_.size(); first += kBlocksPerWrite) {
+        const std::size_t start = first * kBlockSize;
+        const std::size_t used = std::min(piece.size(), size_ - start);
+        for (std::size_t at = 0; at < used; at += kBlockSize)
+            std::copy_n(blocks_[first + at / kBlockSize]->data(), std::min(kBlockSize, used - at), piece.data() + at);
         XorWithLeadWindow(lead, piece.data(), used, start);
-        if (!WriteAll(file, piece.data(), used))
+        if (!file.Write(std::string_view(reinterpret_cast<const char*>(piece.data()), used)))
             return false;
     }
     return true;

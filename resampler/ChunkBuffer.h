@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/AtomicFile.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -25,12 +27,13 @@ public:
     // Creates or replaces the file; on failure ErrorText() says why and no file is left behind.
     bool SaveToFile(const std::string& path);
     const std::string& ErrorText() const { return errorText_; }
+    // The error text of a save that failed with the given errno.
+    static std::string SaveErrorText(int error);
 
 private:
     using Block = std::array<std::uint8_t, kBlockSize>;
 
-    bool WriteScrambled(int file);
-    void SetSystemError(int error);
+    bool WriteScrambled(platform::AtomicFileWriter& file);
 
     std::vector<std::unique_ptr<Block>> blocks_;
     std::size_t position_ = 0;

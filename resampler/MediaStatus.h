@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <new>
 
 namespace drovelsrc {
 
@@ -26,6 +27,17 @@ constexpr MediaStatus NeedMoreInput = 0xC00D6D72;
 constexpr bool Failed(MediaStatus value)
 {
     return (value & 0x80000000u) != 0;
+}
+
+// Runs a step that allocates; memory that cannot be had is the step's failure, not an abort.
+template <typename StepBody>
+MediaStatus GuardAllocation(StepBody&& body)
+{
+    try {
+        return body();
+    } catch (const std::bad_alloc&) {
+        return status::OutOfMemory;
+    }
 }
 
 } // namespace drovelsrc

@@ -1,6 +1,9 @@
 #include "resampler/ResamplerJob.h"
 
+#include "platform/AtomicFile.h"
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <utility>
 
@@ -11,6 +14,8 @@ constexpr const char* kNotAcceptingText = "E: ApplyTransform() pTransform->GetIn
 constexpr const char* kTypeChangeText = "Type change - not supported by WAVE file format.\n";
 constexpr const char* kNoSampleText = "No sample\n";
 constexpr const char* kWaveErrorPrefix = "wave: ";
+// A WAVE larger than its 32-bit size fields can say.
+constexpr MediaStatus kFileTooLarge = 0x800700DF;
 
 constexpr std::uint32_t kOutputChannels = 1;
 constexpr std::uint32_t kOutputBits = 16;
@@ -39,6 +44,11 @@ MediaStatus ResamplerJob::RunConversion(const std::string& sourcePath, const std
 
 MediaStatus ResamplerJob::Convert(const std::string& sourcePath, const std::string& destinationPath)
 {
+    // An output that names the source fails as its save would, before anything is written.
+    if (platform::IsSameFile(sourcePath, destinationPath)) {
+        log_.ReplaceCounted(kWaveErrorPrefix + ChunkBuffer::SaveErrorText(EBUSY));
+        return status::Ok;
+    }
     if (const auto s = Step(518, framework_.Startup()); Failed(s))
         return s;
     if (const auto s = Step(524, framework_.CreateSourceReader(sourcePath, reader_)); Failed(s))
@@ -201,8 +211,12 @@ MediaStatus ResamplerJob::CollectOutputSamples(MediaSample& sample)
     std::size_t currentLength = 0;
     if (const auto s = Step(314, buffer->Lock(data, maxLength, currentLength)); Failed(s))
         return s;
-    builder_.AddChunk(data, std::min(length, maxLength) / 2);
-    return Step(328, buffer->Unlock());
+    const MediaStatus added = GuardAllocation([&] {
+        return builder_.AddChunk(data, std::min(length, maxLength) / 2) ? status::Ok : kFileTooLarge;
+    });
+    if (const auto s = Step(328, buffer->Unlock()); Failed(s))
+        return s;
+    return added;
 }
 
 } // namespace drovelsrc

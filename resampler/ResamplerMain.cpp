@@ -44,7 +44,9 @@ int Run(MediaFramework& framework, FailureLog& log, const std::string& source, c
         return 1;
     }
     ResamplerJob job(framework, log);
-    const MediaStatus converted = job.RunConversion(source, destination, rate);
+    // Memory a step did not guard against still ends as a counted failure, never an abort.
+    const MediaStatus converted =
+        GuardAllocation([&] { return job.RunConversion(source, destination, rate); });
     if (Failed(converted))
         log.Record(590, converted);
     framework.Uninitialize();

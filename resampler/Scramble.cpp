@@ -1,6 +1,7 @@
 #include "resampler/Scramble.h"
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 
 namespace drovelsrc {
@@ -19,8 +20,23 @@ LeadBlock MakeLeadBlock()
 void XorWithLeadWindow(const LeadBlock& lead, std::uint8_t* bytes, std::size_t count, std::size_t firstIndex)
 {
     const std::uint8_t* window = lead.data() + lead[0];
-    for (std::size_t i = 0; i < count; ++i)
-        bytes[i] ^= window[(firstIndex + i) % kLeadWindowSize];
+    // In runs that end with the window, so the inner loop has no division.
+    for (std::size_t offset = firstIndex % kLeadWindowSize; count > 0; offset = 0) {
+        const std::size_t run = std::min(count, kLeadWindowSize - offset);
+        std::size_t i = 0;
+        // Groups of a fixed size become vector instructions.
+        for (constexpr std::size_t kGroup = 32; i + kGroup <= run; i += kGroup) {
+            // Loaded first: the lead could overlap the bytes as far as the compiler knows.
+            std::uint8_t key[kGroup];
+            std::memcpy(key, window + offset + i, kGroup);
+            for (std::size_t j = 0; j < kGroup; ++j)
+                bytes[i + j] ^= key[j];
+        }
+        for (; i < run; ++i)
+            bytes[i] ^= window[offset + i];
+        bytes += run;
+        count -= run;
+    }
 }
 
 std::optional<std::string> UnscrambleResamplerOutput(std::string_view file)

@@ -72,6 +72,11 @@ MediaStatus SndfileSourceReader::ReadSample(ReaderStream stream, std::uint32_t& 
     sample.reset();
     if (stream != ReaderStream::FirstAudio || !selected_)
         return status::InvalidStreamNumber;
+    return GuardAllocation([&] { return ReadBlock(flags, sample); });
+}
+
+MediaStatus SndfileSourceReader::ReadBlock(std::uint32_t& flags, std::shared_ptr<MediaSample>& sample)
+{
     const std::size_t frameBytes = sizeof(float) * static_cast<std::size_t>(info_.channels);
     auto buffer = std::make_shared<MediaBuffer>(frameBytes * kFramesPerSample);
     const sf_count_t frames = sf_readf_float(file_, reinterpret_cast<float*>(buffer->Data()), kFramesPerSample);

@@ -24,6 +24,7 @@ public:
 
 private:
     SndfileSourceReader(SNDFILE* file, const SF_INFO& info) : file_(file), info_(info) {}
+    MediaStatus ReadBlock(std::uint32_t& flags, std::shared_ptr<MediaSample>& sample);
 
     SNDFILE* file_;
     SF_INFO info_;

@@ -38,14 +38,18 @@ MediaStatus SndfileSoxrFramework::CreateResampler(std::unique_ptr<AudioResampler
 
 MediaStatus SndfileSoxrFramework::CreateSample(std::shared_ptr<MediaSample>& sample)
 {
-    sample = std::make_shared<MediaSample>();
-    return status::Ok;
+    return GuardAllocation([&] {
+        sample = std::make_shared<MediaSample>();
+        return status::Ok;
+    });
 }
 
 MediaStatus SndfileSoxrFramework::CreateMemoryBuffer(std::size_t maxLength, std::shared_ptr<MediaBuffer>& buffer)
 {
-    buffer = std::make_shared<MediaBuffer>(maxLength);
-    return status::Ok;
+    return GuardAllocation([&] {
+        buffer = std::make_shared<MediaBuffer>(maxLength);
+        return status::Ok;
+    });
 }
 
 } // namespace drovelsrc

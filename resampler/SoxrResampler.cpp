@@ -1,6 +1,7 @@
 #include "resampler/SoxrResampler.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -8,14 +9,17 @@ namespace drovelsrc {
 namespace {
 
 constexpr int kBestHalfFilterLength = 60;
-constexpr std::size_t kDrainBlock = 8192;
-// Rates above this are refused rather than met with gigabytes of output per second of sound.
+// The most output one call to soxr may give, so the buffer stays small whatever the rates.
+constexpr std::size_t kOutputBlock = 65536;
+// Source and output rates alike: outside these a header claims a rate no sound is recorded at,
+// and the ratio of the two would turn a small file into gigabytes.
+constexpr std::uint32_t kMinRate = 1000;
 constexpr std::uint32_t kMaxRate = 768000;
 
 bool SupportedRate(const MediaType& type)
 {
     const std::uint32_t rate = type.Attribute(MediaAttribute::SamplesPerSecond).value_or(0);
-    return rate > 0 && rate <= kMaxRate;
+    return rate >= kMinRate && rate <= kMaxRate;
 }
 
 bool IsMonoPcm16(const MediaType& type)
@@ -34,17 +38,46 @@ bool IsFloat32(const MediaType& type)
            type.Attribute(MediaAttribute::NumChannels).value_or(0) > 0 && SupportedRate(type);
 }
 
-// Full scale is 1.0; rounds to nearest and clips to the 16-bit range.
+// Full scale is 1.0; rounds to nearest (ties to even) and clips to the 16-bit range, NaN gives 0.
+// Adding and taking away 1.5 x 2^23 rounds any value of the clipped range exactly as lrintf
+// does. Whole groups of a fixed size keep the loop free of calls and branches, so the compiler
+// turns each group into a few vector instructions.
 std::int16_t ToPcm16(float sample)
 {
-    const float scaled = sample * 32768.0f;
-    if (std::isnan(scaled))
-        return 0;
-    if (scaled <= -32768.0f)
-        return -32768;
-    if (scaled >= 32767.0f)
-        return 32767;
-    return static_cast<std::int16_t>(std::lrintf(scaled));
+    constexpr float kRounder = 12582912.0f;
+    float scaled = sample * 32768.0f;
+    scaled = scaled == scaled ? scaled : 0.0f;
+    scaled = std::min(std::max(scaled, -32768.0f), 32767.0f);
+    return static_cast<std::int16_t>(static_cast<int>((scaled + kRounder) - kRounder));
+}
+
+void ToPcm16(const float* samples, std::int16_t* out, std::size_t count)
+{
+    constexpr std::size_t kGroup = 16;
+    std::size_t i = 0;
+    for (; i + kGroup <= count; i += kGroup) {
+        // Loaded first: the output could overlap the input as far as the compiler knows.
+        float group[kGroup];
+        std::memcpy(group, samples + i, sizeof group);
+        for (std::size_t j = 0; j < kGroup; ++j)
+            out[i + j] = ToPcm16(group[j]);
+    }
+    for (; i < count; ++i)
+        out[i] = ToPcm16(samples[i]);
+}
+
+// The 16-bit samples as little-endian bytes.
+void CopyLittleEndian(const std::int16_t* samples, std::uint8_t* out, std::size_t count)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(out, samples, count * sizeof(std::int16_t));
+        return;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto value = static_cast<std::uint16_t>(samples[i]);
+        out[2 * i] = static_cast<std::uint8_t>(value & 0xFF);
+        out[2 * i + 1] = static_cast<std::uint8_t>(value >> 8);
+    }
 }
 
 } // namespace
@@ -150,15 +183,18 @@ MediaStatus SoxrResampler::ProcessInput(std::uint32_t stream, const MediaSample&
         return status::NotAccepting;
     if (const MediaStatus started = BeginStreaming(); Failed(started))
         return started;
+    return GuardAllocation([&] { return Convert(sample); });
+}
+
+MediaStatus SoxrResampler::Convert(const MediaSample& sample)
+{
     const std::size_t frameBytes = sizeof(float) * channels_;
     mono_.clear();
     for (std::size_t b = 0; b < sample.BufferCount(); ++b) {
         const MediaBuffer& buffer = sample.Buffer(b);
         if (buffer.CurrentLength() % frameBytes != 0)
             return status::InvalidArgument;
-        interleaved_.resize(buffer.CurrentLength() / sizeof(float));
-        std::memcpy(interleaved_.data(), buffer.Data(), buffer.CurrentLength());
-        MixToMono();
+        MixToMono(buffer.Data(), buffer.CurrentLength() / frameBytes);
     }
     if (!Resamples()) {
         AppendPending(mono_.data(), mono_.size());
@@ -167,33 +203,42 @@ MediaStatus SoxrResampler::ProcessInput(std::uint32_t stream, const MediaSample&
     return Resample(mono_.data(), mono_.size());
 }
 
-void SoxrResampler::MixToMono()
+void SoxrResampler::MixToMono(const std::uint8_t* bytes, std::size_t frames)
 {
+    const std::size_t start = mono_.size();
+    mono_.resize(start + frames);
+    float* out = mono_.data() + start;
+    if (channels_ == 1) {
+        std::memcpy(out, bytes, frames * sizeof(float));
+        return;
+    }
+    interleaved_.resize(frames * channels_);
+    std::memcpy(interleaved_.data(), bytes, interleaved_.size() * sizeof(float));
     const float scale = 1.0f / static_cast<float>(channels_);
-    for (std::size_t at = 0; at < interleaved_.size(); at += channels_) {
+    const float* in = interleaved_.data();
+    for (std::size_t n = 0; n < frames; ++n, in += channels_) {
         float sum = 0.0f;
         for (std::size_t c = 0; c < channels_; ++c)
-            sum += interleaved_[at + c];
-        mono_.push_back(sum * scale);
+            sum += in[c];
+        out[n] = sum * scale;
     }
 }
 
-// A null input drains what soxr still holds.
+// A null input drains what soxr still holds. Output is taken in blocks of bounded size, so the
+// buffer does not grow with the ratio of the rates.
 MediaStatus SoxrResampler::Resample(const float* input, std::size_t frames)
 {
-    const double ratio = static_cast<double>(outputRate_) / inputRate_;
-    const auto capacity = std::max(kDrainBlock, static_cast<std::size_t>(std::ceil(frames * ratio)) + 64);
-    resampled_.resize(capacity);
+    resampled_.resize(kOutputBlock);
     std::size_t consumed = 0;
     std::size_t produced = 0;
     do {
         std::size_t used = 0;
         const float* next = input != nullptr ? input + consumed : nullptr;
-        if (soxr_process(soxr_, next, frames - consumed, &used, resampled_.data(), capacity, &produced) != nullptr)
+        if (soxr_process(soxr_, next, frames - consumed, &used, resampled_.data(), kOutputBlock, &produced) != nullptr)
             return status::Fail;
         consumed += used;
         AppendPending(resampled_.data(), produced);
-    } while (input != nullptr ? consumed < frames || produced == capacity : produced > 0);
+    } while (input != nullptr ? consumed < frames || produced == kOutputBlock : produced > 0);
     return status::Ok;
 }
 
@@ -203,9 +248,9 @@ void SoxrResampler::AppendPending(const float* samples, std::size_t count)
         pending_.clear();
         pendingStart_ = 0;
     }
-    pending_.reserve(pending_.size() + count);
-    for (std::size_t i = 0; i < count; ++i)
-        pending_.push_back(ToPcm16(samples[i]));
+    const std::size_t start = pending_.size();
+    pending_.resize(start + count);
+    ToPcm16(samples, pending_.data() + start, count);
 }
 
 MediaStatus SoxrResampler::GetOutputStreamInfo(std::uint32_t stream, OutputStreamInfo& info)
@@ -226,12 +271,7 @@ MediaStatus SoxrResampler::ProcessOutput(std::uint32_t stream, MediaSample& samp
         return status::InvalidArgument;
     MediaBuffer& buffer = sample.Buffer(0);
     const std::size_t count = std::min(pending_.size() - pendingStart_, buffer.MaxLength() / sizeof(std::int16_t));
-    std::uint8_t* out = buffer.Data();
-    for (std::size_t i = 0; i < count; ++i) {
-        const auto value = static_cast<std::uint16_t>(pending_[pendingStart_ + i]);
-        out[2 * i] = static_cast<std::uint8_t>(value & 0xFF);
-        out[2 * i + 1] = static_cast<std::uint8_t>(value >> 8);
-    }
+    CopyLittleEndian(pending_.data() + pendingStart_, buffer.Data(), count);
     buffer.SetCurrentLength(count * sizeof(std::int16_t));
     pendingStart_ += count;
     return status::Ok;

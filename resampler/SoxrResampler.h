@@ -37,7 +37,8 @@ private:
     bool Resamples() const { return inputRate_ != outputRate_; }
     MediaStatus BeginStreaming();
     void Flush();
-    void MixToMono();
+    MediaStatus Convert(const MediaSample& sample);
+    void MixToMono(const std::uint8_t* bytes, std::size_t frames);
     MediaStatus Resample(const float* input, std::size_t frames);
     void AppendPending(const float* samples, std::size_t count);
 

@@ -9,9 +9,11 @@ packages=(
   libpugixml-dev libsndfile1-dev libsoxr-dev libmpg123-dev libasound2-dev
   lame sox
   clang libclang-rt-14-dev
+  qt6-base-dev libgl1-mesa-dev
 )
 if [[ "${1:-}" == "--run" ]]; then
-  packages+=()
+  # The desktop program's Chinese captions, and the virtual display of the screenshots.
+  packages+=(fonts-noto-cjk xvfb xauth)
 fi
 
 missing=()

@@ -1,5 +1,6 @@
-// Opening a large ".exm" description (decipher + parse) and walking all its elements, next to
-// parsing the same plain XML with pugixml alone. Where page faults are dear (virtual machines),
+// Opening a large ".exm" description (decipher + parse) and reading all its options as the
+// readers of descriptions do, next to parsing the same plain XML with pugixml alone and walking
+// all its elements. Where page faults are dear (virtual machines),
 // fresh memory for every document dominates; MALLOC_TRIM_THRESHOLD_=1000000000 and
 // MALLOC_MMAP_THRESHOLD_=1000000000 in the environment show the parsing itself.
 #include "core/Vdisk_encryptor.h"
@@ -7,6 +8,7 @@
 #include "tools/datapack/VdiskWriter.h"
 
 #include <benchmark/benchmark.h>
+#include <pugixml.hpp>
 
 #include <algorithm>
 #include <filesystem>
@@ -63,6 +65,21 @@ const Files& BenchFiles()
     return files;
 }
 
+// The walk of a reader of descriptions: every category, then every option with its properties.
+size_t CountOptionProperties(const TXmlFile& xml)
+{
+    size_t count = 0;
+    TXmlNodeMap categories;
+    xml.MapNodes("App/categories", "category", categories, "name");
+    for (const auto& [name, category] : categories) {
+        TXmlRecordTable options;
+        xml.ReadRecordTable(category, "option", options);
+        for (const auto& [key, properties] : options)
+            count += properties.size();
+    }
+    return count;
+}
+
 size_t CountElements(pugi::xml_node node)
 {
     size_t count = 0;
@@ -90,7 +107,7 @@ void BM_ExmLoadAndWalk(benchmark::State& state)
     for (auto _ : state) {
         TXmlFile xml;
         xml.LoadFromFile(path);
-        benchmark::DoNotOptimize(CountElements(xml.FindNode("App").Dom()));
+        benchmark::DoNotOptimize(CountOptionProperties(xml));
     }
     SetBytes(state, path);
 }
@@ -102,7 +119,7 @@ void BM_PlainXmlFileLoadAndWalk(benchmark::State& state)
     for (auto _ : state) {
         TXmlFile xml;
         xml.LoadFromFile(path);
-        benchmark::DoNotOptimize(CountElements(xml.FindNode("App").Dom()));
+        benchmark::DoNotOptimize(CountOptionProperties(xml));
     }
     SetBytes(state, path);
 }

@@ -17,13 +17,13 @@
 namespace n6sbc {
 namespace {
 
-constexpr const char* TextCannotOpenDiskFile = "TLargeFile::OpenDiskFile() cannot open disk file";
-constexpr const char* TextLackOfFreeSpace = "TLargeFile() lack of free space !";
-constexpr const char* TextReadBlock = "TLargeFile::ReadBlock()";
-constexpr const char* TextOutOfRange = "LFile::Read() out of range : ";
-constexpr const char* TextCannotOpenFile = "TLargeFile: cannot open file ";
-constexpr const char* TextCannotWriteFile = "TLargeFile::SaveToFile() cannot write file ";
-constexpr const char* TextDiskError = "TLargeFile: disk file error ";
+constexpr const char* kCannotOpenDiskFile = "TLargeFile::OpenDiskFile() cannot open disk file";
+constexpr const char* kLackOfFreeSpace = "TLargeFile() lack of free space !";
+constexpr const char* kReadBlock = "TLargeFile::ReadBlock()";
+constexpr const char* kOutOfRange = "LFile::Read() out of range : ";
+constexpr const char* kCannotOpenFile = "TLargeFile: cannot open file ";
+constexpr const char* kCannotWriteFile = "TLargeFile::SaveToFile() cannot write file ";
+constexpr const char* kDiskError = "TLargeFile: disk file error ";
 
 // Above this many private bytes new content goes to a temporary file.
 constexpr std::uint64_t MemoryLimit = 1610612736;
@@ -53,7 +53,6 @@ TLargeFile::TLargeFile() : Mode(DefaultMode) {}
 TLargeFile::~TLargeFile()
 {
     Clear();
-    RemoveTempFile();
 }
 
 void TLargeFile::SetDefaultMode(char mode) { DefaultMode = mode; }
@@ -93,15 +92,6 @@ void TLargeFile::CloseDisk()
     CachedBlock = -1;
 }
 
-void TLargeFile::RemoveTempFile()
-{
-    if (TempFileName.empty())
-        return;
-    std::error_code error;
-    std::filesystem::remove(TempFileName, error);
-    TempFileName.clear();
-}
-
 std::int64_t TLargeFile::DiskSize() const
 {
     struct stat info {};
@@ -112,21 +102,20 @@ bool TLargeFile::OpenDiskFile(const std::string& name, OpenMode mode)
 {
     CloseDisk();
     DiskMode = mode;
-    std::string path = name;
-    if (path.empty()) {
-        // The temporary file that a new one replaces is removed, not left behind.
-        RemoveTempFile();
+    if (name.empty()) {
+        // The work file has no name from the start: nothing is left behind, however the run ends.
         std::string pattern = (std::filesystem::temp_directory_path() / "dv_XXXXXX").string();
-        const int fd = ::mkstemp(pattern.data());
-        if (fd < 0)
-            throw tw::Error(TextCannotOpenDiskFile);
-        ::close(fd);
-        TempFileName = path = pattern;
+        DiskStream = ::mkstemp(pattern.data());
+        if (DiskStream < 0)
+            throw tw::Error(kCannotOpenDiskFile);
+        ::unlink(pattern.c_str());
+        DiskFileName = pattern;
+    } else {
+        DiskFileName = name;
+        DiskStream = ::open(name.c_str(), mode == OpenMode::Create ? (O_RDWR | O_CREAT | O_TRUNC) : O_RDONLY, 0644);
+        if (DiskStream < 0)
+            Fail(kCannotOpenFile);
     }
-    DiskFileName = path;
-    DiskStream = ::open(path.c_str(), mode == OpenMode::Create ? (O_RDWR | O_CREAT | O_TRUNC) : O_RDONLY, 0644);
-    if (DiskStream < 0)
-        Fail(TextCannotOpenFile);
     Position = 0;
     Size = DiskSize();
     CachedBlock = -1;
@@ -164,7 +153,7 @@ void TLargeFile::SetSize(std::int64_t size)
     } else if (size == 0) {
         CloseDisk();
     } else if (::ftruncate(DiskStream, size) != 0) {
-        Fail(TextDiskError);
+        Fail(kDiskError);
     }
     Size = size;
 }
@@ -197,8 +186,8 @@ TMemBlock* TLargeFile::GetBlockForWrite(std::int64_t k)
         while (static_cast<std::int64_t>(Blocks.size()) <= k)
             Blocks.push_back(std::make_unique<TMemBlock>());
     } catch (const std::bad_alloc&) {
-        ErrorText = TextLackOfFreeSpace;
-        throw tw::Error(TextLackOfFreeSpace);
+        ErrorText = kLackOfFreeSpace;
+        throw tw::Error(kLackOfFreeSpace);
     }
     return Blocks[static_cast<size_t>(k)].get();
 }
@@ -213,26 +202,26 @@ TMemBlock* TLargeFile::NextWriteBlock(std::int64_t k)
 void TLargeFile::WriteCache(int bytes)
 {
     if (::pwrite(DiskStream, Cache.data, static_cast<size_t>(bytes), BlockStart(CachedBlock)) != bytes)
-        Fail(TextDiskError);
+        Fail(kDiskError);
 }
 
 void TLargeFile::ReadBlock(std::int64_t k, int offset, std::uint8_t* destination, int count)
 {
     if (!InRam) {
         if (::pread(DiskStream, destination, static_cast<size_t>(count), BlockStart(k) + offset) != count)
-            Fail(TextDiskError);
+            Fail(kDiskError);
         return;
     }
     const TMemBlock* block = GetMemBlock(k);
     if (block == nullptr || offset + count > MemBlockSize)
-        throw tw::Error(TextReadBlock);
+        throw tw::Error(kReadBlock);
     std::memcpy(destination, block->data + offset, static_cast<size_t>(count));
 }
 
 bool TLargeFile::Read(void* destination, std::int64_t count)
 {
     if (Position + count > Size) {
-        ErrorText = TextOutOfRange + std::to_string(Position + count) + " / " + std::to_string(Size);
+        ErrorText = kOutOfRange + std::to_string(Position + count) + " / " + std::to_string(Size);
         return false;
     }
     auto* out = static_cast<std::uint8_t*>(destination);
@@ -265,7 +254,7 @@ void TLargeFile::WriteBytes(const void* source, std::int64_t count)
     const auto* in = static_cast<const std::uint8_t*>(source);
     if (!InRam) {
         if (DiskStream < 0 || ::pwrite(DiskStream, in, static_cast<size_t>(count), Position) != count)
-            Fail(TextDiskError);
+            Fail(kDiskError);
         CachedBlock = -1;
     } else {
         ForEachPiece(Position, count, [&](std::int64_t k, int offset, int piece, std::int64_t done) {
@@ -359,7 +348,7 @@ bool TLargeFile::LoadFromFile(const std::string& path, std::int64_t count)
             return OpenDiskFile(path, OpenMode::ReadOnly);
         std::ifstream stream(path, std::ios::binary);
         if (!stream) {
-            ErrorText = TextCannotOpenFile + path;
+            ErrorText = kCannotOpenFile + path;
             return false;
         }
         return LoadFromStream(&stream, count);
@@ -404,7 +393,7 @@ bool TLargeFile::SaveToFile(const std::string& path)
     }
     // Written beside the target and renamed over it: a failed save leaves no partial file.
     if (!platform::WriteFileAtomically(path, bytes))
-        throw tw::Error(TextCannotWriteFile + path);
+        throw tw::Error(kCannotWriteFile + path);
     return true;
 }
 

@@ -58,13 +58,11 @@ public:
 
     bool IsInRam() const { return InRam; }
     size_t BlockCount() const { return Blocks.size(); }
-    const std::string& GetTempFileName() const { return TempFileName; }
     const std::string& GetErrorText() const { return ErrorText; }
 
 private:
     void UpdateStorage();
     void CloseDisk();
-    void RemoveTempFile();
     std::int64_t DiskSize() const;
     TMemBlock* GetMemBlock(std::int64_t k);
     TMemBlock* GetBlockForWrite(std::int64_t k);
@@ -85,7 +83,6 @@ private:
     char Mode;
     bool InRam = false;
     int DiskStream = -1;
-    std::string TempFileName;
     std::string DiskFileName;
     TMemBlock Cache;
     std::int64_t CachedBlock = -1;

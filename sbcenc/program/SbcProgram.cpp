@@ -16,11 +16,11 @@ using namespace platform::n6sbc;
 
 namespace {
 
-constexpr const char* Keyword = "N6SBC";
-constexpr const char* BannerShort = "N6SBC [%s]  %s\n";
-constexpr const char* BannerVersion = "N6SBC Ver %s  [%s] %s\n";
-constexpr const char* ArgumentLine = "arg[%d] = \"%s\"\n";
-constexpr const char* Rule = "=================================\n";
+constexpr const char* kKeyword = "N6SBC";
+constexpr const char* kBannerShort = "N6SBC [%s]  %s\n";
+constexpr const char* kBannerVersion = "N6SBC Ver %s  [%s] %s\n";
+constexpr const char* kArgumentLine = "arg[%d] = \"%s\"\n";
+constexpr const char* kRule = "=================================\n";
 
 std::string VersionText()
 {
@@ -42,15 +42,15 @@ int ParseIndex(const char* text)
 int RunCommand(int argc, const char* const* argv)
 {
     const std::string version = VersionText();
-    if (argc != 5 || std::strcmp(argv[1], Keyword) != 0) {
-        std::printf(BannerShort, __DATE__, __TIME__);
+    if (argc != 5 || std::strcmp(argv[1], kKeyword) != 0) {
+        std::printf(kBannerShort, __DATE__, __TIME__);
         return argc != 5 ? StatusArgumentCount : StatusKeyword;
     }
-    std::printf(BannerVersion, version.c_str(), __DATE__, __TIME__);
-    std::printf("%s", Rule);
+    std::printf(kBannerVersion, version.c_str(), __DATE__, __TIME__);
+    std::printf("%s", kRule);
     for (int i = 1; i <= 4; ++i)
-        std::printf(ArgumentLine, i, argv[i]);
-    std::printf("%s", Rule);
+        std::printf(kArgumentLine, i, argv[i]);
+    std::printf("%s", kRule);
     std::fflush(stdout);
 
     TSubBandEncoder encoder;

@@ -1,5 +1,6 @@
 #include "sbcenc/program/SubBandEncoder.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/N6sbcStatus.h"
 #include "platform/RegistryStore.h"
 #include "platform/Utf8.h"
@@ -12,8 +13,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <filesystem>
 #include <limits>
+#include <sys/stat.h>
 
 namespace n6sbc {
 
@@ -29,6 +30,8 @@ constexpr int MaxSampleRate = 48000;
 constexpr std::uint8_t Marker = 0xFF;
 constexpr std::uint8_t FormatTag = 0x20;
 constexpr int CancelCheckInterval = 100;
+// The check file is written in pieces of about this many bytes.
+constexpr size_t CheckWriteBlock = 65536;
 
 constexpr int BitRates[3][5] = {
     {6400, 8000, 9600, 12000, 16000},
@@ -53,6 +56,24 @@ std::uint32_t GetU32(const std::uint8_t* at)
     return at[0] | (at[1] << 8) | (at[2] << 16) | (static_cast<std::uint32_t>(at[3]) << 24);
 }
 
+// The path without its last four characters.
+std::string CheckFileStem(const std::string& path)
+{
+    return std::string(platform::Utf8WithoutLast(path, 4));
+}
+
+// The check file's name for a path already cut by four characters.
+std::string CheckFileName(const std::string& stem, int index)
+{
+    return stem + ".sbc" + std::to_string(index) + "_dec.wav";
+}
+
+bool IsRegularFile(const std::string& path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 bool ReadAt(std::FILE* file, long offset, void* buffer, size_t count)
 {
     return std::fseek(file, offset, SEEK_SET) == 0 && std::fread(buffer, 1, count, file) == count;
@@ -72,8 +93,14 @@ TSubBandEncoder::TSubBandEncoder() = default;
 
 int TSubBandEncoder::Open(const std::string& source, const std::string& destination, int index)
 {
-    status = OpenSource(source, index);
     destinationPath = destination;
+    // Neither output may replace the source, whatever name it is given by.
+    if (platform::IsSameFile(source, destination)
+        || platform::IsSameFile(source, CheckFileName(CheckFileStem(destination), index))) {
+        status = StatusCodedFile;
+        return status;
+    }
+    status = OpenSource(source, index);
     return status;
 }
 
@@ -232,27 +259,34 @@ void TSubBandEncoder::BuildCheckHeader()
     PutU32(h + 40, dataBytes);
 }
 
+bool TSubBandEncoder::CheckFileFailed()
+{
+    sourceStream.reset();
+    if (status == 0)
+        status = codedReadFailed ? StatusReadFailure : StatusCodedFile;
+    return false;
+}
+
 bool TSubBandEncoder::OpenCoded(const std::string& path)
 {
+    codedReadFailed = false;
+    // A device or pipe written through gives nothing to decode back.
+    if (!IsRegularFile(path))
+        return CheckFileFailed();
     sourceStream.reset(std::fopen(path.c_str(), "rb"));
     if (!sourceStream)
-        return false;
-    destinationPath = platform::Utf8WithoutLast(path, 4); // the path without its last four characters
-    if (std::fread(header.data(), 1, header.size(), sourceStream.get()) != header.size()) {
-        sourceStream.reset();
-        return false;
-    }
+        return CheckFileFailed();
+    destinationPath = CheckFileStem(path);
+    if (std::fread(header.data(), 1, header.size(), sourceStream.get()) != header.size())
+        return CheckFileFailed();
     BuildCheckHeader();
     const int index = header[1] & 0x0F;
-    if ((header[1] >> 4) != (FormatTag >> 4) || index > 4) {
-        sourceStream.reset();
-        return false;
-    }
+    if ((header[1] >> 4) != (FormatTag >> 4) || index > 4)
+        return CheckFileFailed();
     compressionRateIndex = static_cast<std::int16_t>(index);
     layout = SbcFrameLayout::For(2u * (header[2] | (header[3] << 8)), index);
     frameCount = GetU32(header.data() + 4) / static_cast<std::uint32_t>(layout.frameLength);
     framesDone = 0;
-    codedReadFailed = false;
     std::fill(synthesisHistory.begin(), synthesisHistory.begin() + layout.frameLength / 2, 0);
     random = RandomState{};
     return true;
@@ -282,38 +316,33 @@ bool TSubBandEncoder::DecodeNextFrame()
     return true;
 }
 
-bool TSubBandEncoder::WriteCheckFile(std::FILE* file)
+bool TSubBandEncoder::WriteCheckFile(platform::AtomicFileWriter& file)
 {
-    bool written = std::fwrite(waveHead.data(), 1, waveHead.size(), file) == waveHead.size();
-    while (written && DecodeNextFrame()) {
+    std::string pending(reinterpret_cast<const char*>(waveHead.data()), waveHead.size());
+    pending.reserve(CheckWriteBlock + 2 * decodedSamples.size());
+    while (DecodeNextFrame()) {
         std::uint8_t bytes[2 * 640];
         for (int i = 0; i < layout.frameLength; ++i)
             PutU16(bytes + 2 * i, static_cast<std::uint16_t>(decodedSamples[i]));
-        const size_t count = 2 * static_cast<size_t>(layout.frameLength);
-        written = std::fwrite(bytes, 1, count, file) == count;
+        pending.append(reinterpret_cast<const char*>(bytes), 2 * static_cast<size_t>(layout.frameLength));
+        if (pending.size() < CheckWriteBlock)
+            continue;
+        if (!file.Write(pending))
+            return false;
+        pending.clear();
     }
-    return written && !codedReadFailed;
+    return !codedReadFailed && file.Write(pending);
 }
 
+// Written beside its final name and renamed into place when whole, so a run stopped halfway
+// leaves no check file whose header claims more than it holds.
 bool TSubBandEncoder::WriteDecodedWave()
 {
-    const std::string name = destinationPath + ".sbc" + std::to_string(compressionRateIndex) + "_dec.wav";
-    std::FILE* file = std::fopen(name.c_str(), "wb");
-    if (file == nullptr) {
-        sourceStream.reset();
-        return false;
-    }
-    const bool written = WriteCheckFile(file);
-    const bool closed = std::fclose(file) == 0;
+    platform::AtomicFileWriter file(CheckFileName(destinationPath, compressionRateIndex));
+    const bool written = WriteCheckFile(file) && file.Commit();
     sourceStream.reset();
-    if (written && closed)
-        return true;
-    // No truncated check file is left; a short coded file fails the run that wrote it.
-    std::error_code error;
-    std::filesystem::remove(name, error);
-    if (codedReadFailed && status == 0)
-        status = StatusReadFailure;
-    return false;
+    // A check file that cannot be written whole fails the run; the coded file stays.
+    return written || CheckFileFailed();
 }
 
 } // namespace n6sbc

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/AtomicFile.h"
 #include "sbcenc/codec/BitReader.h"
 #include "sbcenc/program/SbcLargeFile.h"
 #include "sbcenc/program/WaveFileFormat.h"
@@ -47,7 +48,9 @@ private:
     int CheckWaveHeader();
     bool CancelRequested() const;
     void BuildCheckHeader();
-    bool WriteCheckFile(std::FILE* file);
+    bool WriteCheckFile(platform::AtomicFileWriter& file);
+    // Sets the status of a check file that could not be written, unless the run failed already.
+    bool CheckFileFailed();
 
     int status = 0;
     std::array<std::uint8_t, 8> header{};

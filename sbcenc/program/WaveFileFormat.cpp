@@ -11,19 +11,19 @@
 namespace n6sbc {
 namespace {
 
-constexpr const char* TextNoDemand = "TWaveFileFormat no demand !";
-constexpr const char* TextUnknownFormat = "Unknown file format !";
-constexpr const char* TextUnsupportedChunk = "[E537]  Ofs=0x%08X not supported chunk type : %s";
-constexpr const char* TextUnsupportedWave = "not supported wave format ( %s )";
-constexpr const char* TextTooManyChannels = "too many channels ( %d )";
-constexpr const char* TextUnsupportedBits = "not supported bit rate ( %d )";
-constexpr const char* TextUnsupportedInteger = "ConvertToPCM16S():: unsupported  wave format ! BitRate=%d";
-constexpr const char* TextUnsupportedFloat = "ConvertToPCM16S():: unsupported format : floating %d ! ";
-constexpr const char* TextPcmU8NotReady = "ConvertPcmToPcmU8() not ready !";
-constexpr const char* TextFloatU8NotReady = "ConvertFloatToPcmU8() not ready !";
-constexpr const char* TextS8NotReady = "ConvertToPcmS8() not ready ";
-constexpr const char* TextPcmU16NotReady = "ConvertPcmToPcmU16() not ready !";
-constexpr const char* TextFloatU16NotReady = "ConvertFloatToPcmU16() not ready !";
+constexpr const char* kNoDemand = "TWaveFileFormat no demand !";
+constexpr const char* kUnknownFormat = "Unknown file format !";
+constexpr const char* kUnsupportedChunk = "[E537]  Ofs=0x%08X not supported chunk type : %s";
+constexpr const char* kUnsupportedWave = "not supported wave format ( %s )";
+constexpr const char* kTooManyChannels = "too many channels ( %d )";
+constexpr const char* kUnsupportedBits = "not supported bit rate ( %d )";
+constexpr const char* kUnsupportedInteger = "ConvertToPCM16S():: unsupported  wave format ! BitRate=%d";
+constexpr const char* kUnsupportedFloat = "ConvertToPCM16S():: unsupported format : floating %d ! ";
+constexpr const char* kPcmU8NotReady = "ConvertPcmToPcmU8() not ready !";
+constexpr const char* kFloatU8NotReady = "ConvertFloatToPcmU8() not ready !";
+constexpr const char* kS8NotReady = "ConvertToPcmS8() not ready ";
+constexpr const char* kPcmU16NotReady = "ConvertPcmToPcmU16() not ready !";
+constexpr const char* kFloatU16NotReady = "ConvertFloatToPcmU16() not ready !";
 
 constexpr std::uint16_t TagPcm = 1;
 constexpr std::uint16_t TagFloat = 3;
@@ -111,7 +111,7 @@ bool TWaveFileFormat::Load(const std::string& path)
 {
     Reset();
     if (Demand == 0)
-        throw tw::Error(TextNoDemand);
+        throw tw::Error(kNoDemand);
     FileName = path;
     ErrorText.clear();
     std::error_code error;
@@ -189,7 +189,7 @@ void TWaveFileFormat::ParseChunk(std::int64_t limit)
         ParseWaveChunks(limit);
         return;
     }
-    ErrorText = TextUnknownFormat;
+    ErrorText = kUnknownFormat;
     ChunkOffset = SourceSize();
 }
 
@@ -220,7 +220,7 @@ void TWaveFileFormat::ParseWaveChunks(std::int64_t end)
         } else if (head.id == "LIST") {
             ReadList(dataStart + head.size);
         } else {
-            ErrorText = Printf(TextUnsupportedChunk, static_cast<unsigned>(idOffset), head.id.c_str());
+            ErrorText = Printf(kUnsupportedChunk, static_cast<unsigned>(idOffset), head.id.c_str());
             ChunkOffset = end;
         }
     }
@@ -291,25 +291,25 @@ void TWaveFileFormat::ReadDataChunk(std::int32_t size)
         || (tag == TagExtensible && (valid == 8 || valid == 16 || valid == 24 || valid == 32));
     // A record without channels, rate or block align (no fmt chunk yet) is refused the same way.
     if (!accepted || Format.Channels() == 0 || Format.SampleRate() == 0 || Format.BlockAlign() == 0) {
-        ErrorText = Printf(TextUnsupportedWave, GetFormatName().c_str());
+        ErrorText = Printf(kUnsupportedWave, GetFormatName().c_str());
         return;
     }
     if (Format.Channels() >= 3) {
-        ErrorText = Printf(TextTooManyChannels, static_cast<int>(Format.Channels()));
+        ErrorText = Printf(kTooManyChannels, static_cast<int>(Format.Channels()));
         return;
     }
     const std::uint32_t bits = GetBitsPerSample();
     if (bits % 8 != 0 || bits > 64) {
-        ErrorText = Printf(TextUnsupportedBits, static_cast<int>(bits));
+        ErrorText = Printf(kUnsupportedBits, static_cast<int>(bits));
         return;
     }
     const bool isFloat = tag == TagFloat;
     if (Demands(TPcmKind::PcmU8))
-        throw tw::Error(isFloat ? TextFloatU8NotReady : TextPcmU8NotReady);
+        throw tw::Error(isFloat ? kFloatU8NotReady : kPcmU8NotReady);
     if (Demands(TPcmKind::PcmS8))
-        throw tw::Error(TextS8NotReady);
+        throw tw::Error(kS8NotReady);
     if (Demands(TPcmKind::PcmU16))
-        throw tw::Error(isFloat ? TextFloatU16NotReady : TextPcmU16NotReady);
+        throw tw::Error(isFloat ? kFloatU16NotReady : kPcmU16NotReady);
     if (Demands(TPcmKind::PcmS16))
         ConvertToPCM16S();
 }
@@ -321,7 +321,7 @@ void TWaveFileFormat::ConvertToPCM16S()
     const bool supported = isFloat ? (bits == 32 || bits == 64) : (bits >= 8 && bits <= 32);
     if (!supported) {
         PcmS16->SetSize(0);
-        ErrorText = Printf(isFloat ? TextUnsupportedFloat : TextUnsupportedInteger, static_cast<int>(bits));
+        ErrorText = Printf(isFloat ? kUnsupportedFloat : kUnsupportedInteger, static_cast<int>(bits));
         return;
     }
     const std::int64_t frames = DataSize / Format.BlockAlign();

@@ -228,6 +228,20 @@ TEST_F(ColumnStatus, RadioColumnsAreOnWhenTheirGroupChoosesThem)
     EXPECT_EQ(ErrorOfStatus(g, r), "FlagCol_GetStatus(radio_group)  not ready !");
 }
 
+// Unlike the grid's other "not ready" messages, the status queries put two blanks before "not".
+TEST_F(ColumnStatus, QueriesOfAnotherTypeNameItWithTwoBlanks)
+{
+    TGridOptionItem& d = *g.FindOption("D");
+    TGridOptionItem& r = *g.FindOption("R");
+    bool exists = false;
+    std::uint32_t color = 0;
+    std::string text;
+    EXPECT_EQ(twtest::ExceptionText([&] { g.DimCol_GetStatus(r, 0, exists, color, text); }), "DimCol_GetStatus(radio_group)  not ready !");
+    EXPECT_EQ(twtest::ExceptionText([&] { g.DimCol_CmpIdxOfRadioGroup(d, 0, exists, text); }), "DimCol_CmpIdxOfRadioGroup(2dim)  not ready !");
+    d.Columns[0].BindType = "bogus";
+    EXPECT_EQ(twtest::ExceptionText([&] { g.DimCol_GetStatus(d, 0, exists, color, text); }), "DimCol_GetStatus(2dim).bind(bogus)  not ready !");
+}
+
 TEST_F(ColumnStatus, DynamicCaptionsReadAnotherOptionsValue)
 {
     TGridOptionItem option;

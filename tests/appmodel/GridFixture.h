@@ -3,10 +3,12 @@
 #include "appmodel/Xf_gridtab.h"
 #include "core/Treestream.h"
 #include "core/Xmlfile.h"
+#include "platform/Error.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -42,5 +44,6 @@ inline std::vector<std::string> ReadLines(const std::string& file)
         lines.push_back(line);
     return lines;
 }
+
 
 } // namespace gridtest

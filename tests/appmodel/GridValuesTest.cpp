@@ -155,6 +155,17 @@ TEST_F(GridValues, FlagsCheckRepairsValuesAboveTheMask)
     EXPECT_EQ(values.GetInt("G/B/A", -1), 9);
 }
 
+TEST_F(GridValues, UnservedTypesAreNamedInTheNotReadyMessage)
+{
+    grids.table.LoadDefault(values);
+    TTreeStream& node = values.FindOrCreate("G");
+    G().FindOption("D")->Columns[0].BindType = "bogus";
+    EXPECT_EQ(twtest::ExceptionText([&] { G().SaveToROM_Grid(header, node, 0); }), "SaveToROM_2DimType(bogus) not ready !");
+    G().FindOption("B")->Type = "bits";
+    EXPECT_EQ(twtest::ExceptionText([&] { G().LoadDefault_Grid(node); }), "TXf_Grid::LoadDefault_Grid(bits) not ready !");
+    EXPECT_EQ(twtest::ExceptionText([&] { G().SaveToROM_Grid(header, node, 0); }), "TXf_Grid::SaveToROM_Grid(bits) not ready !");
+}
+
 TEST(GridRadioPacking, GroupWithoutStoreItemsStopsThePacking)
 {
     LoadedGrids grids(GridData("complete.xml"));

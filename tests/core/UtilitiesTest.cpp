@@ -46,6 +46,35 @@ TEST(Utilities, ParseNumber)
     EXPECT_THROW(ParseNumber64("99999999999999999999"), tw::Error);
 }
 
+TEST(Utilities, TryParseTellsNoNumberFromMinusOne)
+{
+    struct Case {
+        const char* text;
+        std::optional<std::int32_t> number;
+        std::optional<std::int32_t> strict;
+    };
+    const Case cases[] = {
+        {"12", 12, 12},
+        {"+5", std::nullopt, 5},
+        {"-34", std::nullopt, -34},
+        {"1Ah", 26, std::nullopt},
+        {"ffffffff", -1, std::nullopt},
+        {"0xFFFFFFFF", -1, std::nullopt},
+        {"", std::nullopt, std::nullopt},
+        {"zz", std::nullopt, std::nullopt},
+        {"0x", std::nullopt, std::nullopt},
+        {"2147483648", std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TryParseNumber(c.text), c.number) << c.text;
+        EXPECT_EQ(TryStrToInt(c.text), c.strict) << c.text;
+    }
+    EXPECT_EQ(TryParseNumber64("2147483648"), 2147483648LL);
+    EXPECT_EQ(TryStrToInt64("-2147483649"), -2147483649LL);
+    EXPECT_EQ(TryParseNumber64("99999999999999999999"), std::nullopt);
+    EXPECT_EQ(TryStrToInt64("99999999999999999999"), std::nullopt);
+}
+
 TEST(Utilities, HexReaders)
 {
     EXPECT_EQ(HexToInt("0x"), 0);

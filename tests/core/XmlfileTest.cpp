@@ -164,7 +164,9 @@ TEST_F(XmlfileTest, NodeKeyJoinsNamesFromTheRootDown)
 {
     TXmlNodeMap categories;
     xml.MapNodes("App/categories", "category", categories, "name");
-    const TXmlNode option = categories["zeta"].Wrap(categories["zeta"]->child("option"));
+    TXmlNodeMap zeta;
+    xml.MapChildNodes(categories["zeta"], "", zeta, "");
+    const TXmlNode option = zeta["option"];
     EXPECT_EQ(GetNodeKey(option), "n6v73kt.01.categories.zeta.volume");
     EXPECT_EQ(GetNodeKey(xml.FindNode("App")), "n6v73kt.01");
     EXPECT_EQ(GetNodeKey(xml.FindNode("App/config/chip")), "n6v73kt.01.config.chip");

@@ -7,6 +7,8 @@
 #include "platform/Error.h"
 #include "tools/datapack/VdiskWriter.h"
 
+#include <pugixml.hpp>
+
 namespace {
 
 constexpr int MaxDepth = 64;

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <thread>
+
 TEST(AtomicFile, ReplacesTheOldContentWhole)
 {
     twtest::TempDir dir;
@@ -51,4 +54,52 @@ TEST(AtomicFile, WriterInPiecesAndAbandonedWrites)
     platform::AtomicFileWriter nowhere(dir / "missing" / "a.bin");
     EXPECT_FALSE(nowhere.Write("x"));
     EXPECT_FALSE(nowhere.Commit());
+}
+
+TEST(AtomicFile, FollowsLinksAndWritesThroughPipes)
+{
+    twtest::TempDir dir;
+    twtest::WriteFileBytes(dir / "target.bin", "old");
+    std::filesystem::create_symlink("target.bin", dir / "link.bin");
+    std::filesystem::create_symlink(dir / "new.bin", dir / "dangling.bin");
+    ASSERT_TRUE(platform::WriteFileAtomically(dir / "link.bin", "through the link"));
+    ASSERT_TRUE(platform::WriteFileAtomically(dir / "dangling.bin", "made at the target"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.bin"));
+    EXPECT_EQ(twtest::ReadFileBytes(dir / "target.bin"), "through the link");
+    EXPECT_EQ(twtest::ReadFileBytes(dir / "new.bin"), "made at the target");
+
+    const auto pipe = dir / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::string received;
+    std::thread reader([&] { received = twtest::ReadFileBytes(pipe); });
+    EXPECT_TRUE(platform::WriteFileAtomically(pipe, "into the pipe"));
+    reader.join();
+    EXPECT_EQ(received, "into the pipe");
+    EXPECT_EQ(std::filesystem::status(pipe).type(), std::filesystem::file_type::fifo);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 5) << "no temporary file left";
+}
+
+TEST(AtomicFile, TakesTheLongestNameTheFolderTakes)
+{
+    twtest::TempDir dir;
+    const auto file = dir / std::string(255, 'n');
+    ASSERT_TRUE(platform::WriteFileAtomically(file, "a"));
+    ASSERT_TRUE(platform::WriteFileAtomically(file, "b"));
+    EXPECT_EQ(twtest::ReadFileBytes(file), "b");
+}
+
+TEST(AtomicFile, SameFileWhateverTheSpelling)
+{
+    twtest::TempDir dir;
+    twtest::WriteFileBytes(dir / "a.wav", "a");
+    twtest::WriteFileBytes(dir / "b.wav", "b");
+    std::filesystem::create_hard_link(dir / "a.wav", dir / "hard.wav");
+    std::filesystem::create_symlink(dir / "a.wav", dir / "soft.wav");
+    const auto a = dir / "a.wav";
+    EXPECT_TRUE(platform::IsSameFile(a, a));
+    EXPECT_TRUE(platform::IsSameFile(a, dir.Path() / "." / "a.wav"));
+    EXPECT_TRUE(platform::IsSameFile(a, dir / "hard.wav"));
+    EXPECT_TRUE(platform::IsSameFile(dir / "soft.wav", a));
+    EXPECT_FALSE(platform::IsSameFile(a, dir / "b.wav"));
+    EXPECT_FALSE(platform::IsSameFile(dir / "missing.wav", dir / "missing.wav"));
 }

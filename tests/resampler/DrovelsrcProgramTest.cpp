@@ -10,8 +10,14 @@
 #include <cmath>
 #include <fcntl.h>
 #include <optional>
+#include <chrono>
+#include <csignal>
 #include <spawn.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -42,7 +48,8 @@ protected:
             store.WriteInteger(kKey, "SampleRate", *rate);
     }
 
-    Outcome Run() const
+    // Starts the real drovelsrc, its standard output to a file; memoryLimit > 0 caps its address space.
+    pid_t Start(long memoryLimit = 0) const
     {
         const auto consolePath = files / "console.txt";
         posix_spawn_file_actions_t actions;
@@ -50,17 +57,31 @@ protected:
         posix_spawn_file_actions_addopen(&actions, 1, consolePath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         char program[] = DROVELSRC_PATH;
         char* argv[] = {program, nullptr};
+        rlimit old{};
+        ::getrlimit(RLIMIT_AS, &old);
+        if (memoryLimit > 0) {
+            rlimit limited = old;
+            limited.rlim_cur = static_cast<rlim_t>(memoryLimit);
+            ::setrlimit(RLIMIT_AS, &limited);
+        }
         pid_t pid = 0;
-        Outcome outcome;
         const int spawned = posix_spawn(&pid, program, &actions, nullptr, argv, environ);
+        ::setrlimit(RLIMIT_AS, &old);
         posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0)
+        return spawned == 0 ? pid : -1;
+    }
+
+    Outcome Run(long memoryLimit = 0) const
+    {
+        Outcome outcome;
+        const pid_t pid = Start(memoryLimit);
+        if (pid < 0)
             return outcome;
         int status = 0;
         waitpid(pid, &status, 0);
         if (WIFEXITED(status))
             outcome.exitCode = WEXITSTATUS(status);
-        outcome.console = twtest::ReadFileBytes(consolePath);
+        outcome.console = twtest::ReadFileBytes(files / "console.txt");
         outcome.result = store.ReadString(kKey, "Result");
         outcome.errCnt = store.ReadInteger(kKey, "ErrCnt");
         return outcome;
@@ -206,7 +227,7 @@ TEST_F(DrovelsrcTest, DataChunkLongerThanTheFileConvertsWhatIsThere)
     EXPECT_LE(std::abs(static_cast<double>(wave->samples.size()) - exactLength), 1.0);
 }
 
-enum class Source { None, Empty, Sine, NoFile, Text, TruncatedHeader, ZeroChannels, MegahertzRate };
+enum class Source { None, Empty, Sine, NoFile, Text, TruncatedHeader, ZeroChannels, MegahertzRate, OneHertzRate };
 enum class Destination { None, InFolder, MissingFolder, FullDevice };
 
 struct FailureCase {
@@ -241,6 +262,9 @@ protected:
             break;
         case Source::MegahertzRate:
             twtest::WriteSineWave(path, SF_FORMAT_PCM_16, 1000000, 1000, kFrequency, {0.5});
+            break;
+        case Source::OneHertzRate:
+            twtest::WriteSineWave(path, SF_FORMAT_PCM_16, 1, 16000, 0.1, {0.5});
             break;
         case Source::Sine:
         case Source::TruncatedHeader:
@@ -308,6 +332,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "L220_Ec00d36b4 L530_Ec00d36b4 L590_Ec00d36b4 ", 3, 1},
         FailureCase{"RateTooHigh", Source::Sine, Destination::InFolder, 1000000,
                     "L223_Ec00d36b4 L530_Ec00d36b4 L590_Ec00d36b4 ", 3, 1},
+        FailureCase{"RateTooLow", Source::Sine, Destination::InFolder, 999,
+                    "L223_Ec00d36b4 L530_Ec00d36b4 L590_Ec00d36b4 ", 3, 1},
+        FailureCase{"OneHertzSourceToHighest", Source::OneHertzRate, Destination::InFolder, 768000,
+                    "L220_Ec00d36b4 L530_Ec00d36b4 L590_Ec00d36b4 ", 3, 1},
+        FailureCase{"OneHertzSourceTo96k", Source::OneHertzRate, Destination::InFolder, 96000,
+                    "L220_Ec00d36b4 L530_Ec00d36b4 L590_Ec00d36b4 ", 3, 1},
+        FailureCase{"OneHertzSourceTo16k", Source::OneHertzRate, Destination::InFolder, 16000,
+                    "L220_Ec00d36b4 L530_Ec00d36b4 L590_Ec00d36b4 ", 3, 1},
         FailureCase{"OutputFolderMissing", Source::Sine, Destination::MissingFolder, 16000,
                     "wave: SaveToFile() No such file or directory", 1, 0},
         FailureCase{"OutputWriteFails", Source::Sine, Destination::FullDevice, 16000,
@@ -321,5 +353,88 @@ TEST_F(DrovelsrcTest, WithoutTheJobKeyNothingIsWritten)
     EXPECT_EQ(outcome.exitCode, 0);
     EXPECT_FALSE(store.KeyExists(kKey));
 }
+
+// An output that names the source, by any spelling, fails as a save would and leaves the source.
+TEST_F(DrovelsrcTest, OutputNamingTheSourceIsRefused)
+{
+    const auto source = files / "source.wav";
+    twtest::WriteSineWave(source, SF_FORMAT_PCM_16, 44100, 4410, kFrequency, {0.5});
+    const std::string original = twtest::ReadFileBytes(source);
+    std::filesystem::create_hard_link(source, files / "hard.wav");
+    std::filesystem::create_symlink(source, files / "soft.wav");
+    for (const auto& destination : {source, files.Path() / "." / "source.wav", files / "hard.wav", files / "soft.wav"}) {
+        SCOPED_TRACE(destination);
+        WriteJob(source.string(), destination.string(), 16000);
+        const Outcome outcome = Run();
+        EXPECT_EQ(outcome.result, "wave: SaveToFile() Device or resource busy");
+        EXPECT_EQ(outcome.errCnt, 1);
+        EXPECT_EQ(outcome.exitCode, 0);
+        EXPECT_EQ(twtest::ReadFileBytes(source), original);
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(files / "soft.wav"));
+}
+
+// A link is written through to its target, and a pipe is written into, never replaced.
+TEST_F(DrovelsrcTest, OutputThatIsNoRegularFileIsWrittenThrough)
+{
+    const auto source = files / "source.wav";
+    twtest::WriteSineWave(source, SF_FORMAT_PCM_16, 44100, 4410, kFrequency, {0.5});
+    std::filesystem::create_symlink(files / "target.rs", files / "link.rs");
+    WriteJob(source.string(), (files / "link.rs").string(), 16000);
+    ASSERT_EQ(Run().errCnt, 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(files / "link.rs"));
+    EXPECT_TRUE(twtest::ParsePcm16Wave(*drovelsrc::UnscrambleResamplerOutput(twtest::ReadFileBytes(files / "target.rs"))));
+
+    const auto pipe = files / "pipe.rs";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    // Held open for reading and writing, the pipe takes the whole output without a reader.
+    const int fd = ::open(pipe.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(fd, 0);
+    WriteJob(source.string(), pipe.string(), 16000);
+    EXPECT_EQ(Run().errCnt, 0);
+    std::string received(65536, '\0');
+    const ssize_t got = ::read(fd, received.data(), received.size());
+    ::close(fd);
+    received.resize(static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+    const auto wave = drovelsrc::UnscrambleResamplerOutput(received);
+    ASSERT_TRUE(wave);
+    EXPECT_TRUE(twtest::ParsePcm16Wave(*wave));
+    EXPECT_EQ(std::filesystem::status(pipe).type(), std::filesystem::file_type::fifo);
+}
+
+// Stopped while it saves, the run leaves no output that claims more than it holds.
+TEST_F(DrovelsrcTest, KilledRunLeavesNoPartialOutput)
+{
+    const auto source = files / "long.wav";
+    const auto output = files / "out.rs";
+    twtest::WriteSineWave(source, SF_FORMAT_PCM_16, 48000, 48000 * 120, kFrequency, {0.5});
+    WriteJob(source.string(), output.string(), 48000);
+    const pid_t pid = Start();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!std::filesystem::exists(output) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    if (std::filesystem::exists(output)) {
+        const auto wave = drovelsrc::UnscrambleResamplerOutput(twtest::ReadFileBytes(output));
+        ASSERT_TRUE(wave);
+        EXPECT_TRUE(twtest::ParsePcm16Wave(*wave)) << "whole";
+    }
+}
+
+#if !defined(__SANITIZE_ADDRESS__)
+// Memory that runs out is a counted failure with its status, not an abort.
+TEST_F(DrovelsrcTest, MemoryRunningOutIsAFailure)
+{
+    const auto source = files / "low.wav";
+    twtest::WriteSineWave(source, SF_FORMAT_PCM_16, 1000, 150000, 100, {0.5});
+    WriteJob(source.string(), (files / "out.rs").string(), 768000);
+    const Outcome outcome = Run(128L << 20);
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_GE(outcome.errCnt.value_or(0), 2);
+    EXPECT_NE(outcome.result.value_or("").find("_E8007000e L590_E8007000e "), std::string::npos) << *outcome.result;
+    EXPECT_FALSE(std::filesystem::exists(files / "out.rs"));
+}
+#endif
 
 } // namespace

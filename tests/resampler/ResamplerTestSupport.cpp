@@ -1,5 +1,6 @@
 #include "tests/resampler/ResamplerTestSupport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -17,12 +18,17 @@ void WriteSineWave(const std::filesystem::path& path, int subformat, int rate, l
     SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
     if (file == nullptr)
         throw std::runtime_error("cannot write " + path.string() + ": " + sf_strerror(nullptr));
-    std::vector<double> frame(amplitudes.size());
-    for (long n = 0; n < frames; ++n) {
-        const double phase = std::sin(2 * std::numbers::pi * frequency * static_cast<double>(n) / rate);
-        for (std::size_t c = 0; c < amplitudes.size(); ++c)
-            frame[c] = amplitudes[c] * phase;
-        sf_writef_double(file, frame.data(), 1);
+    constexpr long kBlockFrames = 4096;
+    const std::size_t channels = amplitudes.size();
+    std::vector<double> block(kBlockFrames * channels);
+    for (long first = 0; first < frames; first += kBlockFrames) {
+        const long count = std::min(kBlockFrames, frames - first);
+        for (long n = 0; n < count; ++n) {
+            const double phase = std::sin(2 * std::numbers::pi * frequency * static_cast<double>(first + n) / rate);
+            for (std::size_t c = 0; c < channels; ++c)
+                block[static_cast<std::size_t>(n) * channels + c] = amplitudes[c] * phase;
+        }
+        sf_writef_double(file, block.data(), count);
     }
     sf_close(file);
 }

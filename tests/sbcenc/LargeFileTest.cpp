@@ -134,33 +134,30 @@ TEST(LargeFileMemoryTest, SetSizeCutsAndGrowsBlocksWithoutOldBytes)
     TLargeFile::SetDefaultMode('a');
 }
 
-TEST(LargeFileDiskTest, ReadsALoadedFileInPlaceAndRemovesItsTemporaryFiles)
+// The work files have no name while they are in use, so a run killed halfway leaves none.
+TEST(LargeFileDiskTest, ReadsALoadedFileInPlaceAndLeavesNoTemporaryFiles)
 {
     twtest::TempDir dir;
     twtest::ScopedEnv tmp("TMPDIR", dir.Path().string());
     twtest::WriteFileBytes(dir / "f.bin", Bytes(100));
     TLargeFile::SetDefaultMode('d');
-    const auto tempFiles = [&] {
-        int count = 0;
-        for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
-            count += entry.path().filename().string().rfind("dv_", 0) == 0 ? 1 : 0;
-        return count;
-    };
+    const auto files = [&] { return std::distance(std::filesystem::directory_iterator(dir.Path()), {}); };
     {
         TLargeFile file;
         ASSERT_TRUE(file.LoadFromFile((dir / "f.bin").string()));
-        EXPECT_EQ(tempFiles(), 0);
         EXPECT_EQ(file.GetSize(), 100);
         file.Prepare();
-        EXPECT_EQ(tempFiles(), 1);
-        const std::string first = file.GetTempFileName();
+        const std::string bytes = Bytes(10000);
+        file.WriteBytes(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+        EXPECT_EQ(files(), 1) << "only the loaded file";
+        std::string back(bytes.size(), '\0');
+        file.SetPosition(0);
+        ASSERT_TRUE(file.Read(back.data(), static_cast<std::int64_t>(back.size())));
+        EXPECT_EQ(back, bytes);
         file.Prepare();
-        EXPECT_EQ(tempFiles(), 1) << "the replaced temporary file is removed";
-        EXPECT_FALSE(std::filesystem::exists(first));
-        file.SetSize(0);
-        EXPECT_EQ(tempFiles(), 1);
+        EXPECT_EQ(file.GetSize(), 0);
     }
-    EXPECT_EQ(tempFiles(), 0);
+    EXPECT_EQ(files(), 1);
     TLargeFile::SetDefaultMode('a');
 }
 

@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
@@ -282,6 +283,106 @@ TEST_F(N6sbcProgramTest, ShortCodedFileFailsTheDecodeBack)
     EXPECT_FALSE(encoder.WriteDecodedWave());
     EXPECT_EQ(encoder.GetStatus(), status::StatusReadFailure);
     EXPECT_FALSE(std::filesystem::exists(dir / "sho.sbc2_dec.wav"));
+}
+
+// An output that names the source, by any spelling, is refused before anything is written.
+TEST_F(N6sbcProgramTest, OutputNamingTheSourceIsRefused)
+{
+    const std::string wave = MonoWave16(16000, Tone(16000, 16000));
+    struct Case {
+        const char* source;
+        std::string destination;
+    };
+    twtest::WriteFileBytes(dir / "in.wav", wave);
+    std::filesystem::create_hard_link(dir / "in.wav", dir / "hard.wav");
+    std::filesystem::create_symlink(dir / "in.wav", dir / "soft.wav");
+    const Case cases[] = {
+        {"in.wav", Path("in.wav")},
+        {"in.wav", (dir.Path() / "." / "in.wav").string()},
+        {"in.wav", Path("hard.wav")},
+        {"in.wav", Path("soft.wav")},
+        {"x.sbc2_dec.wav", Path("x.sbc")}, // the check file's name
+    };
+    twtest::WriteFileBytes(dir / "x.sbc2_dec.wav", wave);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.destination);
+        EXPECT_EQ(Run({"N6SBC", "2", Path(c.source), c.destination}).status, status::StatusCodedFile);
+        EXPECT_EQ(twtest::ReadFileBytes(dir / c.source), wave);
+        EXPECT_FALSE(store.ReadInteger(Key, "total").has_value()) << "nothing written";
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "x.sbc"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "soft.wav"));
+}
+
+// Only a regular file is replaced: a link is written through to its target and a pipe is
+// written into (it gives nothing to decode back, so the check file fails).
+TEST_F(N6sbcProgramTest, DestinationThatIsNoRegularFileIsWrittenThrough)
+{
+    twtest::WriteFileBytes(dir / "in.wav", MonoWave16(16000, Tone(16000, 16000)));
+    std::filesystem::create_directory(dir / "real");
+    std::filesystem::create_symlink(dir / "real" / "coded.s", dir / "voice.sbc");
+    ASSERT_EQ(Run({"N6SBC", "2", Path("in.wav"), Path("voice.sbc")}).status, 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "voice.sbc"));
+    EXPECT_EQ(twtest::ReadFileBytes(dir / "real" / "coded.s").size(), 8u + 50 * 25 * 2);
+    EXPECT_TRUE(std::filesystem::exists(dir / "voice.sbc2_dec.wav"));
+
+    const auto pipe = dir / "pipe.sbc";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    // Held open for reading and writing, the pipe takes the whole coded file without a reader.
+    const int fd = ::open(pipe.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(Run({"N6SBC", "2", Path("in.wav"), pipe.string()}).status, status::StatusCodedFile);
+    std::string received(4096, '\0');
+    const ssize_t got = ::read(fd, received.data(), received.size());
+    ::close(fd);
+    EXPECT_EQ(got, 8 + 50 * 25 * 2);
+    EXPECT_EQ(Slice(received, 0, 2), "\xFF\x22");
+    EXPECT_EQ(std::filesystem::status(pipe).type(), std::filesystem::file_type::fifo);
+}
+
+// Any name the folder takes is a destination; a check file that cannot be written (its name
+// too long, a folder in the way) fails the run and leaves the coded file.
+TEST_F(N6sbcProgramTest, CheckFileThatCannotBeWrittenFailsTheRun)
+{
+    twtest::WriteFileBytes(dir / "in.wav", MonoWave16(16000, Tone(3200, 16000)));
+    std::filesystem::create_directories(dir / "blocked.sbc2_dec.wav" / "inner");
+    struct Case {
+        std::string name;
+        int expected;
+    };
+    const Case cases[] = {
+        {std::string(240, 'a') + ".sbc", 0},
+        {std::string(243, 'b') + ".sbc", status::StatusCodedFile},
+        {std::string(251, 'c') + ".sbc", status::StatusCodedFile},
+        {"blocked.sbc", status::StatusCodedFile},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.size());
+        EXPECT_EQ(Run({"N6SBC", "2", Path("in.wav"), Path(c.name)}).status, c.expected);
+        EXPECT_EQ(twtest::ReadFileBytes(dir / c.name).size(), 8u + 10 * 25 * 2);
+    }
+    EXPECT_TRUE(std::filesystem::exists(dir / (std::string(240, 'a') + ".sbc2_dec.wav")));
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "blocked.sbc2_dec.wav" / "inner"));
+}
+
+// Stopped while it decodes back, the run leaves no check file that claims more than it holds.
+TEST_F(N6sbcProgramTest, KilledRunLeavesNoPartialCheckFile)
+{
+    twtest::WriteFileBytes(dir / "in.wav", MonoWave16(8000, Tone(8000 * 30, 8000)));
+    const pid_t pid = Start({"N6SBC", "0", Path("in.wav"), Path("voice.sbc")});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!std::filesystem::exists(dir / "voice.sbc") && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    ::kill(pid, SIGKILL);
+    int wstatus = 0;
+    waitpid(pid, &wstatus, 0);
+    const auto check = dir / "voice.sbc0_dec.wav";
+    if (std::filesystem::exists(check)) {
+        const std::string bytes = twtest::ReadFileBytes(check);
+        ASSERT_GE(bytes.size(), 44u);
+        EXPECT_EQ(bytes.size(), 44u + (static_cast<std::uint8_t>(bytes[40]) | static_cast<std::uint8_t>(bytes[41]) << 8
+                                          | static_cast<std::uint8_t>(bytes[42]) << 16 | static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[43])) << 24));
+    }
 }
 
 } // namespace

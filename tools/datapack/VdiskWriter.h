@@ -1,10 +1,12 @@
 #pragma once
 
+#include "core/Vdisk_encryptor.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-// Writes "VDSK.V5" data containers as the program's reader accepts them. The pad and the
+// Writes "VDSK.V5" data containers in the layout TEncryptor_VDisk reads. The pad and the
 // trailer are ours to choose; the fields a reader checks can be set to make damaged variants.
 class VdiskWriter {
 public:
@@ -13,8 +15,8 @@ public:
 
     std::string Write(std::string_view payload) const;
 
-    std::string Signature{"VDSK.V5", 8}; // the 8 bytes at offset 0
-    std::uint32_t Version = 5;
-    std::string Pad;                     // 1024 bytes
+    std::string Signature; // the bytes before the length field: the signature and a zero byte
+    std::uint32_t Version = TEncryptor_VDisk::FormatVersion;
+    std::string Pad; // TEncryptor_VDisk::PadSize bytes
     std::string Trailer;
 };

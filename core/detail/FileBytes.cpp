@@ -1,4 +1,4 @@
-#include "core/FileBytes.h"
+#include "core/detail/FileBytes.h"
 
 #include <fstream>
 

@@ -1,4 +1,4 @@
-#include "project/Objcursor.h"
+#include "project/detail/Objcursor.h"
 
 #include "core/FormatText.h"
 #include "platform/Error.h"

@@ -1,0 +1,201 @@
+// Shows each window of the kit under a display and writes it as a PNG, its caption drawn
+// above it, in the language of the registry value "language" or else of LANG.
+// Usage: ui_screenshots <output folder>   (TONEWRIGHT_HOME names the program folder)
+
+#include "ui/AboutForm.h"
+#include "ui/CmdTableForm.h"
+#include "ui/HScrollBar.h"
+#include "ui/Language.h"
+#include "ui/ModifyMp3SectionForm.h"
+#include "ui/ModifySbcSectionForm.h"
+#include "ui/MsgConsole.h"
+#include "ui/MsgForm.h"
+#include "ui/QtUiServices.h"
+#include "ui/ReplaceAudioFileForm.h"
+#include "ui/ResampleForm_MP3.h"
+#include "ui/ResampleForm_N2.h"
+#include "ui/ResampleForm_N6.h"
+#include "ui/SelectChipForm.h"
+#include "ui/SizeTableForm.h"
+#include "ui/TwApplication.h"
+#include "ui/UnderConstructionForm.h"
+
+#include "core/Global.h"
+#include "core/ITwSectionTable.h"
+#include "core/Msgbook.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+class OneSection : public ITwSection {
+public:
+    std::string GetFileName() const override { return "/home/user/voice/hello.wav"; }
+    std::int32_t GetImageAddress() const override { return 0; }
+};
+
+class OneSectionTable : public ITwSectionTable {
+public:
+    int SectionCount() const override { return 1; }
+
+protected:
+    ITwSection* SectionAt(int) const override { return const_cast<OneSection*>(&section_); }
+
+private:
+    OneSection section_;
+};
+
+class Shooter {
+public:
+    Shooter(QString folder, QString language) : folder_(std::move(folder)), language_(std::move(language)) {}
+
+    void Shoot(QWidget& window, const QString& name)
+    {
+        window.show();
+        QTest::qWait(150);
+        const QImage client = window.grab().toImage();
+        QFont font = QApplication::font();
+        font.setBold(true);
+        const int strip = QFontMetrics(font).height() + 8;
+        QImage image(client.width(), client.height() + strip, QImage::Format_RGB32);
+        image.fill(QColor(60, 70, 110));
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        painter.drawText(QRect(6, 0, image.width() - 12, strip), Qt::AlignVCenter, window.windowTitle());
+        painter.drawImage(0, strip, client);
+        painter.end();
+        const QString path = folder_ + "/" + name + "_" + language_ + ".png";
+        std::printf("%s %s\n", image.save(path) ? "wrote" : "FAILED", path.toUtf8().constData());
+        window.hide();
+    }
+
+    // The widget alone, four times as large, to look at single pixels.
+    void Magnify(QWidget& widget, const QString& name)
+    {
+        const QImage image = widget.grab().toImage();
+        const QString path = folder_ + "/" + name + "_x4_" + language_ + ".png";
+        std::printf("%s %s\n", image.scaled(image.size() * 4).save(path) ? "wrote" : "FAILED", path.toUtf8().constData());
+    }
+
+private:
+    QString folder_;
+    QString language_;
+};
+
+void LoadBooks(const std::string& code)
+{
+    SysMsgBook.Load(AppPath + "SYS/MsgBook.msg");
+    SysMsgBook.SetLanguage(LanguageNameOfCode(code));
+}
+
+void ShootConsoleAndScrollBar(Shooter& shooter)
+{
+    QWidget frame;
+    frame.setWindowTitle("TMsgConsole / THScrollBar");
+    auto* console = new TMsgConsole(&frame);
+    console->bAppendMode = true;
+    console->SetHasTimeStamp(false);
+    console->AddLine(BookText("ui.mp3paramwin", "MP3 Parameter") + " : 128K bps", clNavy);
+    console->AddLine("[X] " + BookText("err_file_not_found", "file not found") + " : hello.wav", clRed);
+    console->AddLine(BookText("err_no_sound_file", "no sound file !"), clFuchsia);
+    console->AddLine("Checksum : ", clTeal);
+    console->Add("0x3F2A", clBlue);
+    auto* bar = new THScrollBar(&frame);
+    bar->setFixedHeight(17);
+    bar->SetMax(1000);
+    bar->SetPageSize(120);
+    bar->SetPosition(300);
+    auto* layout = new QVBoxLayout(&frame);
+    layout->addWidget(console);
+    layout->addWidget(bar);
+    frame.resize(520, 200);
+    shooter.Shoot(frame, "console");
+    shooter.Magnify(*bar, "scrollbar");
+}
+
+void ShootSoundDialogs(Shooter& shooter)
+{
+    TModifyMp3SectionForm mp3;
+    mp3.SetBitRate(128000);
+    shooter.Shoot(mp3, "mp3_bitrate");
+    TModifySbcSectionForm sbc;
+    sbc.ZipRateIndex = 2;
+    shooter.Shoot(sbc, "sbc_ziprate");
+    TResampleForm_N2 n2;
+    n2.InitTexts();
+    shooter.Shoot(n2, "resample_n2");
+    TResampleForm_N6 n6;
+    n6.InitTexts();
+    n6.edSampleRate->setText("16000");
+    shooter.Shoot(n6, "resample_n6");
+    TResampleForm_MP3 mp3Rate;
+    mp3Rate.SetRate(22050);
+    shooter.Shoot(mp3Rate, "resample_mp3");
+    OneSectionTable table;
+    TReplaceAudioFileForm replace;
+    replace.SetSection(&table, 0);
+    replace.show();
+    replace.edNewPath->setText("/home/user/voice/missing.wav");
+    shooter.Shoot(replace, "replace_audio");
+}
+
+void ShootSmallWindows(Shooter& shooter)
+{
+    TSelectChipForm chip;
+    chip.FormCreate();
+    chip.InitTexts();
+    shooter.Shoot(chip, "select_chip");
+    TAboutForm about;
+    about.FormCreate();
+    shooter.Shoot(about, "about");
+    TCmdTableForm commands;
+    commands.ShortCode = "6c31";
+    shooter.Shoot(commands, "command_table");
+    TSizeTableForm sizes;
+    shooter.Shoot(sizes, "size_table");
+    TMsgForm message;
+    message.setWindowTitle("Warning !");
+    message.txMsg->setText(BookText("err_sbc_dec_not_available", "SBC decoder is not available for the current solution !"));
+    message.DiagramName = "pic0";
+    shooter.Shoot(message, "message_diagram");
+    message.DiagramName = "pic9";
+    shooter.Shoot(message, "message_missing");
+    TUnderConstructionForm construction;
+    construction.InitTexts();
+    shooter.Shoot(construction, "under_construction");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    TwApplication app(argc, argv);
+    QtUiServices services;
+    SetUiServices(&services);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: ui_screenshots <output folder>\n");
+        return 2;
+    }
+    AppGlobal();
+    BuildStamp = "[ Dec 12 2026 ]   14:00:00";
+    std::string code = AppGlobal().ReadLanguage();
+    if (LanguageNameOfCode(code).empty())
+        code = LanguageCodeOfLocale(std::getenv("LANG") ? std::getenv("LANG") : "");
+    AppGlobal().WriteLanguage(code);
+    LoadBooks(code);
+    QDir().mkpath(argv[1]);
+    Shooter shooter(argv[1], QString::fromStdString(code));
+    ShootConsoleAndScrollBar(shooter);
+    ShootSoundDialogs(shooter);
+    ShootSmallWindows(shooter);
+    return 0;
+}

@@ -1,0 +1,8 @@
+#include "ui/UiWarningBeep.h"
+
+#include "ui/UiServices.h"
+
+void UiWarningBeep::Beep()
+{
+    UiServices().Beep();
+}
