@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -128,6 +129,14 @@ std::int64_t FileSizeOf(std::string_view path)
     std::error_code error;
     const auto size = fs::file_size(platform::ResolvePath(path), error);
     return error ? -1 : static_cast<std::int64_t>(size);
+}
+
+std::int64_t FileAgeOf(std::string_view path)
+{
+    struct stat info {};
+    if (::stat(platform::ResolvePath(path).c_str(), &info) != 0)
+        return -1;
+    return static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
 }
 
 bool CopyExistingFile(std::string_view source, std::string_view destination)

@@ -23,6 +23,8 @@ inline constexpr unsigned AnyFile = 511;
 
 // The file's size; -1 when it cannot be read.
 std::int64_t FileSizeOf(std::string_view path);
+// The file's modification time in nanoseconds; -1 when it cannot be read.
+std::int64_t FileAgeOf(std::string_view path);
 // Copies an existing file, replacing the destination; false when there is no source or the copy fails.
 bool CopyExistingFile(std::string_view source, std::string_view destination);
 

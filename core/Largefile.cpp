@@ -249,8 +249,13 @@ bool TLargeFile::LoadFromFile(std::string_view path)
     }
     std::ifstream in(tempName_, std::ios::binary);
     std::vector<char> buffer(CopyPiece);
+    // Sized once up front: growing piece by piece would copy a large file over and over.
+    const auto size = fs::file_size(tempName_, error);
+    stream_->SetSize64(error ? 0 : static_cast<std::int64_t>(size));
+    std::int64_t loaded = 0;
     while (in.read(buffer.data(), CopyPiece) || in.gcount() > 0)
-        stream_->Write(buffer.data(), static_cast<std::int32_t>(in.gcount()));
+        loaded += stream_->Write(buffer.data(), static_cast<std::int32_t>(in.gcount()));
+    stream_->SetSize64(loaded);
     stream_->SetPosition(0);
     return true;
 }

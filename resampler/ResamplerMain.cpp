@@ -1,5 +1,6 @@
 #include "resampler/ResamplerMain.h"
 
+#include "platform/RegistryJobs.h"
 #include "resampler/FailureLog.h"
 #include "resampler/ResamplerJob.h"
 
@@ -8,7 +9,8 @@
 namespace drovelsrc {
 namespace {
 
-constexpr const char* kSectionKey = "Software\\drovel\\SRC";
+namespace job = platform::drovelsrc;
+
 constexpr const char* kInvalidRateText = "invalid sample rate";
 
 // The job's key is opened, never created: without it nothing is read or written.
@@ -16,20 +18,20 @@ class JobRegistry {
 public:
     explicit JobRegistry(const platform::RegistryStore& store) : store_(store) {}
 
-    bool RegReadString(const char* name, std::string& text) const
+    bool RegReadString(std::string_view name, std::string& text) const
     {
-        text = store_.ReadString(kSectionKey, name).value_or(std::string());
+        text = store_.ReadString(job::Key, name).value_or(std::string());
         return !text.empty();
     }
 
-    int ReadRate() const { return store_.ReadInteger(kSectionKey, "SampleRate").value_or(-1); }
+    int ReadRate() const { return store_.ReadInteger(job::Key, job::ValueSampleRate).value_or(-1); }
 
     void WriteOutcome(const FailureLog& log) const
     {
-        if (!store_.KeyExists(kSectionKey))
+        if (!store_.KeyExists(job::Key))
             return;
-        store_.WriteString(kSectionKey, "Result", log.Text());
-        store_.WriteInteger(kSectionKey, "ErrCnt", log.Count());
+        store_.WriteString(job::Key, job::ValueResult, log.Text());
+        store_.WriteInteger(job::Key, job::ValueErrorCount, log.Count());
     }
 
 private:
@@ -62,9 +64,9 @@ int ResamplerMain(MediaFramework& framework, const platform::RegistryStore& stor
     int exitCode = 0;
     std::string source;
     std::string destination;
-    if (!registry.RegReadString("sSrcPath", source)) {
+    if (!registry.RegReadString(job::ValueSourcePath, source)) {
         log.RecordMissing(567);
-    } else if (!registry.RegReadString("sDstPath", destination)) {
+    } else if (!registry.RegReadString(job::ValueDestinationPath, destination)) {
         log.RecordMissing(570);
     } else if (const int rate = registry.ReadRate(); rate <= 0) {
         log.Replace(kInvalidRateText);

@@ -7,6 +7,7 @@
 #include "sbcenc/codec/RmltToSamples.h"
 #include "sbcenc/codec/SamplesToRmlt.h"
 #include "sbcenc/program/SubBandEncoder.h"
+#include "sbcenc/program/WaveFileFormat.h"
 
 #include <benchmark/benchmark.h>
 
@@ -38,6 +39,25 @@ std::vector<std::int16_t> Music(int rate)
     return samples;
 }
 
+// The samples to code: those of the 16-bit mono WAVE file that SBCENC_BENCH_INPUT names when it
+// is set (the bench script hands over the file it runs N6SBC on), else generated music.
+std::vector<std::int16_t> Input(int rate)
+{
+    const char* path = std::getenv("SBCENC_BENCH_INPUT");
+    if (path == nullptr || *path == '\0')
+        return Music(rate);
+    n6sbc::TWaveFileFormat wave;
+    wave.LoadFromFile(path, static_cast<int>(TPcmKind::PcmS16));
+    n6sbc::TLargeFile& data = wave.PcmS16Data();
+    std::vector<std::uint8_t> bytes(static_cast<size_t>(data.GetSize()));
+    data.SetPosition(0);
+    data.ReadBytes(bytes.data(), data.GetSize());
+    std::vector<std::int16_t> samples(bytes.size() / 2);
+    for (size_t n = 0; n < samples.size(); ++n)
+        samples[n] = static_cast<std::int16_t>(bytes[2 * n] | (bytes[2 * n + 1] << 8));
+    return samples;
+}
+
 double PeakMemoryMiB()
 {
     std::ifstream status("/proc/self/status");
@@ -61,7 +81,7 @@ void BM_CodecEncodeDecode(benchmark::State& state)
     const int regions = static_cast<int>(state.range(0));
     const int bits = static_cast<int>(state.range(1)) / 50;
     const int length = regions * 160 / 7;
-    const std::vector<std::int16_t> input = Music(RateFor(regions));
+    const std::vector<std::int16_t> input = Input(RateFor(regions));
     std::vector<std::int16_t> analysis(length), synthesis(length / 2), coefs(length), out(length), words(bits / 16);
     for (auto _ : state) {
         std::fill(analysis.begin(), analysis.end(), 0);

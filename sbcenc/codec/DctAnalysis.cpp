@@ -4,6 +4,7 @@
 #include "sbcenc/codec/DctStages.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace n6sbc {
 
@@ -17,10 +18,9 @@ const CosMinusSine* const AnalysisRotations[] = {tables::a_cos_msin_2, tables::a
 // One butterfly stage: each pair becomes its half sum (front) and half difference (back).
 void SplitStage(const Word16* in, Word16* out, int length, int span)
 {
-    SplitSpans(in, out, length, span, [](Word16 a, Word16 b, Word16& front, Word16& back) {
-        front = extract_l(L_shr(L_add(a, b), 1));
-        back = extract_l(L_shr(L_sub(a, b), 1));
-    });
+    SplitSpans(
+        in, out, length, span, [](Word16 a, Word16 b, int) { return extract_l(L_shr(L_add(a, b), 1)); },
+        [](Word16 a, Word16 b, int) { return extract_l(L_shr(L_sub(a, b), 1)); });
 }
 
 } // namespace
@@ -34,8 +34,10 @@ void DctAnalysis(Word16* input, Word16* output, const CodecMode& mode)
     }
     SplitBuffers buffers(input);
     buffers.Run(0, mode.splitStages, length, SplitStage);
-    CoreTransforms(buffers.Result(), buffers.Free(), length, tables::dct_core_a);
-    RotationStages(buffers.Free(), output, length, mode.splitStages, AnalysisRotations, 0);
+    static const DctCore core(tables::dct_core_a);
+    CoreTransforms(buffers.Result(), buffers.Free(), length, core);
+    static const RotationTables rotations(AnalysisRotations, static_cast<int>(std::size(AnalysisRotations)));
+    RotationStages(buffers.Free(), output, length, mode.splitStages, rotations, 0);
 }
 
 } // namespace n6sbc

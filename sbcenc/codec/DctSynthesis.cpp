@@ -3,6 +3,8 @@
 #include "sbcenc/SbcTables.h"
 #include "sbcenc/codec/DctStages.h"
 
+#include <iterator>
+
 namespace n6sbc {
 
 using namespace op;
@@ -15,23 +17,21 @@ const CosMinusSine* const SynthesisRotations[] = {tables::s_cos_msin_2, tables::
 // The first stage halves its sums and differences after adding the dither to the first value.
 void FirstSplitStage(const Word16* in, Word16* out, int length, const Word16* dither)
 {
-    int d = 0;
-    SplitSpans(in, out, length, length, [dither, &d](Word16 a, Word16 b, Word16& front, Word16& back) {
-        const Word16 ditherLow = dither != nullptr ? dither[d] : Word16{0};
-        const Word16 ditherHigh = dither != nullptr ? dither[d + 1] : Word16{0};
-        d += 2;
-        front = extract_l(L_shr(L_add(add(a, ditherLow), b), 1));
-        back = extract_l(L_shr(L_add(add(a, ditherHigh), -static_cast<Word32>(b)), 1));
-    });
+    const auto ditherAt = [dither](int i) { return dither != nullptr ? dither[i] : Word16{0}; };
+    SplitSpans(
+        in, out, length, length,
+        [ditherAt](Word16 a, Word16 b, int j) { return extract_l(L_shr(L_add(add(a, ditherAt(2 * j)), b), 1)); },
+        [ditherAt](Word16 a, Word16 b, int j) {
+            return extract_l(L_shr(L_add(add(a, ditherAt(2 * j + 1)), -static_cast<Word32>(b)), 1));
+        });
 }
 
 // The later stages add and subtract with saturation, without halving.
 void SplitStage(const Word16* in, Word16* out, int length, int span)
 {
-    SplitSpans(in, out, length, span, [](Word16 a, Word16 b, Word16& front, Word16& back) {
-        front = add(a, b);
-        back = add(a, negate(b));
-    });
+    SplitSpans(
+        in, out, length, span, [](Word16 a, Word16 b, int) { return add(a, b); },
+        [](Word16 a, Word16 b, int) { return add(a, negate(b)); });
 }
 
 void AddOutputBias(Word16* output, int length, const Word16* bias)
@@ -56,8 +56,10 @@ void DctSynthesis(const Word16* input, Word16* output, const CodecMode& mode)
         FirstSplitStage(in, out, frameLength, mode.synthesisDither);
     });
     buffers.Run(1, mode.splitStages, length, SplitStage);
-    CoreTransforms(buffers.Result(), buffers.Free(), length, tables::dct_core_s);
-    RotationStages(buffers.Free(), output, length, mode.splitStages, SynthesisRotations, 1);
+    static const DctCore core(tables::dct_core_s);
+    CoreTransforms(buffers.Result(), buffers.Free(), length, core);
+    static const RotationTables rotations(SynthesisRotations, static_cast<int>(std::size(SynthesisRotations)));
+    RotationStages(buffers.Free(), output, length, mode.splitStages, rotations, 1);
     if (mode.synthesisBias != nullptr)
         AddOutputBias(output, length, mode.synthesisBias);
 }

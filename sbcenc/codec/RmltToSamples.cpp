@@ -25,14 +25,11 @@ void RmltCoefsToSamples(const Word16* coefs, Word16* history, Word16* out, int f
     }
 
     const Word16* window = mode.synthesisWindow;
+    for (int i = 0; i < half; ++i)
+        out[i] = RoundedPairSum(window[i], block[half - 1 - i], window[frameLength - 1 - i], history[i], 2);
     for (int i = 0; i < half; ++i) {
-        const Word32 sum = L_mac(L_mult(window[i], block[half - 1 - i]), window[frameLength - 1 - i], history[i]);
-        out[i] = round32(L_shl(sum, 2));
-    }
-    for (int i = 0; i < half; ++i) {
-        const Word32 sum =
-            L_mac(L_mult(window[half + i], block[i]), negate(window[half - 1 - i]), history[half - 1 - i]);
-        out[half + i] = round32(L_shl(sum, 2));
+        out[half + i] = RoundedPairSum(window[half + i], block[i], static_cast<Word16>(-window[half - 1 - i]),
+            history[half - 1 - i], 2);
     }
     std::copy(block + half, block + frameLength, history);
 }

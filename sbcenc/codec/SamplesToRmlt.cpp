@@ -18,12 +18,12 @@ void Window(const Word16* frame, const Word16* history, const Word16* window, in
     for (int i = 0; i < half; ++i) {
         const int low = half - 1 - i;
         const int high = half + i;
-        out[i] = round32(L_mac(L_mult(window[low], history[low]), window[high], history[high]));
+        out[i] = RoundedPairSum(window[low], history[low], window[high], history[high], 0);
     }
     // Second half: the new frame folded with odd symmetry.
     for (int i = 0; i < half; ++i) {
         const int up = length - 1 - i;
-        out[half + i] = round32(L_mac(L_mult(window[up], frame[i]), negate(window[i]), frame[up]));
+        out[half + i] = RoundedPairSum(window[up], frame[i], static_cast<Word16>(-window[i]), frame[up], 0);
     }
 }
 

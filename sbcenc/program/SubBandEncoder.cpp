@@ -2,13 +2,11 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/N6sbcStatus.h"
-#include "platform/RegistryStore.h"
 #include "platform/Utf8.h"
 #include "sbcenc/codec/FrameDecoder.h"
 #include "sbcenc/codec/FrameEncoder.h"
 #include "sbcenc/codec/RmltToSamples.h"
 #include "sbcenc/codec/SamplesToRmlt.h"
-#include "sbcenc/program/SbcRegistry.h"
 
 #include <algorithm>
 #include <chrono>
@@ -135,8 +133,7 @@ int TSubBandEncoder::OpenSource(const std::string& source, int index)
     }
     TLargeFile& samples = sourceWave.PcmS16Data();
     samples.SetPosition(0);
-    WriteRegInteger(ValuePosition, 0);
-    WriteRegInteger(ValueTotal, static_cast<std::int32_t>(samples.GetSize() & 0xffffffff));
+    registry.Start(samples.GetSize());
 
     sourceStream.reset(std::fopen(source.c_str(), "rb"));
     if (!sourceStream)
@@ -167,11 +164,6 @@ int TSubBandEncoder::OpenSource(const std::string& source, int index)
     return 0;
 }
 
-bool TSubBandEncoder::CancelRequested() const
-{
-    return !ReadRegString(ValueCancel).empty();
-}
-
 int TSubBandEncoder::EncodeNextFrame()
 {
     TLargeFile& samples = sourceWave.PcmS16Data();
@@ -184,11 +176,11 @@ int TSubBandEncoder::EncodeNextFrame()
         status = StatusReadFailure;
         return StatusReadFailure;
     }
-    if (CancelRequested()) {
+    if (registry.CancelRequested()) {
         sourceStream.reset();
         return StatusCancelled;
     }
-    WriteRegInteger(ValuePosition, static_cast<std::int32_t>(samples.GetPosition()));
+    registry.ReportPosition(samples.GetPosition());
     if (framesDone >= frameCount) {
         sourceStream.reset();
         return EndOfInput;
@@ -214,18 +206,19 @@ int TSubBandEncoder::Encode()
         for (int i = 0; i < layout.WordsPerFrame(); ++i)
             PutU16(bytes + 2 * i, static_cast<std::uint16_t>(codedWordsOut[i]));
         output.WriteBytes(bytes, 2 * layout.WordsPerFrame());
-        if (frames % CancelCheckInterval == 0 && CancelRequested()) {
+        if (frames % CancelCheckInterval == 0 && registry.CancelRequested()) {
             status = StatusCancelled;
             break;
         }
         result = EncodeNextFrame();
     }
+    registry.Flush();
     if (result == EndOfInput) {
         status = 0;
     } else if (result == StatusCancelled) {
         status = StatusCancelled;
     } else if (result != 0) {
-        WriteRegString(ValueError, messageText);
+        registry.WriteError(messageText);
         status = StatusReadFailure;
     }
     if (status == 0) {

@@ -3,6 +3,7 @@
 #include "platform/AtomicFile.h"
 #include "sbcenc/codec/BitReader.h"
 #include "sbcenc/program/SbcLargeFile.h"
+#include "sbcenc/program/SbcRegistry.h"
 #include "sbcenc/program/WaveFileFormat.h"
 
 #include <array>
@@ -46,7 +47,6 @@ private:
     using FileStream = std::unique_ptr<std::FILE, FileCloser>;
 
     int CheckWaveHeader();
-    bool CancelRequested() const;
     void BuildCheckHeader();
     bool WriteCheckFile(platform::AtomicFileWriter& file);
     // Sets the status of a check file that could not be written, unless the run failed already.
@@ -76,6 +76,7 @@ private:
     bool codedReadFailed = false;
     TWaveFileFormat sourceWave;
     std::string messageText;
+    SbcRegistry registry;
 };
 
 } // namespace n6sbc

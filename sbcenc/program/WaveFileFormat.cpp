@@ -50,19 +50,20 @@ std::int16_t WrapToInt16(Real value)
 
 std::int64_t Pad(std::int32_t size) { return size % 2 != 0 ? 1 : 0; }
 
+// Copies count bytes from the read position of one large file to the write position of another,
+// a block at a time.
+void CopyBytes(TLargeFile& from, TLargeFile& to, std::int64_t count)
+{
+    std::uint8_t block[1 << 16];
+    for (std::int64_t done = 0; done < count;) {
+        const std::int64_t piece = std::min<std::int64_t>(count - done, sizeof block);
+        from.ReadBytes(block, piece);
+        to.WriteBytes(block, piece);
+        done += piece;
+    }
+}
+
 } // namespace
-
-void TWaveFormatRecord::SetSampleRate(std::uint32_t rate)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes[4 + i] = static_cast<std::uint8_t>(rate >> (8 * i));
-}
-
-void TWaveFormatRecord::SetBlockAlign(std::uint16_t align)
-{
-    bytes[12] = static_cast<std::uint8_t>(align);
-    bytes[13] = static_cast<std::uint8_t>(align >> 8);
-}
 
 TWaveFileFormat::TWaveFileFormat()
     : PcmU8(std::make_unique<TLargeFile>()), PcmU16(std::make_unique<TLargeFile>()),
@@ -70,24 +71,6 @@ TWaveFileFormat::TWaveFileFormat()
 {
     for (TLargeFile* buffer : {PcmU8.get(), PcmU16.get(), PcmS8.get(), PcmS16.get()})
         buffer->SetSize(0);
-}
-
-std::uint32_t TWaveFileFormat::GetBitsPerSample() const
-{
-    const std::uint32_t divisor = static_cast<std::uint32_t>(Format.Channels()) * Format.SampleRate();
-    return divisor == 0 ? 0 : Format.ByteRate() * 8u / divisor;
-}
-
-std::string TWaveFileFormat::GetFormatName() const
-{
-    switch (Format.FormatTag()) {
-    case 1: return "PCM";
-    case 3: return "IEEE floating";
-    case 0x101: return "u-Law";
-    case 0x102: return "a-Law";
-    case 0x103: return "ADPCM";
-    default: return Printf("0x%04X", Format.FormatTag());
-    }
 }
 
 bool TWaveFileFormat::LoadFromFile(const std::string& path, int kind)
@@ -341,6 +324,11 @@ void TWaveFileFormat::ConvertFrames(std::int64_t frames, bool isFloat, std::uint
 {
     TLargeFile& in = *SourceData;
     const bool stereo = Format.Channels() == 2;
+    // 16-bit mono samples are taken over as they are.
+    if (!isFloat && bits == 16 && !stereo) {
+        CopyBytes(in, *PcmS16, frames * 2);
+        return;
+    }
     // One channel's value: the top 16 bits of an integer sample, or a float sample.
     const auto readInteger = [&]() -> std::int32_t {
         std::int16_t value = 0;

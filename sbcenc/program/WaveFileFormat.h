@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/PcmKind.h"
+#include "platform/UserMarkPoint.h"
+#include "platform/WaveFormatRecord.h"
 #include "sbcenc/program/SbcLargeFile.h"
 
 #include <array>
@@ -9,34 +12,6 @@
 #include <vector>
 
 namespace n6sbc {
-
-// The sample kinds a wave can produce, numbered as the bits of the kind sets.
-enum class TPcmKind : int { PcmS8 = 0, PcmU8 = 1, PcmS16 = 2, PcmU16 = 3 };
-
-struct TUserMarkPoint {
-    std::int32_t CueId = 0;
-    std::int32_t ChunkCode = 0;
-    std::string Label;
-    std::int32_t SampleOffset = 0;
-};
-
-// The first 40 bytes of a fmt chunk in the extensible layout, little-endian.
-struct TWaveFormatRecord {
-    std::array<std::uint8_t, 40> bytes{};
-
-    std::uint16_t FormatTag() const { return U16(0); }
-    std::uint16_t Channels() const { return U16(2); }
-    std::uint32_t SampleRate() const { return U32(4); }
-    std::uint32_t ByteRate() const { return U32(8); }
-    std::uint16_t BlockAlign() const { return U16(12); }
-    std::uint16_t ValidBits() const { return U16(18); }
-    void SetSampleRate(std::uint32_t rate);
-    void SetBlockAlign(std::uint16_t align);
-
-private:
-    std::uint16_t U16(int at) const { return static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8)); }
-    std::uint32_t U32(int at) const { return U16(at) | (static_cast<std::uint32_t>(U16(at + 2)) << 16); }
-};
 
 // N6SBC's WAVE reader: loads a file, walks its chunks, keeps the format record and the cue
 // points, and converts the samples to 16-bit signed mono; the other kinds are not ready.
@@ -48,9 +23,9 @@ public:
     bool Load(const std::string& path);
 
     std::uint32_t GetSampleRate() const { return Format.SampleRate(); }
-    std::uint32_t GetBitsPerSample() const;
+    std::uint32_t GetBitsPerSample() const { return Format.BitsPerSample(); }
     bool IsMono() const { return Format.Channels() == 1; }
-    std::string GetFormatName() const;
+    std::string GetFormatName() const { return Format.FormatName(); }
 
     TLargeFile& PcmS16Data() { return *PcmS16; }
     const TWaveFormatRecord& GetFormat() const { return Format; }

@@ -3,6 +3,7 @@
 #include "tests/resampler/ResamplerTestSupport.h"
 #include "tests/support/TempDir.h"
 
+#include "platform/RegistryJobs.h"
 #include "platform/RegistryStore.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +24,7 @@ extern char** environ;
 
 namespace {
 
-constexpr const char* kKey = "Software\\drovel\\SRC";
+namespace job = platform::drovelsrc;
 constexpr double kFrequency = 1000;
 
 struct Outcome {
@@ -39,13 +40,13 @@ protected:
     void WriteJob(const std::optional<std::string>& source, const std::optional<std::string>& destination,
                   std::optional<std::int32_t> rate) const
     {
-        std::filesystem::create_directories(store.KeyFolder(kKey));
+        std::filesystem::create_directories(store.KeyFolder(job::Key));
         if (source)
-            store.WriteString(kKey, "sSrcPath", *source);
+            store.WriteString(job::Key, job::ValueSourcePath, *source);
         if (destination)
-            store.WriteString(kKey, "sDstPath", *destination);
+            store.WriteString(job::Key, job::ValueDestinationPath, *destination);
         if (rate)
-            store.WriteInteger(kKey, "SampleRate", *rate);
+            store.WriteInteger(job::Key, job::ValueSampleRate, *rate);
     }
 
     // Starts the real drovelsrc, its standard output to a file; memoryLimit > 0 caps its address space.
@@ -82,8 +83,8 @@ protected:
         if (WIFEXITED(status))
             outcome.exitCode = WEXITSTATUS(status);
         outcome.console = twtest::ReadFileBytes(files / "console.txt");
-        outcome.result = store.ReadString(kKey, "Result");
-        outcome.errCnt = store.ReadInteger(kKey, "ErrCnt");
+        outcome.result = store.ReadString(job::Key, job::ValueResult);
+        outcome.errCnt = store.ReadInteger(job::Key, job::ValueErrorCount);
         return outcome;
     }
 
@@ -351,7 +352,7 @@ TEST_F(DrovelsrcTest, WithoutTheJobKeyNothingIsWritten)
 {
     const Outcome outcome = Run();
     EXPECT_EQ(outcome.exitCode, 0);
-    EXPECT_FALSE(store.KeyExists(kKey));
+    EXPECT_FALSE(store.KeyExists(job::Key));
 }
 
 // An output that names the source, by any spelling, fails as a save would and leaves the source.

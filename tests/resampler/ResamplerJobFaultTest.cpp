@@ -1,3 +1,4 @@
+#include "platform/RegistryJobs.h"
 #include "resampler/ResamplerMain.h"
 #include "resampler/Scramble.h"
 
@@ -13,7 +14,7 @@ using namespace drovelsrc;
 
 namespace {
 
-constexpr const char* kKey = "Software\\drovel\\SRC";
+namespace job = platform::drovelsrc;
 constexpr MediaStatus kInjected = 0x80040201;
 constexpr MediaStatus kGeneralFailure = 0x80004005;
 
@@ -56,9 +57,9 @@ TEST_P(ResamplerJobFaultTest, FailingStepIsRecordedAtItsSiteAndByItsCallers)
     const auto source = dir / "source.wav";
     const auto output = dir / "out.rs";
     twtest::WriteSineWave(source, SF_FORMAT_PCM_16, 44100, 22050, 1000, {0.5, 0.5});
-    store.WriteString(kKey, "sSrcPath", source.string());
-    store.WriteString(kKey, "sDstPath", output.string());
-    store.WriteInteger(kKey, "SampleRate", 16000);
+    store.WriteString(job::Key, job::ValueSourcePath, source.string());
+    store.WriteString(job::Key, job::ValueDestinationPath, output.string());
+    store.WriteInteger(job::Key, job::ValueSampleRate, 16000);
 
     twtest::FaultPlan plan{c.operation, c.occurrence};
     twtest::FaultyMediaFramework framework(plan);
@@ -67,8 +68,8 @@ TEST_P(ResamplerJobFaultTest, FailingStepIsRecordedAtItsSiteAndByItsCallers)
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.console);
     EXPECT_GE(plan.calls, c.occurrence) << "the planned call never happened";
 
-    EXPECT_EQ(store.ReadString(kKey, "Result"), Entries(c.sites, c.status));
-    EXPECT_EQ(store.ReadInteger(kKey, "ErrCnt"), static_cast<int>(c.sites.size()));
+    EXPECT_EQ(store.ReadString(job::Key, job::ValueResult), Entries(c.sites, c.status));
+    EXPECT_EQ(store.ReadInteger(job::Key, job::ValueErrorCount), static_cast<int>(c.sites.size()));
     EXPECT_EQ(exitCode, c.sites.empty() ? 0 : 1);
     if (!c.sites.empty()) {
         EXPECT_FALSE(std::filesystem::exists(output));

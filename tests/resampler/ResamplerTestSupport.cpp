@@ -43,45 +43,6 @@ long SoundFrames(const std::filesystem::path& path)
     return static_cast<long>(info.frames);
 }
 
-namespace {
-
-std::uint32_t U32(const std::string& bytes, std::size_t at)
-{
-    std::uint32_t value = 0;
-    for (int i = 3; i >= 0; --i)
-        value = (value << 8) | static_cast<std::uint8_t>(bytes[at + static_cast<std::size_t>(i)]);
-    return value;
-}
-
-std::uint16_t U16(const std::string& bytes, std::size_t at)
-{
-    return static_cast<std::uint16_t>(static_cast<std::uint8_t>(bytes[at]) |
-                                      (static_cast<std::uint8_t>(bytes[at + 1]) << 8));
-}
-
-} // namespace
-
-std::optional<Pcm16Wave> ParsePcm16Wave(const std::string& bytes)
-{
-    if (bytes.size() < 44 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 8, "WAVEfmt ") != 0 ||
-        U32(bytes, 16) != 16 || bytes.compare(36, 4, "data") != 0)
-        return std::nullopt;
-    Pcm16Wave wave;
-    wave.riffSize = U32(bytes, 4);
-    wave.formatTag = U16(bytes, 20);
-    wave.channels = U16(bytes, 22);
-    wave.rate = U32(bytes, 24);
-    wave.byteRate = U32(bytes, 28);
-    wave.blockAlign = U16(bytes, 32);
-    wave.bits = U16(bytes, 34);
-    wave.dataSize = U32(bytes, 40);
-    if (wave.dataSize != bytes.size() - 44)
-        return std::nullopt;
-    for (std::size_t at = 44; at + 1 < bytes.size(); at += 2)
-        wave.samples.push_back(static_cast<std::int16_t>(U16(bytes, at)));
-    return wave;
-}
-
 double SineSnrDb(const std::vector<std::int16_t>& samples, int rate, double frequency, double amplitude,
                  std::size_t margin)
 {

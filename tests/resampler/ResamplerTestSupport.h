@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/WaveBytes.h"
+
 #include <sndfile.h>
 
 #include <cstdint>
@@ -17,23 +19,6 @@ void WriteSineWave(const std::filesystem::path& path, int subformat, int rate, l
 
 // The frame count libsndfile reads from a file.
 long SoundFrames(const std::filesystem::path& path);
-
-// A 16-bit WAVE with the plain 44-byte header: its fields and samples.
-struct Pcm16Wave {
-    std::uint32_t riffSize = 0;
-    std::uint16_t formatTag = 0;
-    std::uint16_t channels = 0;
-    std::uint32_t rate = 0;
-    std::uint32_t byteRate = 0;
-    std::uint16_t blockAlign = 0;
-    std::uint16_t bits = 0;
-    std::uint32_t dataSize = 0;
-    std::vector<std::int16_t> samples;
-};
-
-// None unless the bytes are "RIFF"/"WAVE"/"fmt " of 16 bytes/"data" in that order and the
-// data size matches the bytes that follow.
-std::optional<Pcm16Wave> ParsePcm16Wave(const std::string& bytes);
 
 // Signal-to-noise ratio in dB of samples against amplitude x sin(2 pi f n / rate) in double
 // precision, leaving out `margin` samples at either end.

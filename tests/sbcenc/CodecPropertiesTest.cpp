@@ -265,6 +265,41 @@ TEST(BasicOpsTest, SaturateAtEveryStep)
     EXPECT_EQ(acc, Max32 - 2);
 }
 
+TEST(BasicOpsTest, ShiftsSaturateAsStepByStepDoubling)
+{
+    using namespace n6sbc::op;
+    EXPECT_EQ(L_shl(-0x40000000, 1), Min32);
+    EXPECT_EQ(L_shl(-0x40000001, 1), Min32);
+    EXPECT_EQ(L_shl(0x3fffffff, 1), 0x7ffffffe);
+    EXPECT_EQ(L_shl(1, 31), Max32);
+    EXPECT_EQ(L_shl(-1, 40), Min32);
+    EXPECT_EQ(L_shl(0, 40), 0);
+    EXPECT_EQ(L_shr(-5, 40), -1);
+    EXPECT_EQ(shl(-1, 15), Min16);
+    EXPECT_EQ(shl(1, 15), Max16);
+}
+
+TEST(BasicOpsTest, RoundedPairSumIsTheSaturatingChain)
+{
+    using namespace n6sbc::op;
+    const Word16 samples[] = {-32768, -32767, -20000, -1, 0, 1, 12345, 32766, 32767};
+    const Word16 factors[] = {-32767, -20674, -1, 0, 1, 18318, 32767};
+    int mismatches = 0;
+    for (const int shift : {0, 1, 2}) {
+        for (const Word16 a : factors) {
+            for (const Word16 b : factors) {
+                for (const Word16 x : samples) {
+                    for (const Word16 y : samples) {
+                        const Word16 chain = round32(L_shl(L_mac(L_mult(a, x), b, y), static_cast<Word16>(shift)));
+                        mismatches += RoundedPairSum(a, x, b, y, shift) != chain;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
 TEST(RandomStateTest, WrapsInsteadOfSaturating)
 {
     n6sbc::RandomState random;

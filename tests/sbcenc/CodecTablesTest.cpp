@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -64,6 +65,32 @@ TEST(CodecTablesTest, AnalysisWindowOf14RegionsByFormulaEqualsTheRecommendationT
 {
     const n6sbc::CodecMode& mode14 = n6sbc::ModeForRegions(14);
     EXPECT_EQ(std::memcmp(mode14.analysisWindow, n6sbc::tables::samples_to_rmlt_window, sizeof n6sbc::tables::samples_to_rmlt_window), 0);
+}
+
+// The transforms' unsaturated pair sums need every window and rotation entry above -32768.
+TEST(CodecTablesTest, NoWindowOrRotationEntryIsTheMostNegativeValue)
+{
+    using namespace n6sbc::tables;
+    const auto above = [](const std::int16_t* values, size_t count) {
+        return std::all_of(values, values + count, [](std::int16_t v) { return v > -32768; });
+    };
+    for (const int regions : {7, 14, 28}) {
+        const n6sbc::CodecMode& mode = n6sbc::ModeForRegions(regions);
+        EXPECT_TRUE(above(mode.analysisWindow, static_cast<size_t>(mode.frameLength))) << regions;
+        EXPECT_TRUE(above(mode.synthesisWindow, static_cast<size_t>(mode.frameLength))) << regions;
+    }
+    EXPECT_TRUE(above(&a_cos_msin_2[0][0], sizeof a_cos_msin_2 / 2));
+    EXPECT_TRUE(above(&a_cos_msin_4[0][0], sizeof a_cos_msin_4 / 2));
+    EXPECT_TRUE(above(&a_cos_msin_8[0][0], sizeof a_cos_msin_8 / 2));
+    EXPECT_TRUE(above(&a_cos_msin_16[0][0], sizeof a_cos_msin_16 / 2));
+    EXPECT_TRUE(above(&a_cos_msin_32[0][0], sizeof a_cos_msin_32 / 2));
+    EXPECT_TRUE(above(&a_cos_msin_64[0][0], sizeof a_cos_msin_64 / 2));
+    EXPECT_TRUE(above(&s_cos_msin_2[0][0], sizeof s_cos_msin_2 / 2));
+    EXPECT_TRUE(above(&s_cos_msin_4[0][0], sizeof s_cos_msin_4 / 2));
+    EXPECT_TRUE(above(&s_cos_msin_8[0][0], sizeof s_cos_msin_8 / 2));
+    EXPECT_TRUE(above(&s_cos_msin_16[0][0], sizeof s_cos_msin_16 / 2));
+    EXPECT_TRUE(above(&s_cos_msin_32[0][0], sizeof s_cos_msin_32 / 2));
+    EXPECT_TRUE(above(&s_cos_msin_64[0][0], sizeof s_cos_msin_64 / 2));
 }
 
 } // namespace

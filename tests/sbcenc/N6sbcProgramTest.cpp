@@ -1,9 +1,10 @@
 // The N6SBC program run as a process: command line, status codes, files and registry values.
 #include "platform/N6sbcStatus.h"
+#include "platform/RegistryJobs.h"
 #include "platform/RegistryStore.h"
 #include "sbcenc/program/SubBandEncoder.h"
-#include "tests/sbcenc/WaveBytes.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WaveBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -25,10 +26,10 @@ extern char** environ;
 
 namespace {
 
-using namespace sbctest;
+using namespace twtest;
 namespace status = platform::n6sbc;
 
-constexpr std::string_view Key = "Software\\drovel\\N6SBC";
+namespace job = platform::n6sbc;
 
 struct RunResult {
     int status;      // the status the exit code stands for
@@ -99,7 +100,7 @@ TEST_F(N6sbcProgramTest, WrongCommandLineGivesOnlyTheBanner)
         EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 1);
     }
     EXPECT_EQ(Run({"n6sbc", "2", "a.wav", "b.sbc"}).status, status::StatusKeyword);
-    EXPECT_FALSE(store.KeyExists(Key)) << "no registry access";
+    EXPECT_FALSE(store.KeyExists(job::Key)) << "no registry access";
 }
 
 TEST_F(N6sbcProgramTest, CodesAndDecodesBackA16kHzFile)
@@ -114,23 +115,12 @@ TEST_F(N6sbcProgramTest, CodesAndDecodesBackA16kHzFile)
     EXPECT_EQ(Slice(coded, 0, 8), std::string("\xFF\x22\x40\x1F\x80\x3E\x00\x00", 8));
     const std::string check = twtest::ReadFileBytes(dir / "voice.sbc2_dec.wav");
     ASSERT_EQ(check.size(), 32044u);
-    std::string head = "RIFF";
-    PutLE(head, 32036, 4);
-    head += "WAVEfmt ";
-    PutLE(head, 16, 4);
-    PutLE(head, 1, 2);
-    PutLE(head, 1, 2);
-    PutLE(head, 16000, 4);
-    PutLE(head, 32000, 4);
-    PutLE(head, 2, 2);
-    PutLE(head, 16, 2);
-    head += "data";
-    PutLE(head, 32000, 4);
+    const std::string head = MonoWave16(16000, std::vector<std::int16_t>(16000)).substr(0, 44);
     EXPECT_EQ(check.substr(0, 44), head);
 
-    EXPECT_EQ(store.ReadInteger(Key, "total"), 32000);
+    EXPECT_EQ(store.ReadInteger(job::Key, job::ValueTotal), 32000);
     // The frame step reads one frame more than it codes.
-    EXPECT_EQ(store.ReadInteger(Key, "position"), 32000 + 640);
+    EXPECT_EQ(store.ReadInteger(job::Key, job::ValuePosition), 32000 + 640);
 }
 
 TEST_F(N6sbcProgramTest, HeaderAndSizesFollowTheRateAndIndex)
@@ -183,9 +173,9 @@ TEST_F(N6sbcProgramTest, SourceFaultsGiveTheirStatus)
 {
     const std::string fmt = FmtChunk(16000, 1, 16);
     const std::string data = Chunk("data", Samples16(Tone(1000, 16000)));
-    std::string noWave = RiffWave(fmt + data);
+    std::string noWave = RiffWave({fmt, data});
     noWave.replace(8, 4, "WAVX");
-    std::string noFmt = RiffWave(Chunk("fact", "abcd") + fmt + data);
+    std::string noFmt = RiffWave({Chunk("fact", "abcd"), fmt, data});
     struct Case {
         const char* name;
         std::string bytes;
@@ -193,12 +183,12 @@ TEST_F(N6sbcProgramTest, SourceFaultsGiveTheirStatus)
         int expected;
     };
     const Case cases[] = {
-        {"not RIFF", "RIFX" + RiffWave(fmt + data).substr(4), "2", status::StatusNoRiff},
+        {"not RIFF", "RIFX" + RiffWave({fmt, data}).substr(4), "2", status::StatusNoRiff},
         {"nothing after RIFF", "RIFF", "2", status::StatusNoWave},
         {"not WAVE", noWave, "2", status::StatusNoWave},
         {"no fmt first", noFmt, "2", status::StatusNoFmt},
-        {"LIST before data", RiffWave(fmt + Chunk("LIST", "INFO") + data), "2", status::StatusNoData},
-        {"no samples", RiffWave(fmt + Chunk("data", "")), "2", status::StatusNoSamples},
+        {"LIST before data", RiffWave({fmt, Chunk("LIST", "INFO"), data}), "2", status::StatusNoData},
+        {"no samples", RiffWave({fmt, Chunk("data", "")}), "2", status::StatusNoSamples},
         {"rate 48001", MonoWave16(48001, Tone(1000, 48001)), "2", status::StatusSampleRate},
         {"rate 5999", MonoWave16(5999, Tone(1000, 5999)), "2", status::StatusSampleRate},
         {"index 5", MonoWave16(16000, Tone(1000, 16000)), "5", status::StatusRateIndex},
@@ -208,7 +198,7 @@ TEST_F(N6sbcProgramTest, SourceFaultsGiveTheirStatus)
     for (const Case& c : cases) {
         EXPECT_EQ(Encode(c.bytes, c.index).status, c.expected) << c.name;
         EXPECT_FALSE(std::filesystem::exists(dir / "voice.sbc")) << c.name;
-        EXPECT_EQ(store.ReadInteger(Key, "position"), 0) << c.name;
+        EXPECT_EQ(store.ReadInteger(job::Key, job::ValuePosition), 0) << c.name;
     }
     EXPECT_EQ(Run({"N6SBC", "2", Path("missing.wav"), Path("voice.sbc")}).status, status::StatusSourceOpen);
 }
@@ -216,20 +206,21 @@ TEST_F(N6sbcProgramTest, SourceFaultsGiveTheirStatus)
 TEST_F(N6sbcProgramTest, CancelBeforeTheRunSavesNothing)
 {
     twtest::WriteFileBytes(dir / "voice.sbc", "earlier");
-    store.WriteString(Key, "cancel", "yes");
+    store.WriteString(job::Key, job::ValueCancel, "yes");
     EXPECT_EQ(Encode(MonoWave16(16000, Tone(16000, 16000))).status, status::StatusCancelled);
     EXPECT_EQ(twtest::ReadFileBytes(dir / "voice.sbc"), "earlier");
-    EXPECT_EQ(store.ReadInteger(Key, "position"), 0) << "cancel is read before the position is written";
+    EXPECT_EQ(store.ReadInteger(job::Key, job::ValuePosition), 0) << "cancel is read before the position is written";
 }
 
 TEST_F(N6sbcProgramTest, CancelDuringTheRunStopsIt)
 {
-    twtest::WriteFileBytes(dir / "in.wav", MonoWave16(8000, Tone(8000 * 300, 8000)));
+    // Long enough that the run is still coding when the first progress after the start shows.
+    twtest::WriteFileBytes(dir / "in.wav", MonoWave16(8000, Tone(8000 * 1200, 8000)));
     const pid_t pid = Start({"N6SBC", "0", Path("in.wav"), Path("voice.sbc")});
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (store.ReadInteger(Key, "position").value_or(0) < 100000 && std::chrono::steady_clock::now() < deadline)
+    while (store.ReadInteger(job::Key, job::ValuePosition).value_or(0) < 100000 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    store.WriteString(Key, "cancel", "yes");
+    store.WriteString(job::Key, job::ValueCancel, "yes");
     EXPECT_EQ(Wait(pid).status, status::StatusCancelled);
     EXPECT_FALSE(std::filesystem::exists(dir / "voice.sbc"));
 }
@@ -308,7 +299,7 @@ TEST_F(N6sbcProgramTest, OutputNamingTheSourceIsRefused)
         SCOPED_TRACE(c.destination);
         EXPECT_EQ(Run({"N6SBC", "2", Path(c.source), c.destination}).status, status::StatusCodedFile);
         EXPECT_EQ(twtest::ReadFileBytes(dir / c.source), wave);
-        EXPECT_FALSE(store.ReadInteger(Key, "total").has_value()) << "nothing written";
+        EXPECT_FALSE(store.ReadInteger(job::Key, job::ValueTotal).has_value()) << "nothing written";
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "x.sbc"));
     EXPECT_TRUE(std::filesystem::is_symlink(dir / "soft.wav"));

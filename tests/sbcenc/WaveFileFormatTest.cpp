@@ -1,16 +1,14 @@
 #include "sbcenc/program/WaveFileFormat.h"
-#include "tests/sbcenc/WaveBytes.h"
 #include "tests/support/ExceptionText.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WaveBytes.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 
 namespace {
 
-using namespace sbctest;
-using n6sbc::TPcmKind;
+using namespace twtest;
 using n6sbc::TWaveFileFormat;
 
 constexpr int PcmS16 = static_cast<int>(TPcmKind::PcmS16);
@@ -50,12 +48,7 @@ TEST_F(WaveFileFormatTest, ConvertsOtherLayoutsAsTheMainReaderDoes)
         std::string data;
         std::vector<std::int16_t> expected;
     };
-    std::string floats;
-    for (const float f : {1.0f, -1.0f, 0.99999f, 1.5f}) {
-        std::uint32_t bits;
-        std::memcpy(&bits, &f, 4);
-        PutLE(floats, bits, 4);
-    }
+    const std::string floats = Floats32({1.0f, -1.0f, 0.99999f, 1.5f});
     const Case cases[] = {
         {"stereo 16", FmtChunk(8000, 2, 16), Samples16({-32768, -32767, 1, 2, -1, -2}), {-32768, 1, -2}},
         {"mono 8", FmtChunk(8000, 1, 8), std::string("\x00\xff", 2), {-32768, 32512}},
@@ -64,7 +57,7 @@ TEST_F(WaveFileFormatTest, ConvertsOtherLayoutsAsTheMainReaderDoes)
         {"float 32", FmtChunk(8000, 1, 32, 3), floats, {32767, -32767, 32766, -16386}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Load(RiffWave(c.fmt + Chunk("data", c.data))), c.expected) << c.name;
+        EXPECT_EQ(Load(RiffWave({c.fmt, Chunk("data", c.data)})), c.expected) << c.name;
 }
 
 TEST_F(WaveFileFormatTest, ConvertsTheSameInDiskStorage)
@@ -77,7 +70,7 @@ TEST_F(WaveFileFormatTest, ConvertsTheSameInDiskStorage)
     twtest::ScopedEnv tmp("TMPDIR", dir.Path().string());
     n6sbc::TLargeFile::SetDefaultMode('d');
     TWaveFileFormat diskWave;
-    twtest::WriteFileBytes(dir / "s.wav", RiffWave(FmtChunk(8000, 2, 16) + Chunk("data", Samples16(stereo)) + Chunk("cue ", "")));
+    twtest::WriteFileBytes(dir / "s.wav", RiffWave({FmtChunk(8000, 2, 16), Chunk("data", Samples16(stereo)), Chunk("cue ", "")}));
     const bool loaded = diskWave.LoadFromFile((dir / "s.wav").string(), PcmS16);
     n6sbc::TLargeFile& data = diskWave.PcmS16Data();
     std::vector<std::int16_t> samples(static_cast<size_t>(data.GetSize() / 2));
@@ -91,7 +84,7 @@ TEST_F(WaveFileFormatTest, ConvertsTheSameInDiskStorage)
 
 TEST_F(WaveFileFormatTest, FileWithoutDataFailsSilently)
 {
-    EXPECT_TRUE(Load(RiffWave(FmtChunk(16000, 1, 16))).empty());
+    EXPECT_TRUE(Load(RiffWave({FmtChunk(16000, 1, 16)})).empty());
     EXPECT_EQ(wave.GetErrorText(), "");
 }
 
@@ -118,36 +111,23 @@ TEST_F(WaveFileFormatTest, ChunkWalkRules)
 {
     const std::string data = Chunk("data", Samples16({9}));
     // An odd-sized fact chunk is skipped with its pad byte; an unknown chunk before the data ends the walk.
-    EXPECT_EQ(Load(RiffWave(FmtChunk(16000, 1, 16) + Chunk("fact", "abc") + data)), (std::vector<std::int16_t>{9}));
-    EXPECT_TRUE(Load(RiffWave(Chunk("junk", "xx") + FmtChunk(16000, 1, 16) + data)).empty());
+    EXPECT_EQ(Load(RiffWave({FmtChunk(16000, 1, 16), Chunk("fact", "abc"), data})), (std::vector<std::int16_t>{9}));
+    EXPECT_TRUE(Load(RiffWave({Chunk("junk", "xx"), FmtChunk(16000, 1, 16), data})).empty());
     EXPECT_EQ(wave.GetErrorText(), "[E537]  Ofs=0x0000000C not supported chunk type : junk");
     EXPECT_TRUE(Load("JUNKJUNK").empty());
     EXPECT_EQ(wave.GetErrorText(), "Unknown file format !");
     // A data chunk before any fmt chunk is refused, and a negative size ends the walk.
-    EXPECT_TRUE(Load(RiffWave(data)).empty());
-    std::string negative = RiffWave(FmtChunk(16000, 1, 16) + Chunk("fact", "abcd") + data);
+    EXPECT_TRUE(Load(RiffWave({data})).empty());
+    std::string negative = RiffWave({FmtChunk(16000, 1, 16), Chunk("fact", "abcd"), data});
     negative[40] = negative[41] = negative[42] = negative[43] = '\xff';
     EXPECT_TRUE(Load(negative).empty());
 }
 
 TEST_F(WaveFileFormatTest, CuePointsAndLabels)
 {
-    std::string cue;
-    PutLE(cue, 2, 4);
-    for (const std::uint32_t id : {1u, 2u}) {
-        PutLE(cue, id, 4);
-        PutLE(cue, 0, 4);
-        cue += "data";
-        PutLE(cue, 0, 4);
-        PutLE(cue, 0, 4);
-        PutLE(cue, id * 100, 4);
-    }
-    std::string label;
-    PutLE(label, 2, 4);
-    label += std::string("second") + '\0';
-    const std::string adtl = Chunk("LIST", "adtl" + Chunk("labl", label));
+    const std::string adtl = LabelList({{2, "second"}});
     const std::string info = Chunk("LIST", "INFO" + Chunk("ISFT", "tool"));
-    Load(RiffWave(FmtChunk(16000, 1, 16) + Chunk("cue ", cue) + adtl + info + Chunk("data", Samples16({1}))));
+    Load(RiffWave({FmtChunk(16000, 1, 16), CueChunk({{1, 100}, {2, 200}}), adtl, info, Chunk("data", Samples16({1}))}));
     ASSERT_EQ(wave.GetMarkPoints().size(), 2u);
     EXPECT_EQ(wave.GetMarkPoints()[1].Label, "second");
     EXPECT_EQ(wave.GetMarkPoints()[1].SampleOffset, 200);
