@@ -1,14 +1,16 @@
 #include "project/Cststepprofile.h"
 
+#include "core/Dbg.h"
+#include "core/FormatText.h"
 #include "core/Md5.h"
 #include "core/Simplescanner.h"
 #include "core/TextLines.h"
 #include "core/Utilities.h"
+#include "platform/PathResolver.h"
 #include "platform/TextCase.h"
 
 #include <algorithm>
-#include <cstdarg>
-#include <cstdio>
+#include <filesystem>
 
 namespace {
 
@@ -45,26 +47,89 @@ constexpr const char* kArgMinNA = "[E318] line(%d) min of step cannot be NA : ";
 constexpr const char* kArgMaxNA = "[E323] line(%d) max of step cannot be NA : ";
 constexpr const char* kMinAboveMax = "[E329] line(%d) step.min(%d) > step.max(%d) : ";
 constexpr const char* kMarkerMismatch = "[E339] line(%d) step.min(%s) != step.max(%s) : ";
+constexpr const char* kLibEmptyName = "[E527] empty name is not allowed : ";
+constexpr const char* kLibInvalidKey = "[E535] invalid step key : ";
+constexpr const char* kLibReserved = "[E540] cannot redefine step : ";
+constexpr const char* kLibDuplicatedKey = "[E546]  duplicated step key : ";
+constexpr const char* kLibInvalidId = "[E555] invalid step id : ";
+constexpr const char* kLibIdLowByte = "[E561] step id should be 0x??A8 : ";
+constexpr const char* kLibInvalidCount = "[E169] invalid count : ";
+constexpr const char* kLibCountAboveOne = "[E174] argument count  > 1 : ";
+constexpr const char* kLibMinTooLarge = "[E195] min-value > 0xffff : ";
+constexpr const char* kLibMaxTooLarge = "[E219] max-value > 0xffff : ";
+constexpr const char* kLibFixedTooLarge = "[E219] fixed-value > 0xffff : ";
+constexpr const char* kLibFixedMinNotNA = "[E279]  min of fixed-value step should be NA : ";
+constexpr const char* kLibFixedMaxNotNA = "[E285] max of fixed-value step should be NA : ";
+constexpr const char* kLibFixedCountNotOne = "[E285] argument_count of fixed-value step should be 1 : ";
+constexpr const char* kLibNoArgMinNotNA = "[E299] min of step should be NA : ";
+constexpr const char* kLibNoArgMaxNotNA = "[E305] max of step should be NA : ";
+constexpr const char* kLibNoArgFixedNotNA = "[E310] fixed-value of step should be NA : ";
+constexpr const char* kLibArgMinNA = "[E318] min of step cannot be NA : ";
+constexpr const char* kLibArgMaxNA = "[E323] max of step cannot be NA : ";
+constexpr const char* kLibMinAboveMax = "[E329] step.min(%d) > step.max(%d) : ";
+constexpr const char* kLibMarkerMismatch = "[E339] step.min(%s) != step.max(%s) : ";
+constexpr const char* kTrace = "reload_step_id: ";
+constexpr const char* kCountTrace = "{ CstSteps + bUsed  }";
 constexpr const char* kStepIdLine = "Step ID  : ";
 constexpr const char* kStepIdRow = "lib_c1|.|Step ID    # lib_c2|.|";
 } // namespace Msg
 
+} // namespace
+
+// The texts of one kind of definition check, in check order; a null text skips its check.
+// Numbered texts take the line number as their first value.
+struct TCstStepCheckTexts {
+    bool Numbered;
+    std::int32_t IdLowByte;
+    const char* EmptyName;
+    const char* UnknownType;
+    const char* InvalidKey;
+    const char* Reserved;
+    const char* DuplicatedKey;
+    const char* InvalidId;
+    const char* IdLowByteWrong;
+    const char* DuplicatedId;
+    const char* InvalidCount;
+    const char* CountAboveOne;
+    const char* InvalidMin;
+    const char* MinTooLarge;
+    const char* InvalidMax;
+    const char* MaxTooLarge;
+    const char* InvalidFixed;
+    const char* FixedTooLarge;
+    const char* FixedMinNotNA;
+    const char* FixedMaxNotNA;
+    const char* FixedCountNotOne;
+    const char* NoArgMinNotNA;
+    const char* NoArgMaxNotNA;
+    const char* NoArgFixedNotNA;
+    const char* ArgMinNA;
+    const char* ArgMaxNA;
+    const char* MinAboveMax;
+    const char* MarkerMismatch;
+};
+
+namespace {
+
+constexpr TCstStepCheckTexts ProfileChecks{true, 0xA5, Msg::kEmptyName, Msg::kUnknownType, Msg::kInvalidKey, Msg::kSystemStep,
+    Msg::kDuplicatedKey, Msg::kInvalidId, Msg::kIdLowByte, Msg::kDuplicatedId, Msg::kInvalidCount, Msg::kCountAboveOne,
+    Msg::kInvalidMin, Msg::kMinTooLarge, Msg::kInvalidMax, Msg::kMaxTooLarge, Msg::kInvalidFixed, Msg::kFixedTooLarge,
+    Msg::kFixedMinNotNA, Msg::kFixedMaxNotNA, Msg::kFixedCountNotOne, Msg::kNoArgMinNotNA, Msg::kNoArgMaxNotNA,
+    Msg::kNoArgFixedNotNA, Msg::kArgMinNA, Msg::kArgMaxNA, Msg::kMinAboveMax, Msg::kMarkerMismatch};
+
+// A library value is always a number: no type, duplicate-id or not-a-number tests.
+constexpr TCstStepCheckTexts LibraryChecks{false, 0xA8, Msg::kLibEmptyName, nullptr, Msg::kLibInvalidKey, Msg::kLibReserved,
+    Msg::kLibDuplicatedKey, Msg::kLibInvalidId, Msg::kLibIdLowByte, nullptr, Msg::kLibInvalidCount,
+    Msg::kLibCountAboveOne, nullptr, Msg::kLibMinTooLarge, nullptr, Msg::kLibMaxTooLarge, nullptr,
+    Msg::kLibFixedTooLarge, Msg::kLibFixedMinNotNA, Msg::kLibFixedMaxNotNA, Msg::kLibFixedCountNotOne,
+    Msg::kLibNoArgMinNotNA, Msg::kLibNoArgMaxNotNA, Msg::kLibNoArgFixedNotNA, Msg::kLibArgMinNA, Msg::kLibArgMaxNA,
+    Msg::kLibMinAboveMax, Msg::kLibMarkerMismatch};
+
 constexpr int StepTokenCount = 14;
-constexpr std::int32_t ProfileIdLowByte = 0xA5;
 constexpr std::int32_t BoundIdLowByte = 0xA8;
+constexpr int TraceCategoryCstSteps = 7;
 constexpr std::int32_t MaxValue = 0xFFFF;
 const char* const ReservedNames[] = {"loop.begin", "loop.end", "play", "mute"};
-
-std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Format(const char* format, ...)
-{
-    char buffer[512];
-    va_list arguments;
-    va_start(arguments, format);
-    std::vsnprintf(buffer, sizeof buffer, format, arguments);
-    va_end(arguments);
-    return buffer;
-}
 
 // A profile number, or -1 when the text is none (a decimal text out of range included).
 std::int32_t NumberOf(std::string_view text)
@@ -94,6 +159,19 @@ bool ReadValue(std::string_view text, bool markersAllowed, std::int32_t& value)
     }
     value = NumberOf(text);
     return value >= 0;
+}
+
+// A check's message before its field: numbered with the line, or as it is.
+std::string Lead(const TCstStepCheckTexts& texts, const char* message, int line)
+{
+    return texts.Numbered ? FormatText(message, line) : std::string(message);
+}
+
+// A library value as a definition holds it: a negative value means "na".
+void SetLibraryValue(std::int32_t value, std::int32_t& stored, std::string& text)
+{
+    stored = value < 0 ? TCstStepItem::NA : value;
+    text = value < 0 ? "na" : std::to_string(value);
 }
 
 // The key up to its first ":".
@@ -130,6 +208,31 @@ void TCstStepProfile::Clear()
     fileName_.clear();
     boundUsed_ = 0;
     unboundUsed_ = 0;
+    library_.Clear();
+}
+
+bool TCstStepProfile::ReloadProfile(std::string_view alias, std::string_view appId)
+{
+    Clear();
+    if (appId.empty())
+        return true;
+    const std::string path =
+        platform::ResolvePath("SYS\\LIB\\CstStep_" + std::string(alias) + "." + std::string(appId) + ".ini").string();
+    TraceText(Msg::kTrace + path);
+    std::error_code error;
+    if (std::filesystem::exists(path, error))
+        LoadFromFile(path);
+    BindObjLib(alias, appId);
+    return errorLog_.Count() == 0;
+}
+
+bool TCstStepProfile::BindObjLib(std::string_view alias, std::string_view appId)
+{
+    const int errorsBefore = errorLog_.Count();
+    library_.Reload(alias, appId);
+    for (const TTwCstStep& step : library_.Steps())
+        CheckLibStep(step);
+    return errorLog_.Count() == errorsBefore;
 }
 
 bool TCstStepProfile::LoadFromFile(std::string_view path)
@@ -166,13 +269,13 @@ bool TCstStepProfile::ParseVariable(int index, const std::vector<std::string>& t
         return false;
     const int line = index + 1;
     if (tokens.size() != 3 || tokens[1] != "=") {
-        AddError(Format(Msg::kVariableSyntax, Msg::VariableSyntaxCode, line));
+        AddError(FormatText(Msg::kVariableSyntax, Msg::VariableSyntaxCode, line));
         return true;
     }
     const std::string name(TrimText(tokens[0]));
     for (const auto& [known, value] : variables_) {
         if (platform::SameTextIgnoreCase(known, name)) {
-            AddError(Format(Msg::kVariableRedefined, Msg::VariableRedefinedCode, line, name.c_str()));
+            AddError(FormatText(Msg::kVariableRedefined, Msg::VariableRedefinedCode, line, name.c_str()));
             return true;
         }
     }
@@ -185,13 +288,13 @@ void TCstStepProfile::ParseStepLine(int index, const std::string& line)
     const int number = index + 1;
     std::vector<std::string> tokens;
     if (TokenizeToList(line, tokens, "{},", "{},") != StepTokenCount) {
-        AddError(Format(Msg::kSyntaxTokens, number) + line);
+        AddError(FormatText(Msg::kSyntaxTokens, number) + line);
         return;
     }
     const bool separatorsInPlace = tokens[1] == "{" && tokens[3] == "," && tokens[5] == "," && tokens[7] == "," &&
                                    tokens[9] == "," && tokens[11] == "," && tokens[13] == "}";
     if (!separatorsInPlace) {
-        AddError(Format(Msg::kSyntaxSeparators, number) + line);
+        AddError(FormatText(Msg::kSyntaxSeparators, number) + line);
         return;
     }
     Fields fields;
@@ -202,12 +305,6 @@ void TCstStepProfile::ParseStepLine(int index, const std::string& line)
 
 bool TCstStepProfile::ParseStepRecord(int line, const std::string& key, const Fields& fields)
 {
-    const int errorsBefore = errorLog_.Count();
-    const auto check = [&](bool failed, const char* message, const std::string& field) {
-        if (failed)
-            AddError(Format(message, line) + field);
-    };
-
     TCstStepItem item;
     item.TypeText = fields[0];
     item.IdText = fields[1];
@@ -222,31 +319,61 @@ bool TCstStepProfile::ParseStepRecord(int line, const std::string& key, const Fi
     item.StepType = type == "option" ? 1 : 0;
     item.StepId = NumberOf(item.IdText);
     item.ArgCount = NumberOf(item.CountText);
-    const bool minRead = ReadValue(item.MinText, true, item.Min);
-    const bool maxRead = ReadValue(item.MaxText, true, item.Max);
-    const bool fixedRead = ReadValue(item.FixedText, false, item.Fixed);
+    ValueReads reads;
+    reads.TypeKnown = type == "typical" || type == "option";
+    reads.Min = ReadValue(item.MinText, true, item.Min);
+    reads.Max = ReadValue(item.MaxText, true, item.Max);
+    reads.Fixed = ReadValue(item.FixedText, false, item.Fixed);
+    return CheckAndStore(std::move(item), reads, ProfileChecks, line);
+}
 
-    check(key.empty(), Msg::kEmptyName, key);
-    check(type != "typical" && type != "option", Msg::kUnknownType, item.TypeText);
-    check(item.Key.empty(), Msg::kInvalidKey, key);
-    check(IsReserved(item.Key), Msg::kSystemStep, key);
-    check(items_.contains(item.Key), Msg::kDuplicatedKey, key);
-    check(item.StepId < 0, Msg::kInvalidId, item.IdText);
-    check((item.StepId & 0xFF) != ProfileIdLowByte, Msg::kIdLowByte, item.IdText);
-    const TCstStepItem* sameId = GetStepNameById(item.StepId);
-    check(sameId != nullptr && KeyHead(sameId->Key) != KeyHead(item.Key), Msg::kDuplicatedId, item.IdText);
-    check(item.ArgCount < 0, Msg::kInvalidCount, item.CountText);
-    check(item.ArgCount > 1, Msg::kCountAboveOne, item.CountText);
-    check(!minRead, Msg::kInvalidMin, item.MinText);
-    check(item.Min > MaxValue, Msg::kMinTooLarge, item.MinText);
-    check(!maxRead, Msg::kInvalidMax, item.MaxText);
-    check(item.Max > MaxValue, Msg::kMaxTooLarge, item.MaxText);
-    check(!fixedRead, Msg::kInvalidFixed, item.FixedText);
-    check(item.Fixed > MaxValue, Msg::kFixedTooLarge, item.FixedText);
+bool TCstStepProfile::CheckLibStep(const TTwCstStep& step)
+{
+    TCstStepItem item;
+    item.KeyText = step.FixedArgText.empty() ? step.StepName : step.StepName + ": " + step.FixedArgText;
+    item.Key = NormalizeKey(item.KeyText);
+    item.TypeText = "option";
+    item.StepType = 1;
+    item.StepId = step.StepId;
+    item.IdText = FormatText("0x%04X", static_cast<unsigned>(step.StepId));
+    item.ArgCount = step.ArgCount;
+    item.CountText = std::to_string(step.ArgCount);
+    const bool noArgument = step.ArgCount == 0;
+    SetLibraryValue(noArgument ? -1 : step.Min, item.Min, item.MinText);
+    SetLibraryValue(noArgument ? -1 : step.Max, item.Max, item.MaxText);
+    SetLibraryValue(step.Fixed, item.Fixed, item.FixedText);
+    item.LibIndex = step.ListIndex;
+    return CheckAndStore(std::move(item), ValueReads{}, LibraryChecks, 0);
+}
+
+bool TCstStepProfile::CheckAndStore(TCstStepItem item, const ValueReads& reads, const TCstStepCheckTexts& texts, int line)
+{
+    const int errorsBefore = errorLog_.Count();
+    const auto check = [&](bool failed, const char* message, const std::string& field) {
+        if (failed && message != nullptr)
+            AddError(Lead(texts, message, line) + field);
+    };
+    check(item.KeyText.empty(), texts.EmptyName, item.KeyText);
+    check(!reads.TypeKnown, texts.UnknownType, item.TypeText);
+    check(item.Key.empty(), texts.InvalidKey, item.KeyText);
+    check(IsReserved(item.Key), texts.Reserved, item.KeyText);
+    check(items_.contains(item.Key), texts.DuplicatedKey, item.KeyText);
+    check(item.StepId < 0, texts.InvalidId, item.IdText);
+    check((item.StepId & 0xFF) != texts.IdLowByte, texts.IdLowByteWrong, item.IdText);
+    const TCstStepItem* sameId = texts.DuplicatedId == nullptr ? nullptr : GetStepNameById(item.StepId);
+    check(sameId != nullptr && KeyHead(sameId->Key) != KeyHead(item.Key), texts.DuplicatedId, item.IdText);
+    check(item.ArgCount < 0, texts.InvalidCount, item.CountText);
+    check(item.ArgCount > 1, texts.CountAboveOne, item.CountText);
+    check(!reads.Min, texts.InvalidMin, item.MinText);
+    check(item.Min > MaxValue, texts.MinTooLarge, item.MinText);
+    check(!reads.Max, texts.InvalidMax, item.MaxText);
+    check(item.Max > MaxValue, texts.MaxTooLarge, item.MaxText);
+    check(!reads.Fixed, texts.InvalidFixed, item.FixedText);
+    check(item.Fixed > MaxValue, texts.FixedTooLarge, item.FixedText);
     if (errorLog_.Count() != errorsBefore)
         return false;
 
-    CheckCombinations(item, line);
+    CheckCombinations(item, texts, line);
     if (errorLog_.Count() != errorsBefore)
         return false;
     items_[item.Key] = std::move(item);
@@ -254,26 +381,29 @@ bool TCstStepProfile::ParseStepRecord(int line, const std::string& key, const Fi
 }
 
 // Every rule runs, so a step breaking two of them gets two lines.
-void TCstStepProfile::CheckCombinations(const TCstStepItem& item, int line)
+void TCstStepProfile::CheckCombinations(const TCstStepItem& item, const TCstStepCheckTexts& texts, int line)
 {
+    const auto say = [&](const char* message, auto... values) {
+        return texts.Numbered ? FormatText(message, line, values...) : FormatText(message, values...);
+    };
     const auto check = [&](bool failed, const char* message, const std::string& field) {
         if (failed)
-            AddError(Format(message, line) + field);
+            AddError(Lead(texts, message, line) + field);
     };
     const bool fixed = item.HasFixedValue();
     const bool freeArgument = item.ArgCount == 1 && !fixed;
-    check(fixed && item.Min != TCstStepItem::NA, Msg::kFixedMinNotNA, item.MinText);
-    check(fixed && item.Max != TCstStepItem::NA, Msg::kFixedMaxNotNA, item.MaxText);
-    check(fixed && item.ArgCount != 1, Msg::kFixedCountNotOne, item.CountText);
-    check(item.ArgCount == 0 && item.Min != TCstStepItem::NA, Msg::kNoArgMinNotNA, item.MinText);
-    check(item.ArgCount == 0 && item.Max != TCstStepItem::NA, Msg::kNoArgMaxNotNA, item.MaxText);
-    check(item.ArgCount == 0 && fixed, Msg::kNoArgFixedNotNA, item.FixedText);
-    check(freeArgument && item.Min == TCstStepItem::NA, Msg::kArgMinNA, item.MinText);
-    check(freeArgument && item.Max == TCstStepItem::NA, Msg::kArgMaxNA, item.MaxText);
+    check(fixed && item.Min != TCstStepItem::NA, texts.FixedMinNotNA, item.MinText);
+    check(fixed && item.Max != TCstStepItem::NA, texts.FixedMaxNotNA, item.MaxText);
+    check(fixed && item.ArgCount != 1, texts.FixedCountNotOne, item.CountText);
+    check(item.ArgCount == 0 && item.Min != TCstStepItem::NA, texts.NoArgMinNotNA, item.MinText);
+    check(item.ArgCount == 0 && item.Max != TCstStepItem::NA, texts.NoArgMaxNotNA, item.MaxText);
+    check(item.ArgCount == 0 && fixed, texts.NoArgFixedNotNA, item.FixedText);
+    check(freeArgument && item.Min == TCstStepItem::NA, texts.ArgMinNA, item.MinText);
+    check(freeArgument && item.Max == TCstStepItem::NA, texts.ArgMaxNA, item.MaxText);
     if (freeArgument && item.Max < item.Min)
-        AddError(Format(Msg::kMinAboveMax, line, item.Min, item.Max));
+        AddError(say(texts.MinAboveMax, item.Min, item.Max));
     if (freeArgument && (item.Min < 0 || item.Max < 0) && item.Min != item.Max)
-        AddError(Format(Msg::kMarkerMismatch, line, item.MinText.c_str(), item.MaxText.c_str()));
+        AddError(say(texts.MarkerMismatch, item.MinText.c_str(), item.MaxText.c_str()));
 }
 
 bool TCstStepProfile::IsReserved(const std::string& key) const
@@ -324,12 +454,14 @@ void TCstStepProfile::ResetUsed()
 {
     for (auto& [key, item] : items_)
         item.UsedCount = 0;
+    library_.ResetUsed();
 }
 
 bool TCstStepProfile::CountUsed()
 {
     boundUsed_ = 0;
     unboundUsed_ = 0;
+    TraceCategory(TraceCategoryCstSteps, Msg::kCountTrace);
     for (auto& [key, item] : items_) {
         if (item.UsedCount == 0)
             continue;
@@ -337,9 +469,11 @@ bool TCstStepProfile::CountUsed()
             ++unboundUsed_;
             continue;
         }
+        library_.MarkUsed(item.LibIndex);
         item.StepId = ((boundUsed_ & 0xFF) << 8) + BoundIdLowByte;
         ++boundUsed_;
     }
+    library_.SetUsedCount(boundUsed_);
     return boundUsed_ + unboundUsed_ > 0;
 }
 
@@ -347,6 +481,8 @@ void TCstStepProfile::SaveText(TLogFile& log) const
 {
     if (unboundUsed_ > 0)
         log.Add(Msg::kStepIdLine + identity_);
+    if (boundUsed_ > 0)
+        library_.SaveText(log);
 }
 
 void TCstStepProfile::SaveHtml(THtmlFile& html) const
@@ -356,5 +492,7 @@ void TCstStepProfile::SaveHtml(THtmlFile& html) const
     html.Add_TableRow("lib_h", ".|.|Item # .|.|Value");
     if (unboundUsed_ > 0)
         html.Add_TableRow("", Msg::kStepIdRow + identity_);
+    if (boundUsed_ > 0)
+        library_.SaveHtml(html);
     html.EndTable(1);
 }

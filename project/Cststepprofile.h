@@ -3,6 +3,7 @@
 #include "core/Htmlfile.h"
 #include "core/Logfile.h"
 #include "project/Cststepitem.h"
+#include "project/Twcststepobjfile.h"
 
 #include <array>
 #include <cstdint>
@@ -10,6 +11,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+struct TCstStepCheckTexts;
 
 // The custom steps of the selected chip program, read from its text profile: variable lines
 // "$name = value" and step lines "key { type, id, count, min, max, fixed }". Every problem
@@ -20,8 +23,17 @@ class TCstStepProfile {
 public:
     TCstStepProfile();
 
-    // Empties lines, error log, definitions, variables and identity.
+    // Empties lines, error log, definitions, variables and identity, and the library.
     void Clear();
+    // Clears, then loads the profile "SYS\LIB\CstStep_<alias>.<program id>.ini" of the program
+    // with that id on the chip with that alias (TProjectTW::GetBodyAlias, GetAppId), when it
+    // exists, and binds the program's library; nothing is loaded when the id is empty. True when
+    // no error was logged.
+    bool ReloadProfile(std::string_view alias, std::string_view appId);
+    // Reloads the library and adds a definition for each of its steps; true when no error was logged.
+    bool BindObjLib(std::string_view alias, std::string_view appId);
+    // A definition of type option from a library step, checked as a profile line is; true when stored.
+    bool CheckLibStep(const TTwCstStep& step);
     // Clears, then reads and parses the file; true when no error was logged.
     bool LoadFromFile(std::string_view path);
     // Parses the lines into the current definitions; true when no error was logged.
@@ -37,10 +49,11 @@ public:
     // The keys as written, in key order, ": n" appended to those taking a free argument; the count.
     int GetStepNames(std::vector<std::string>& names) const;
 
-    // Every used count back to 0.
+    // Every used count back to 0, every library step unused.
     void ResetUsed();
     // Counts the used definitions, bound and unbound, and numbers the bound ones in key order
-    // with the step ids 0x00A8, 0x01A8, ...; true when any definition is used.
+    // with the step ids 0x00A8, 0x01A8, ...; marks their library steps used and gives the
+    // library the bound count. True when any definition is used.
     bool CountUsed();
     int BoundUsedCount() const { return boundUsed_; }
     int UnboundUsedCount() const { return unboundUsed_; }
@@ -49,6 +62,7 @@ public:
     void SaveText(TLogFile& log) const;
     void SaveHtml(THtmlFile& html) const;
 
+    TTwCstStepObjFile& Library() { return library_; }
     const TLogFile& ErrorLog() const { return errorLog_; }
     // MD5 digest of the loaded file, 32 lower-case hex digits; empty when none is loaded.
     const std::string& Identity() const { return identity_; }
@@ -61,8 +75,17 @@ private:
 
     bool ParseVariable(int index, const std::vector<std::string>& tokens);
     void ParseStepLine(int index, const std::string& line);
+    // Which fields of a definition could be read.
+    struct ValueReads {
+        bool TypeKnown = true;
+        bool Min = true;
+        bool Max = true;
+        bool Fixed = true;
+    };
+
     bool ParseStepRecord(int line, const std::string& key, const Fields& fields);
-    void CheckCombinations(const TCstStepItem& item, int line);
+    bool CheckAndStore(TCstStepItem item, const ValueReads& reads, const TCstStepCheckTexts& texts, int line);
+    void CheckCombinations(const TCstStepItem& item, const TCstStepCheckTexts& texts, int line);
     void AddError(std::string message) { errorLog_.Add(message); }
     bool IsReserved(const std::string& key) const;
 
@@ -75,4 +98,5 @@ private:
     TLogFile errorLog_;
     std::string identity_;
     std::vector<std::string> reserved_;
+    TTwCstStepObjFile library_;
 };

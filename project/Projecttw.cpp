@@ -349,3 +349,10 @@ void TProjectTW::ReadPrjValues(const TTreeStream& prj)
     for (int pin = 0; pin < PinCount; ++pin)
         PinConfig[static_cast<size_t>(pin)] = prj.GetInt(PinKey(pin), 0);
 }
+
+std::string TProjectTW::GetAppId() const
+{
+    if (solution_.empty())
+        return {};
+    return AppIdList().FindByName(solution_).Id;
+}

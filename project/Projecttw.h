@@ -91,6 +91,8 @@ public:
 
     const std::string& Solution() const { return solution_; }
     void SetSolution(std::string solution) { solution_ = std::move(solution); }
+    // The id of the chosen program in the application list; empty when none is chosen.
+    std::string GetAppId() const;
     // The program names that older projects stored, reduced to the program words.
     static std::string NormalizeSolution(const std::string& solution);
 

@@ -169,7 +169,8 @@ TEST(Cststepprofile, UsedStepsAreCountedAndBoundOnesNumbered)
     EXPECT_EQ(profile.FindStep("d")->StepId, 0x01A8);
     EXPECT_EQ(profile.FindStep("a")->StepId, 0x04A5);
     profile.SaveText(text);
-    EXPECT_EQ(text.Lines(), std::vector<std::string>{"Step ID  : "});
+    EXPECT_EQ(text.Lines(), (std::vector<std::string>{"Step ID  : ", "OBJ Lib  : ", "          {", "          }"}))
+        << "bound to steps that the empty library lacks: its block lists none";
 
     profile.ResetUsed();
     EXPECT_FALSE(profile.CountUsed());

@@ -1,5 +1,7 @@
 #include "project/Projecttw.h"
 
+#include "appmodel/Xmlfile_appid.h"
+#include "core/Global.h"
 #include "core/Treestream.h"
 #include "expr/ProjectFlagSource.h"
 #include "tests/project/SentenceFixture.h"
@@ -9,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <utility>
 
 namespace {
 
@@ -280,6 +283,25 @@ TEST(Projecttw, SavingEmptiesTheMetaFolderBesideTheFile)
     p.project.ClearMetaFolder();
     EXPECT_TRUE(std::filesystem::exists(sandbox.ProgramFolder() / "SYS" / "TMP" / "w.s"))
         << "the program's work folder is left alone";
+}
+
+} // namespace
+
+namespace {
+
+TEST(Projecttw, AppIdOfTheChosenProgram)
+{
+    const std::string oldAppPath = std::exchange(AppPath, std::string(TW_PROGRAM_DIR) + "/");
+    AppIdList().SetBodyNameSource([] { return std::string("N6V73KT"); });
+    EXPECT_TRUE(AppIdList().Load()) << AppIdList().LastError();
+    TProjectTW project;
+    EXPECT_EQ(project.GetAppId(), "");
+    project.SetSolution("Buttons");
+    EXPECT_EQ(project.GetAppId(), "03");
+    project.SetSolution("Unknown");
+    EXPECT_EQ(project.GetAppId(), "");
+    AppIdList().SetBodyNameSource(nullptr);
+    AppPath = oldAppPath;
 }
 
 } // namespace
