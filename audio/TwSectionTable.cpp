@@ -75,9 +75,10 @@ TTwSectionTable::TTwSectionTable(ISoundContext& context, IEncodeQueue& queue, IS
 
 TTwSectionTable::~TTwSectionTable() = default;
 
+// Add makes the table its owner; owned from the start, every Add would search the list for it.
 TVellComponent* TTwSectionTable::NewItem()
 {
-    return new TTwSection(this, context_, queue_);
+    return new TTwSection(nullptr, context_, queue_);
 }
 
 TTwSection* TTwSectionTable::GetSection(int index) const
@@ -137,10 +138,10 @@ bool TTwSectionTable::AddSection(const std::string& path, std::int32_t playRate,
         return true;
     const std::string name = sectionfiles::FileNamePart(path);
     if (IndexOfFileName(name) >= 0) {
-        AppGlobal().SoundFileError = std::string(sectiontabletexts::NameExists) + name;
+        AppGlobal().SoundFileError = std::string(sectiontabletexts::kNameExists) + name;
         return false;
     }
-    auto* section = new TTwSection(nullptr, context_, queue_);
+    auto* section = static_cast<TTwSection*>(NewItem());
     section->SetModel(model);
     section->PlayRate = playRate;
     section->BitRate = bitRate;
@@ -237,7 +238,7 @@ bool TTwSectionTable::LoadFromTree(TTreeStream& node, const std::string& project
     }
     LastMessage.clear();
     if (!missing.empty())
-        LastMessage = sectiontabletexts::FileNotFound + missing;
+        LastMessage = sectiontabletexts::kFileNotFound + missing;
     LastMessage += refused;
     return missing.empty();
 }

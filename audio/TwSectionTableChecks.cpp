@@ -42,7 +42,7 @@ bool NamesNoSound(const std::string& text)
 // Absent means allowed; a number is taken as it is, so 0 forbids.
 bool UnusedVoiceAllowed()
 {
-    const TVarItem* setting = CfgProfile.Find(texts::AllowUnusedVoice);
+    const TVarItem* setting = CfgProfile.Find(texts::kAllowUnusedVoice);
     return setting == nullptr || !setting->Text.empty() || setting->Number == 1;
 }
 
@@ -53,20 +53,20 @@ void TTwSectionTable::SetDefaultEncoder(EncType type)
     const TChipID chip = context_.GetChipId();
     if (IsN2(chip)) {
         if (type != enc::AD4)
-            throw tw::Error(texts::DefaultEncoderError);
+            throw tw::Error(texts::kDefaultEncoderError);
         DefaultEncoder = enc::AD4;
         return;
     }
     if (!IsN6(chip))
         return;
     if (type != enc::SBC && type != enc::MP3)
-        throw tw::Error(texts::DefaultEncoderError);
+        throw tw::Error(texts::kDefaultEncoderError);
     if (type == DefaultEncoder)
         return;
     const EncType old = DefaultEncoder;
     DefaultEncoder = type;
     ReplaceModel(old, type);
-    project_.GuiSync_DsChanged(texts::PrimaryDecoderChanged);
+    project_.GuiSync_DsChanged(texts::kPrimaryDecoderChanged);
 }
 
 void TTwSectionTable::Update_SectionUsage()
@@ -150,7 +150,7 @@ int TTwSectionTable::CheckForBuild_Common()
 {
     LoadMessageTexts();
     int errors = Check_UnusedSections() + Check_DuplicateNames() + Check_ZeroSizeOfPCM();
-    if (!project_.EvalDynamicFlag(texts::AllowNoSection))
+    if (!project_.EvalDynamicFlag(texts::kAllowNoSection))
         errors += Check_SectionCount();
     return errors;
 }
@@ -183,7 +183,7 @@ int TTwSectionTable::Check_DuplicateNames()
         const std::string name = GetSection(i)->FileName.Get();
         const auto earlier = std::find_if(seen.begin(), seen.end(), [&](const std::string& s) { return platform::SameTextIgnoreCase(s, name); });
         if (earlier != seen.end())
-            errors += ReportError(VoiceFile(static_cast<int>(earlier - seen.begin())) + " and " + VoiceFile(i) + texts::SameFileName + name + " !");
+            errors += ReportError(VoiceFile(static_cast<int>(earlier - seen.begin())) + " and " + VoiceFile(i) + texts::kSameFileName + name + " !");
         seen.push_back(name);
     }
     return errors;
@@ -215,7 +215,7 @@ int TTwSectionTable::Check_ZeroSizeOfPCM()
         if (HasAudio(section, i))
             continue;
         const std::string error = section.ErrorText.Get();
-        errors += ReportError(error.empty() ? VoiceFile(i) + " " + section.FileName.Get() + texts::NoAudio : VoiceFile(i) + " " + error);
+        errors += ReportError(error.empty() ? VoiceFile(i) + " " + section.FileName.Get() + texts::kNoAudio : VoiceFile(i) + " " + error);
     }
     return errors;
 }
@@ -267,8 +267,8 @@ int TTwSectionTable::Check_PrimaryDecoder()
     }
     const std::string decoder = sbc ? "SBC" : "MP3";
     if (!project_.IsDecoderAvailable(decoder)) {
-        errors += ReportError(SysMsgBook.Get("err_decoder_not_supported", decoder + texts::DecoderNotSupported + project_.GetBodyAlias() + "." +
-                                                                              project_.GetAppName() + texts::Solution));
+        errors += ReportError(SysMsgBook.Get("err_decoder_not_supported", decoder + texts::kDecoderNotSupported + project_.GetBodyAlias() + "." +
+                                                                              project_.GetAppName() + texts::kSolution));
     }
     return errors;
 }
@@ -280,7 +280,7 @@ void TTwSectionTable::CheckPlayRateLimit(std::int32_t limit, std::vector<std::st
         const TTwSection& section = *GetSection(i);
         if (section.Model == enc::MP3 || section.PlayRate <= limit)
             continue;
-        lines.push_back(texts::PlayRateTooHigh + std::to_string(limit) + " Hz : " + section.FileName.Get() + " @ " +
+        lines.push_back(texts::kPlayRateTooHigh + std::to_string(limit) + " Hz : " + section.FileName.Get() + " @ " +
                         std::to_string(section.PlayRate) + " Hz");
     }
 }

@@ -518,7 +518,7 @@ TEST_F(TwSectionTableTest, SoundsWithoutAudioAreErrors)
     twtest::WriteFileBytes(wave, twtest::MonoWave16(8000, std::vector<std::int16_t>(800, 1000)));
     TTwSection& good = Raw("tone.wav");
     good.SetSourceFile(wave);
-    ASSERT_TRUE(good.Reload());
+    ASSERT_TRUE(good.Reload()) << good.ErrorText.Get();
     good.WarningText.Set("clipped");
     Raw("none.wav");
     Raw("bad.wav").ErrorText.Set("bad.wav : cannot open");
