@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+class TTwSection;
+
+// A play step of a sentence, as the sound file table marks usage: the voice it names and its
+// link to the section that plays it.
+class ISectionStep {
+public:
+    virtual ~ISectionStep() = default;
+
+    virtual std::string GetVoiceName() const = 0;
+    // None clears the link.
+    virtual void SetSection(TTwSection* section) = 0;
+};

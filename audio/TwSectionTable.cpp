@@ -1,0 +1,260 @@
+#include "audio/TwSectionTable.h"
+
+#include "audio/detail/SectionFiles.h"
+#include "audio/detail/SectionTableChips.h"
+#include "audio/detail/SectionTableTexts.h"
+
+#include "core/Global.h"
+#include "core/Utilities.h"
+
+#include "platform/Error.h"
+#include "platform/TextCase.h"
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <locale>
+#include <map>
+#include <thread>
+
+namespace {
+
+constexpr auto kLockRetry = std::chrono::milliseconds(5);
+
+// The folder of the project file, with its separator.
+std::string ProjectFolder(const std::string& projectPath)
+{
+    return projectPath.substr(0, projectPath.find_last_of("/\\") + 1);
+}
+
+// Compares in the user's locale order, case-sensitive.
+int LocaleCompare(const std::string& a, const std::string& b)
+{
+    static const std::locale userLocale = [] {
+        try {
+            return std::locale("");
+        } catch (const std::runtime_error&) {
+            return std::locale::classic();
+        }
+    }();
+    const auto& collate = std::use_facet<std::collate<char>>(userLocale);
+    return collate.compare(a.data(), a.data() + a.size(), b.data(), b.data() + b.size());
+}
+
+template <typename T>
+int CompareNumbers(T a, T b)
+{
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+using TSectionCompare = std::function<int(const TTwSection&, const TTwSection&)>;
+
+const std::map<std::string_view, TSectionCompare>& SortKeys()
+{
+    static const std::map<std::string_view, TSectionCompare> keys{
+        {"filename", [](const TTwSection& a, const TTwSection& b) { return LocaleCompare(a.FileName.Get(), b.FileName.Get()); }},
+        {"type", [](const TTwSection& a, const TTwSection& b) { return LocaleCompare(a.Ext.Get(), b.Ext.Get()); }},
+        {"sample rate", [](const TTwSection& a, const TTwSection& b) { return CompareNumbers(a.SampleRate.load(), b.SampleRate.load()); }},
+        // Durations less than one second apart compare equal.
+        {"duration", [](const TTwSection& a, const TTwSection& b) { return static_cast<int>(a.GetDuration() - b.GetDuration()); }},
+        {"codec", [](const TTwSection& a, const TTwSection& b) { return LocaleCompare(a.GetModelStr(), b.GetModelStr()); }},
+        {"play rate", [](const TTwSection& a, const TTwSection& b) { return CompareNumbers(a.PlayRate.load(), b.PlayRate.load()); }},
+        {"path", [](const TTwSection& a, const TTwSection& b) { return LocaleCompare(a.SourcePath.Get(), b.SourcePath.Get()); }},
+    };
+    return keys;
+}
+
+} // namespace
+
+TTwSectionTable::TTwSectionTable(ISoundContext& context, IEncodeQueue& queue, ISectionTableLock& lock,
+                                 ISectionProject& project)
+    : context_(context), queue_(queue), lock_(lock), project_(project)
+{
+    SetKind("TTwSectionTable");
+}
+
+TTwSectionTable::~TTwSectionTable() = default;
+
+// Add makes the table its owner; owned from the start, every Add would search the list for it.
+TVellComponent* TTwSectionTable::NewItem()
+{
+    return new TTwSection(nullptr, context_, queue_);
+}
+
+TTwSection* TTwSectionTable::GetSection(int index) const
+{
+    if (index < 0 || index >= Count())
+        return nullptr;
+    return static_cast<TTwSection*>(Item(index));
+}
+
+template <typename Match>
+int TTwSectionTable::FirstIndexWhere(Match match) const
+{
+    for (int i = 0; i < Count(); ++i) {
+        if (match(*GetSection(i)))
+            return i;
+    }
+    return -1;
+}
+
+int TTwSectionTable::IndexOfPath(std::string_view path) const
+{
+    return FirstIndexWhere([&](const TTwSection& s) { return platform::SameTextIgnoreCase(s.SourcePath.Get(), path); });
+}
+
+int TTwSectionTable::IndexOfFileName(std::string_view name) const
+{
+    return FirstIndexWhere([&](const TTwSection& s) { return platform::SameTextIgnoreCase(s.FileName.Get(), name); });
+}
+
+void TTwSectionTable::ListFileNames(std::vector<std::string>& lines, bool numbered) const
+{
+    lines.clear();
+    for (int i = 0; i < Count(); ++i) {
+        const std::string number = numbered ? "[" + IntToStrPad(i + 1, 3) + "] " : std::string();
+        lines.push_back(number + GetSection(i)->FileName.Get());
+    }
+}
+
+double TTwSectionTable::GetTotalDuration() const
+{
+    double total = 0;
+    for (int i = 0; i < Count(); ++i)
+        total += GetSection(i)->GetDuration();
+    return total;
+}
+
+bool TTwSectionTable::DeleteSection(int index)
+{
+    Delete(index);
+    return true;
+}
+
+bool TTwSectionTable::AddSection(const std::string& path, std::int32_t playRate, std::int32_t bitRate, EncType model, std::int32_t cr)
+{
+    LastMessage.clear();
+    if (IndexOfPath(path) >= 0)
+        return true;
+    const std::string name = sectionfiles::FileNamePart(path);
+    if (IndexOfFileName(name) >= 0) {
+        AppGlobal().SoundFileError = std::string(sectiontabletexts::kNameExists) + name;
+        return false;
+    }
+    auto* section = static_cast<TTwSection*>(NewItem());
+    section->SetModel(model);
+    section->PlayRate = playRate;
+    section->BitRate = bitRate;
+    section->CR = cr;
+    return AppendLocked(section, path);
+}
+
+bool TTwSectionTable::AppendLocked(TTwSection* section, const std::string& path)
+{
+    while (!lock_.TryEnter())
+        std::this_thread::sleep_for(kLockRetry);
+    try {
+        Add(section);
+        section->SetSourceFile(path);
+    } catch (const std::exception& error) {
+        lock_.Leave();
+        AppGlobal().SoundFileError = error.what();
+        delete section;
+        return false;
+    }
+    lock_.Leave();
+    return true;
+}
+
+void TTwSectionTable::ReplaceModel(EncType oldType, EncType newType)
+{
+    for (int i = 0; i < Count(); ++i) {
+        if (GetSection(i)->Model == oldType)
+            GetSection(i)->SetModel(newType);
+    }
+}
+
+bool TTwSectionTable::RequeueAll()
+{
+    for (int i = 0; i < Count(); ++i)
+        GetSection(i)->Requeue();
+    return true;
+}
+
+void TTwSectionTable::ExportFiles(const std::string& folder)
+{
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    const bool separated = !folder.empty() && (folder.back() == '/' || folder.back() == '\\');
+    const std::string into = separated ? folder : folder + "/";
+    for (int i = 0; i < Count(); ++i)
+        GetSection(i)->ExportFile(into);
+    Changed(nullptr);
+}
+
+void TTwSectionTable::SortBy(std::string_view key, std::string_view order)
+{
+    const auto found = SortKeys().find(key);
+    if (found == SortKeys().end())
+        return;
+    const int direction = order == "ascending" ? 1 : -1;
+    const TSectionCompare& compare = found->second;
+    Sort([&](TVellComponent* a, TVellComponent* b) {
+        return direction * compare(*static_cast<TTwSection*>(a), *static_cast<TTwSection*>(b));
+    });
+}
+
+std::string TTwSectionTable::FamilyDefaultEncoder() const
+{
+    const TChipID chip = context_.GetChipId();
+    if (sectiontablechips::IsN2(chip))
+        return "ad4";
+    if (sectiontablechips::IsN6(chip))
+        return "sbc";
+    throw tw::Error("TTwSectionTable::LoadFromTree() not ready !");
+}
+
+bool TTwSectionTable::LoadFromTree(TTreeStream& node, const std::string& projectPath)
+{
+    SetCount(0);
+    std::string encoder = node.FindOrCreate("SectionTable").GetString("DefaultEncoder");
+    if (encoder.empty())
+        encoder = FamilyDefaultEncoder();
+    DefaultEncoder = StrToEncType(encoder);
+
+    std::string missing;
+    std::string refused;
+    if (const TTreeStream* files = node.FindChild("FILE")) {
+        for (int i = 0; i < files->ChildCount(); ++i) {
+            const TTreeStream& entry = files->Child(i);
+            // Projects saved on Windows name their sounds with "\".
+            const std::string path = ReplaceChar(ExpandRelativePath(projectPath, entry.Name()), '\\', '/');
+            if (!sectionfiles::Exists(path))
+                missing += path + "\n";
+            if (!AddSection(path, entry.GetInt("PlayRate", 0), entry.GetInt("BitRate", 0), entry.GetInt("Model", enc::AD4),
+                            entry.GetInt("CR", 4)))
+                refused += AppGlobal().SoundFileError + "\n";
+        }
+    }
+    LastMessage.clear();
+    if (!missing.empty())
+        LastMessage = sectiontabletexts::kFileNotFound + missing;
+    LastMessage += refused;
+    return missing.empty();
+}
+
+bool TTwSectionTable::SaveToTree(TTreeStream& node, const std::string& projectPath) const
+{
+    node.FindOrCreate("SectionTable").SetString("DefaultEncoder", EncTypeToStr(DefaultEncoder));
+    TTreeStream& files = node.FindOrCreate("FILE");
+    files.ClearChildren();
+    for (int i = 0; i < Count(); ++i) {
+        const TTwSection& section = *GetSection(i);
+        TTreeStream& entry = files.AddChild(MakeRelativePath(ProjectFolder(projectPath), section.SourcePath.Get()));
+        entry.SetInt("Model", section.Model);
+        entry.SetInt("PlayRate", section.PlayRate);
+        entry.SetInt("BitRate", section.BitRate);
+        entry.SetInt("CR", section.CR);
+    }
+    return true;
+}
