@@ -145,7 +145,16 @@ bool CopyExistingFile(std::string_view source, std::string_view destination)
     const fs::path from = platform::ResolvePath(source);
     if (!fs::is_regular_file(from, error))
         return false;
-    return fs::copy_file(from, platform::ResolvePath(destination), fs::copy_options::overwrite_existing, error) && !error;
+    return CopyFileOver(from, platform::ResolvePath(destination), error);
+}
+
+bool CopyFileOver(const fs::path& from, const fs::path& to, std::error_code& error)
+{
+    do {
+        error.clear();
+        fs::copy_file(from, to, fs::copy_options::overwrite_existing, error);
+    } while (error == std::errc::interrupted);
+    return !error;
 }
 
 int ListFolderEntries(std::string_view mask, std::vector<std::string>& list, unsigned attributes)

@@ -3,8 +3,10 @@
 #include "platform/Error.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 // Files, folders, per-user settings below the maker's key, and child programs.
@@ -27,6 +29,8 @@ std::int64_t FileSizeOf(std::string_view path);
 std::int64_t FileAgeOf(std::string_view path);
 // Copies an existing file, replacing the destination; false when there is no source or the copy fails.
 bool CopyExistingFile(std::string_view source, std::string_view destination);
+// Copies a file over the destination; a copy cut short by a signal is started again.
+bool CopyFileOver(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& error);
 
 // The mask is a folder and a wildcard read as platform::MatchesFileMask reads it ("*" and "?",
 // letter case ignored; "*.*" matches every name).

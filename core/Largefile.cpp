@@ -241,7 +241,7 @@ bool TLargeFile::LoadFromFile(std::string_view path)
     if (!fs::is_regular_file(source, error))
         error = std::make_error_code(std::errc::no_such_file_or_directory);
     else
-        fs::copy_file(source, tempName_, fs::copy_options::overwrite_existing, error);
+        CopyFileOver(source, tempName_, error);
     stream_ = std::make_unique<TMemoryStream>();
     if (error) {
         errorText_ = error.message();
