@@ -42,7 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // 8-bit mono doubles in size; every other layout shrinks or stays.
     if (samples.size() > 2 * size)
         twfuzz::Finding("more samples than the file holds");
-    if (wave.GetSampleRate() >= RoundTripRateLimit)
+    // A later "fmt " chunk can leave the record without a rate after the data was read: such a
+    // wave is written with rate 0, which the reader rightly refuses, so there is no round trip.
+    if (wave.GetSampleRate() == 0 || wave.GetSampleRate() >= RoundTripRateLimit)
         return 0;
 
     const std::string saved = path + ".saved.wav";
