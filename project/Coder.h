@@ -32,6 +32,9 @@ public:
     const N6Header& Header() const { return header_; }
     const N6Header& StoreMask() const { return storeMask_; }
     const std::string& LastError() const { return lastError_; }
+    // Checksum and MD5 of the last image this build wrote; empty before.
+    const std::string& CheckSumText() const { return checkSumText_; }
+    const std::string& Md5Text() const { return md5Text_; }
     // One line per store error; the header writer counts each as a build error.
     const std::vector<std::string>& StoreErrorLog() const { return storeErrorLog_; }
     void ClearStoreErrorLog() { storeErrorLog_.clear(); }
@@ -44,5 +47,7 @@ private:
     N6Header storeMask_{};
     std::string storeLabel_;
     std::string lastError_;
+    std::string checkSumText_;
+    std::string md5Text_;
     std::vector<std::string> storeErrorLog_;
 };

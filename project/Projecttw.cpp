@@ -43,6 +43,14 @@ bool Contains(const std::string& text, std::string_view word)
     return text.find(word) != std::string::npos;
 }
 
+// The child of that exact name (never a path: names may hold "/"), added when missing.
+TTreeStream& ChildNamed(TTreeStream& parent, const std::string& name)
+{
+    if (TTreeStream* child = parent.FindChild(name))
+        return *child;
+    return parent.AddChild(name);
+}
+
 std::string PinKey(int pin)
 {
     char key[32];
@@ -109,6 +117,16 @@ void TProjectTW::ResetProject()
     if (sounds_ != nullptr)
         sounds_->Clear();
     modified_ = false;
+}
+
+TTreeStream& TProjectTW::GetBodyNode()
+{
+    return ChildNamed(optionTree_, GetBodyName());
+}
+
+TTreeStream& TProjectTW::GetAppXmlNode()
+{
+    return ChildNamed(GetBodyNode(), solution_);
 }
 
 TChipID TProjectTW::ChipIdOf(std::string_view modelName) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Global.h"
+#include "core/Msgcallback.h"
 #include "core/Treestream.h"
 #include "expr/ProjectFlagSource.h"
 #include "project/Cststepprofile.h"
@@ -12,6 +13,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class ITwSoundTable;
 
@@ -108,6 +110,19 @@ public:
     const std::string& LastError() const { return lastError_; }
 
     TTreeStream& OptionTree() { return optionTree_; }
+    // The option values of the chip model, and below it those of the chosen program; both are
+    // created when missing.
+    TTreeStream& GetBodyNode();
+    TTreeStream& GetAppXmlNode();
+
+    // The loaded application module: its bytes, version text, file name and flash base (N6).
+    std::vector<std::uint8_t> AppImage;
+    std::string AppVersion;
+    std::string AppFileName;
+    std::uint32_t AppBase = 0;
+    // Messages of the checks and where they are reported during a build (may be empty).
+    std::string LastMessage;
+    TMsgCallback MsgCallback;
 
     std::int32_t AutoIncrement = 255;
     std::int32_t PullHigh = 255;

@@ -304,4 +304,18 @@ TEST(Projecttw, AppIdOfTheChosenProgram)
     AppPath = oldAppPath;
 }
 
+TEST(Projecttw, OptionNodesOfTheChipAndProgramAreNamedNotPathed)
+{
+    SentenceProject p("N6V73KT");
+    p.project.SetSolution("a/b");
+    TTreeStream& app = p.project.GetAppXmlNode();
+    EXPECT_EQ(&app, &p.project.GetAppXmlNode()) << "found, not added again";
+    ASSERT_EQ(p.project.OptionTree().ChildCount(), 1);
+    const TTreeStream& body = p.project.OptionTree().Child(0);
+    EXPECT_EQ(p.project.OptionTree().ChildName(0), "N6V73KT");
+    ASSERT_EQ(body.ChildCount(), 1);
+    EXPECT_EQ(body.ChildName(0), "a/b");
+    EXPECT_EQ(&body.Child(0), &app);
+}
+
 } // namespace
