@@ -1,6 +1,8 @@
 #include "appmodel/Xf_cate.h"
+#include "appmodel/Xf_patchrunner.h"
 #include "core/Msgbook.h"
 #include "core/Treestream.h"
+#include "expr/Xmltree_utils.h"
 #include "platform/Error.h"
 #include "tests/appmodel/AppmodelTestFiles.h"
 #include "tests/support/ExceptionText.h"
@@ -161,4 +163,27 @@ TEST(CateLoad, CaptionsComeFromTheBooksWithTheXmlTextByDefault)
     EXPECT_EQ(loaded.cate.FindOption("b")->xmlText, "xb");
     SysMsgBook.Load((dir / "none.msg").string());
     AppMsgBook.Load((dir / "none.msg").string());
+}
+
+TEST(PostSelectEventList, RunsTheOptionsStatementsOnTheGivenTree)
+{
+    TTreeStream values;
+    values.SetInt("c/a", 0);
+    TTreeStream previous;
+    XmlTreeUtils().Stream = &previous;
+    TCateOptionItem item;
+    item.name = "mode";
+    item.postSelectEvent = "1:c/a = 7|*:c/a = 9";
+    Do_PostSelectEventList(values, &item, "0x1");
+    EXPECT_EQ(values.GetInt("c/a", -1), 7);
+    EXPECT_EQ(XmlTreeUtils().Stream, &previous) << "the interpreter's target is put back";
+
+    EXPECT_EQ(twtest::ExceptionText([&] { Do_PostSelectEventList(values, &item, "x"); }),
+              "System Error ! { Do_PostSelectEventList, 1130}\n\ninvalid selection value ");
+    EXPECT_EQ(twtest::ExceptionText([&] { Do_PostSelectEventList(values, nullptr, "1"); }),
+              "System Error ! { Do_PostSelectEventList, 1121}\n\n null option ");
+    item.postSelectEvent.clear();
+    Do_PostSelectEventList(values, &item, "x");
+    EXPECT_EQ(values.GetInt("c/a", -1), 7) << "no statements: the text is not even read";
+    XmlTreeUtils().Stream = nullptr;
 }
