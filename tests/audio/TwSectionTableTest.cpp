@@ -38,6 +38,7 @@ public:
         ++jobs;
         section->State = sectionstate::Pending;
     }
+    void Withdraw(TTwSection*) override {}
 
     int jobs = 0;
 };

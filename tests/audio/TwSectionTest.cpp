@@ -38,6 +38,7 @@ public:
         kinds.push_back(kind);
         section->State = sectionstate::Pending;
     }
+    void Withdraw(TTwSection*) override {}
 
     std::vector<TEncJobKind> kinds;
 };
