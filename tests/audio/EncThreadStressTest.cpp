@@ -42,6 +42,8 @@ struct TStressCase {
     const char* name;
     bool fakeJobs;
     int steps;
+
+    friend void PrintTo(const TStressCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class EncThreadStress : public ::testing::TestWithParam<TStressCase> {
@@ -150,7 +152,9 @@ TEST_P(EncThreadStress, EditsWhileJobsRunEndWithEverySectionEncoded)
 {
     for (int i = 0; i < GetParam().steps; ++i) {
         Step();
-        gui.ProcessPending();
+        // Now and then several edits go by before the thread's events run.
+        if (rng() % 3 == 0)
+            gui.ProcessPending();
     }
     table.RequeueAll();
     ASSERT_TRUE(gui.PumpUntil([this] { return !thread.IsBusy(); }));
@@ -165,7 +169,7 @@ TEST_P(EncThreadStress, EditsWhileJobsRunEndWithEverySectionEncoded)
 }
 
 INSTANTIATE_TEST_SUITE_P(Encoders, EncThreadStress,
-                         ::testing::Values(TStressCase{"fake", true, 400}, TStressCase{"real", false, 40}),
+                         ::testing::Values(TStressCase{"fake", true, 1000}, TStressCase{"real", false, 40}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
