@@ -173,8 +173,10 @@ bool TEncThread::IsWorkFileInUse(std::string_view path) const
     // Under the table lock no section is deleted; the queue lock keeps the waiting ones alive.
     const TTableLockHold table(tableLock_);
     std::lock_guard lock(queueLock_);
-    if (const TTwSection* current = current_; current && current->IsWorkFile(path))
-        return true;
+    for (const TTwSection* section : {current_.load(), taken_}) {
+        if (section && section->IsWorkFile(path))
+            return true;
+    }
     for (const TEncObj& job : wait_) {
         if (job.section && job.section->IsWorkFile(path))
             return true;
