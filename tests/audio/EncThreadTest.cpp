@@ -2,6 +2,9 @@
 
 #include "tests/audio/EncThreadTestSupport.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestMonitor.h"
+
+#include "core/Debugger.h"
 
 #include "platform/RegistryJobs.h"
 #include "platform/RegistryStore.h"
@@ -10,6 +13,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -293,6 +298,34 @@ TEST_F(EncThreadTest, TheNextJobDeletesTheCodedFileNotEnqueueAndNeverTheSource)
     thread.Enqueue(K::Reload, &section);
     ASSERT_TRUE(Idle(2));
     EXPECT_TRUE(std::filesystem::exists(source));
+}
+
+TEST_F(EncThreadTest, DebugMonitorGetsTheLinesOfEachJob)
+{
+    const twtest::TempDir runtime;
+    const twtest::ScopedEnv runtimeEnv("XDG_RUNTIME_DIR", runtime.Path().string());
+    twtest::TestMonitor monitor(MonitorPipePath());
+    DbgMon().Start();
+    ASSERT_TRUE(monitor.Accept(std::chrono::seconds(5)));
+    ASSERT_NE(monitor.Receive(), "<none>") << "the client's greeting";
+
+    TFakeJobSection& section = NewSection();
+    section.Hold();
+    thread.Enqueue(K::Reload, &section);
+    ASSERT_TRUE(Started(section));
+    thread.Enqueue(K::BitRate, &section);
+    thread.Enqueue(K::Encode, &section);
+    section.Open();
+    ASSERT_TRUE(Idle(1));
+    std::vector<std::string> lines;
+    for (std::string line; (line = monitor.Receive(std::chrono::milliseconds(200))) != "<none>";)
+        lines.push_back(line.substr(0, line.find('\0')));
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "EncWaitList.size() = 1\n", "enc.e2.in\n", "enc.e2.reload()\n", "enc.e2.out\n",
+                         // The superseded job only counts the list.
+                         "EncWaitList.size() = 2\n",
+                         "EncWaitList.size() = 1\n", "enc.e2.in\n", "enc.e2.encode()\n", "enc.e2.out\n",
+                     }));
 }
 
 } // namespace
