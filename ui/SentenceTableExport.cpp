@@ -1,0 +1,19 @@
+#include "ui/SentenceTableExport.h"
+
+#include "ui/TwDialog.h"
+#include "ui/UiServices.h"
+
+#include "project/SentenceWorkbook.h"
+
+#include <filesystem>
+
+void ExportSentenceTable(const TProjectTW& project)
+{
+    const std::string path = TSentenceWorkbook::PathFor(project);
+    std::error_code error;
+    if (!TSentenceWorkbook::Save(TSentenceWorkbook::SentenceTexts(project), path) || !std::filesystem::exists(path, error)) {
+        UiServices().ShowError("System Error !");
+        return;
+    }
+    UiServices().ShowInfo(QStr(path) + " has been saved !");
+}
