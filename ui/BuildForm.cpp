@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMenu>
@@ -111,6 +112,15 @@ void TBuildForm::FormShow()
     Con->Clear();
     btnClose->setEnabled(false);
     BuildTimer->start();
+}
+
+void TBuildForm::closeEvent(QCloseEvent* event)
+{
+    if (!btnClose->isEnabled()) {
+        event->ignore();
+        return;
+    }
+    TTwDialog::closeEvent(event);
 }
 
 void TBuildForm::AddLog(const QString& text, TColor colour)

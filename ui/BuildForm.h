@@ -41,6 +41,8 @@ public:
 
 protected:
     void FormShow() override;
+    // The window has no close box: only Close ends it, once the run is over.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     struct Texts {

@@ -16,6 +16,8 @@ bool TSectionSoundSource::FindSound(TTwStep& step, TPlaySound& sound)
     }
     TWaveFileFormat& wave = table_.DefaultEncoder == enc::MP3 ? section->DecodedMp3Wave : section->SourceWave;
     sound.SampleRate = wave.GetSampleRate();
+    if (!wave.PcmS16Data.IsOpen())
+        return true;
     const std::int64_t count = wave.PcmS16Data.GetSize() / 2;
     sound.Samples.resize(static_cast<std::size_t>(count));
     wave.PcmS16Data.SetPosition(0);
