@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <filesystem>
 
 namespace {
 
@@ -31,12 +32,20 @@ constexpr const char* RtfFilter = "Rich Text Format (RTF)|*.rtf";
 constexpr const char* RtfExtension = ".rtf";
 constexpr const char* ConfirmExtension = ".confirm.txt";
 
+constexpr const char* kErrorPrefix = "[X] ";
+constexpr const char* kWarningPrefix = "[!] ";
+constexpr const char* kPhaseLine = ">> %1 %2 ...";
+constexpr const char* kGenerateLine = ">> %1 ROM ...";
+constexpr const char* kCheckSum = "    CheckSum : ";
+constexpr const char* kMd5 = "    MD5 : ";
+constexpr const char* kSystemError = "System Error !";
+
 QString PrefixOf(TColor colour)
 {
     if (colour == clRed)
-        return "[X] ";
+        return kErrorPrefix;
     if (colour == clFuchsia)
-        return "[!] ";
+        return kWarningPrefix;
     return {};
 }
 
@@ -186,13 +195,13 @@ void TBuildForm::RunPhases()
     SetIndent(5);
     AddLog(texts_.Result, clTeal);
     SetIndent(9);
-    AddLog(">> " + texts_.Generate + " ROM ...", clBlack);
+    AddLog(QString(kGenerateLine).arg(texts_.Generate), clBlack);
     errorTotal_ += phases_.GenerateImage();
 }
 
 void TBuildForm::RunPhase(int number, const std::function<int(const TMsgCallback&)>& phase)
 {
-    AddLog(QString(">> %1 %2 ...").arg(texts_.Phase).arg(number), clBlack);
+    AddLog(QString(kPhaseLine).arg(texts_.Phase).arg(number), clBlack);
     errorTotal_ += phase(Callback());
     Con->AddLine("", clNone);
 }
@@ -215,8 +224,8 @@ void TBuildForm::WriteSuccess()
     AddLog(texts_.Success, clBlue);
     AddLog(QStr(imagePath), clBlue);
     AddLog("{", clNavy);
-    AddLog("    CheckSum : " + QStr(phases_.CheckSumText()), clNavy);
-    AddLog("    MD5 : " + QStr(phases_.Md5Text()), clGray);
+    AddLog(kCheckSum + QStr(phases_.CheckSumText()), clNavy);
+    AddLog(kMd5 + QStr(phases_.Md5Text()), clGray);
     AddLog("}", clNavy);
     Dashes(clNavy);
     if (phases_.BodyName().find("N6") != std::string::npos)
@@ -225,10 +234,7 @@ void TBuildForm::WriteSuccess()
 
 std::string TBuildForm::ConfirmReportPath(const std::string& imagePath)
 {
-    const std::size_t slash = imagePath.find_last_of("/\\");
-    const std::size_t dot = imagePath.rfind('.');
-    const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
-    return (hasExtension ? imagePath.substr(0, dot) : imagePath) + ConfirmExtension;
+    return std::filesystem::path(imagePath).replace_extension(ConfirmExtension).string();
 }
 
 void TBuildForm::Dashes(TColor colour)
@@ -262,7 +268,7 @@ void TBuildForm::popSaveLogAsClick()
         path += RtfExtension;
     WriteRegString(AppName, PrjPathValue, QFileInfo(path).absolutePath().toStdString());
     if (!Con->SaveRtf(path)) {
-        UiServices().ShowError("System Error !");
+        UiServices().ShowError(kSystemError);
         return;
     }
     UiServices().ShowInfo(path + texts_.Saved);

@@ -32,6 +32,21 @@ constexpr int LargeBlock = 2048;
 constexpr int SmallBlockRateLimit = 22050;
 constexpr int NumberColumnWidth = 39;
 
+constexpr const char* kStepHead = "=> step%1: ";
+constexpr const char* kPlayRate = "        play rate = %1 Hz ";
+constexpr const char* kNotFound = "step%1: %2 not found !";
+constexpr const char* kLoopBeginMissing = "step%1: <Loop.Begin> command not found !";
+constexpr const char* kInvalidMuteLength = "step%1: invalid mute length %2 !";
+constexpr const char* kMuteError = "[X] play mute error #1024 ! ";
+constexpr const char* kUnknownCommand = "=> step%1: unknown command \"%2\"";
+constexpr const char* kEnd = "<End>";
+constexpr const char* kAmpOff = "<AmpOff>";
+constexpr const char* kOutputOn = "<<Output.On>";
+constexpr const char* kOutputOff = "<Output.Off>";
+constexpr const char* kMute = "<Mute>";
+constexpr const char* kLoopBegin = "<Loop.Begin>";
+constexpr const char* kLoopEnd = "<Loop.End>";
+
 QString StepText(const TTwStep& step)
 {
     return QStr(step.GetText());
@@ -188,33 +203,33 @@ TPlayForm::TStepOutcome TPlayForm::RunStep(TTwStep& step)
     case TTwStep::CmdPlay:
         return RunPlayStep(step);
     case TTwStep::CmdEnd:
-        StepLine("<End>", clBlue);
+        StepLine(kEnd, clBlue);
         StopSound();
         userStopped_ = true;
         ShowStopped();
         return TStepOutcome::EndTick;
     case CmdAmpOff:
-        StepLine("<AmpOff>", clBlue);
+        StepLine(kAmpOff, clBlue);
         return TStepOutcome::Next;
     case CmdOutputOn:
         Shape->SetBrushColour(clRed);
-        StepLine("<<Output.On>", clBlue);
+        StepLine(kOutputOn, clBlue);
         return TStepOutcome::Next;
     case CmdOutputOff:
         Shape->SetBrushColour(cl3DDkShadow);
-        StepLine("<Output.Off>", clBlue);
+        StepLine(kOutputOff, clBlue);
         return TStepOutcome::Next;
     case TTwStep::CmdMute:
-        StepLine("<Mute>", clBlue);
+        StepLine(kMute, clBlue);
         return TStepOutcome::Sound;
     case TTwStep::CmdLoopBegin:
-        StepLine("<Loop.Begin>", clNavy);
+        StepLine(kLoopBegin, clNavy);
         loopStart_ = nextStep_ - 1;
         return TStepOutcome::Next;
     case TTwStep::CmdLoopEnd:
         return RunLoopEnd();
     default:
-        Log(QString("=> step%1: unknown command \"%2\"").arg(nextStep_).arg(StepText(step)), clRed);
+        Log(QString(kUnknownCommand).arg(nextStep_).arg(StepText(step)), clRed);
         return TStepOutcome::Next;
     }
 }
@@ -223,21 +238,21 @@ TPlayForm::TStepOutcome TPlayForm::RunPlayStep(TTwStep& step)
 {
     StepLine(StepText(step), clBlue);
     if (!sounds_.FindSound(step, sound_)) {
-        Log(QString("step%1: %2 not found !").arg(nextStep_).arg(QStr(step.GetVoiceName())), clRed);
+        Log(QString(kNotFound).arg(nextStep_).arg(QStr(step.GetVoiceName())), clRed);
         return TStepOutcome::Next;
     }
     soundFound_ = true;
-    Log(QString("        play rate = %1 Hz ").arg(sound_.SampleRate), clTeal);
+    Log(QString(kPlayRate).arg(sound_.SampleRate), clTeal);
     return TStepOutcome::Sound;
 }
 
 TPlayForm::TStepOutcome TPlayForm::RunLoopEnd()
 {
     if (loopStart_ < 0) {
-        Log(QString("step%1: <Loop.Begin> command not found !").arg(nextStep_), clRed);
+        Log(QString(kLoopBeginMissing).arg(nextStep_), clRed);
         return TStepOutcome::Next;
     }
-    StepLine("<Loop.End>", clNavy);
+    StepLine(kLoopEnd, clNavy);
     nextStep_ = loopStart_;
     // The next round starts in the next tick, so Stop and the window stay usable whatever the loop holds.
     Timer->start();
@@ -252,7 +267,7 @@ void TPlayForm::AfterSteps(TTwStep* step)
             PlayMute(milliseconds);
             return;
         }
-        Log(QString("step%1: invalid mute length %2 !").arg(nextStep_).arg(StepText(*step)), clRed);
+        Log(QString(kInvalidMuteLength).arg(nextStep_).arg(StepText(*step)), clRed);
     } else if (stepKind_ == TTwStep::CmdPlay && soundFound_) {
         PlaySection();
         return;
@@ -267,7 +282,7 @@ void TPlayForm::Log(const QString& text, TColor colour)
 
 void TPlayForm::StepLine(const QString& text, TColor colour)
 {
-    Log(QString("=> step%1: ").arg(nextStep_) + text, colour);
+    Log(QString(kStepHead).arg(nextStep_) + text, colour);
 }
 
 void TPlayForm::PlaySection()
@@ -290,7 +305,7 @@ void TPlayForm::PlayMute(float milliseconds)
     remaining_ = static_cast<std::int64_t>(std::trunc(MuteRate * static_cast<double>(milliseconds) * 0.001));
     if (Open(MuteRate, SmallBlock))
         return;
-    Log("[X] play mute error #1024 ! ", clRed);
+    Log(kMuteError, clRed);
     ShowStopped();
 }
 
