@@ -40,7 +40,6 @@ public:
 class TIdleQueue : public IEncodeQueue {
 public:
     void Enqueue(TEncJobKind, TTwSection* section) override { section->State = sectionstate::Pending; }
-    void Withdraw(TTwSection*) override {}
 };
 
 } // namespace twtest

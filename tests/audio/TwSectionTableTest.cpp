@@ -38,7 +38,6 @@ public:
         ++jobs;
         section->State = sectionstate::Pending;
     }
-    void Withdraw(TTwSection*) override {}
 
     int jobs = 0;
 };

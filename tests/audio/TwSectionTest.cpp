@@ -38,7 +38,6 @@ public:
         kinds.push_back(kind);
         section->State = sectionstate::Pending;
     }
-    void Withdraw(TTwSection*) override {}
 
     std::vector<TEncJobKind> kinds;
 };
