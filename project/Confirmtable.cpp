@@ -127,6 +127,21 @@ bool TConfirmTable::Report(Build build)
 void TConfirmTable::BuildText()
 {
     text_.Clear();
+    AddBrieflyText();
+    if (project_.CstStepProfile().CountUsed()) {
+        text_.Add(Text::kCustomized);
+        project_.CstStepProfile().SaveText(text_);
+    }
+    AddTextBlock(Text::kOptions, [&] { chipApp_.ConfirmTable_ToText(*valueTree_, text_); });
+    text_.Add("");
+    AddTextBlock(Text::kSentences, [&] { project_.TriggerTable().GetSentenceList(text_); });
+    text_.Add("");
+    AddTextBlock(Text::kSections, [&] { sections_.ConfirmTable_ToText(text_); });
+    text_.Add(Text::kEof);
+}
+
+void TConfirmTable::AddBrieflyText()
+{
     text_.Add(Text::kBriefly);
     text_.Add(Text::kTools + AppName + " " + AppGlobal().Version);
     text_.Add(Text::kProject + project_.FileName());
@@ -135,22 +150,15 @@ void TConfirmTable::BuildText()
     text_.Add(Text::kCheckSum + coder_.CheckSumText());
     text_.Add(Text::kMd5 + coder_.Md5Text());
     text_.Add("");
-    if (project_.CstStepProfile().CountUsed()) {
-        text_.Add(Text::kCustomized);
-        project_.CstStepProfile().SaveText(text_);
-    }
-    text_.Add(Text::kOptions);
-    chipApp_.ConfirmTable_ToText(*valueTree_, text_);
+}
+
+// The banner, then the block; the block may leave its own indent, which is reset.
+template <typename Write>
+void TConfirmTable::AddTextBlock(const char* banner, Write write)
+{
+    text_.Add(banner);
+    write();
     text_.SetIndent(0);
-    text_.Add("");
-    text_.Add(Text::kSentences);
-    project_.TriggerTable().GetSentenceList(text_);
-    text_.SetIndent(0);
-    text_.Add("");
-    text_.Add(Text::kSections);
-    sections_.ConfirmTable_ToText(text_);
-    text_.SetIndent(0);
-    text_.Add(Text::kEof);
 }
 
 void TConfirmTable::BuildHtml()

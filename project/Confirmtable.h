@@ -39,6 +39,9 @@ public:
 
 private:
     void BuildText();
+    void AddBrieflyText();
+    template <typename Write>
+    void AddTextBlock(const char* banner, Write write);
     void BuildHtml();
     void AddBrieflyTable();
     template <typename Build>
