@@ -46,7 +46,6 @@ constexpr const char* kEnd = "</body>";
 
 constexpr const char* kTextExtension = ".txt";
 constexpr const char* kHtmlExtension = ".htm";
-constexpr const char* kReportExtension = ".confirm.txt";
 
 std::string WithExtension(const std::string& path, const char* extension)
 {
@@ -79,11 +78,6 @@ std::string CellText(const std::string& value)
 TConfirmTable::TConfirmTable(TProjectTW& project, TTwSectionTable& sections, TXf_App& chipApp, const TCoder& coder)
     : project_(project), sections_(sections), chipApp_(chipApp), coder_(coder)
 {
-}
-
-std::string TConfirmTable::ReportPathOf(const std::string& imagePath)
-{
-    return WithExtension(imagePath, kReportExtension);
 }
 
 bool TConfirmTable::SaveToFiles(const std::string& path)

@@ -23,9 +23,6 @@ public:
     // The head of the HTML page, copied in front of it as it is; read at start-up.
     std::vector<std::string> HeaderLines;
 
-    // The image path with its last extension replaced: "demo.spi.bin" gives "demo.spi.confirm.txt".
-    static std::string ReportPathOf(const std::string& imagePath);
-
     // The text report to the path with the extension ".txt", then, when that was written, the
     // page to the path with ".htm". True when both were written; else LastError says why.
     bool SaveToFiles(const std::string& path);

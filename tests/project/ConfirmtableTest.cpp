@@ -146,12 +146,6 @@ protected:
     TConfirmTable confirm{project(), sections, ChipAppXf, coder};
 };
 
-TEST_F(ConfirmReports, ReportPathReplacesTheImagesLastExtension)
-{
-    EXPECT_EQ(TConfirmTable::ReportPathOf("/p/output/demo.spi.bin"), "/p/output/demo.spi.confirm.txt");
-    EXPECT_EQ(TConfirmTable::ReportPathOf("/p/output/demo"), "/p/output/demo.confirm.txt");
-}
-
 TEST_F(ConfirmReports, BothReportsOfASmallProject)
 {
     AddSentences();
