@@ -1,0 +1,112 @@
+// The image build of a large N6 project: sounds with preset coded data of 16 KiB each (1,000
+// sounds are 16 MB) and two sentences per sound, each playing three sounds. Timed: build phases
+// 2 to 4 (sound table check, sentence check, layout with the flash check) and the image write
+// with its MD5, for 100 to 10,000 sounds.
+#include "appmodel/Xf_app.h"
+#include "audio/SectionTableMutex.h"
+#include "audio/TwSectionTable.h"
+#include "core/Global.h"
+#include "project/Coder.h"
+#include "project/Projecttw.h"
+#include "project/Twgroup.h"
+#include "project/Twtrigger.h"
+#include "tests/project/CoderSoundTable.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t kCodedBytes = 16 * 1024;
+
+std::string Name(int n)
+{
+    return "voice" + std::to_string(n) + ".wav";
+}
+
+struct BenchBuild {
+    explicit BenchBuild(int sounds)
+    {
+        for (const TChipDetails& chip : ChipTable) {
+            if (chip.Id != 0)
+                chips[chip.Id] = chip;
+        }
+        project.SetChipMap(&chips);
+        project.SetSoundTable(&view);
+        project.ResetProject();
+        project.SetBody("N6C31KT");
+        project.AppImage.assign(4096, 0x5A);
+        const std::filesystem::path description = folder / "app.xml";
+        std::ofstream(description) << "<N6C31KT><category><name>power</name><text>Power</text><option><name>Sleep</name>"
+                                      "<text>Sleep</text><type>int</type><default>30</default><range>0,255</range>"
+                                      "<store>0x12,0xFF,0</store><order>1</order></option></category></N6C31KT>";
+        app.LoadFromFile("N6C31KT", description.string());
+        app.InitOptionValues(project.GetAppXmlNode());
+        const std::vector<std::uint8_t> coded(kCodedBytes, 0x3C);
+        for (int n = 0; n < sounds; ++n) {
+            auto& section = *static_cast<TTwSection*>(table.Item(table.Add(table.NewItem())));
+            section.FileName.Set(Name(n));
+            section.Model = enc::SBC;
+            section.CodedData.Open();
+            section.CodedData.Write(coded.data(), static_cast<std::int32_t>(coded.size()));
+        }
+        view.Refresh();
+        TTwTrigger& trigger = *project.TriggerTable().GetTrigger(0);
+        for (int n = 0; n < 2 * sounds; ++n) {
+            TTwGroup& group = *trigger.AddGroup();
+            group.SetText("<play:" + Name(n % sounds) + "><mute:0.2><play:" + Name((n * 7 + 1) % sounds) + "><play:" +
+                          Name((n * 13 + 2) % sounds) + ">");
+            for (int i = 0; i < group.Count(); ++i)
+                group.GetStep(i)->LinkSection();
+        }
+        coder.Attach(project, table, lock, app);
+        coder.ImagePath = (folder / "bench.spi.bin").string();
+        coder.ModulePath = (folder / "bench.ROM").string();
+    }
+    ~BenchBuild() { std::filesystem::remove_all(folder); }
+
+    // Phases 2 to 4; their error count.
+    int Check() { return table.CheckForBuild() + project.TriggerTable().CheckForBuild() + coder.PerformCheckRules(); }
+
+    std::filesystem::path folder = [] {
+        auto path = std::filesystem::temp_directory_path() / ("coder_bench." + std::to_string(getpid()));
+        std::filesystem::create_directories(path);
+        return path;
+    }();
+    TProjectTW::ChipMap chips;
+    twtest::CoderContext context{project};
+    TSectionTableMutex lock;
+    TTwSectionTable table{context, context, lock, context};
+    twtest::SoundTableView view{table};
+    TProjectTW project;
+    TXf_App app;
+    TCoder coder;
+};
+
+void BM_CheckPhases(benchmark::State& state)
+{
+    BenchBuild build(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(build.Check());
+    state.SetComplexityN(state.range(0));
+}
+
+void BM_WriteImage(benchmark::State& state)
+{
+    BenchBuild build(static_cast<int>(state.range(0)));
+    build.Check();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(build.coder.GenerateROM());
+    state.SetComplexityN(state.range(0));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * build.coder.Layout().End);
+}
+
+BENCHMARK(BM_CheckPhases)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_WriteImage)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+} // namespace
