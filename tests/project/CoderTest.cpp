@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,60 @@ TEST(Coder, CodeSizeFollowsTheLayoutAndIsTheProjectsSource)
     EXPECT_EQ(p.project.GetCodeSize(), 0x312);
     p.AddSound("b.wav", enc::SBC, Bytes(100, 0));
     EXPECT_EQ(p.project.GetCodeSize(), 0x312 + 4 + 100);
+}
+
+TEST(Coder, CodeSizeWaitsForTheSoundTableLock)
+{
+    OneSoundN6 p;
+    TTwSection& sound = *p.table.GetSection(0);
+    p.lock.Enter();
+    auto size = std::async(std::launch::async, [&] { return p.coder.CalcCodeSize(); });
+    // The encoding thread replaces the coded data while it holds the lock.
+    sound.CodedData.SetLength(0);
+    sound.CodedData.Write(Bytes(100, 0).data(), 100);
+    p.lock.Leave();
+    EXPECT_EQ(size.get(), 0x308 + 100);
+}
+
+// Two library steps of 3 and 2 code words, both used by the project.
+void UseTwoCustomSteps(TProjectTW& project)
+{
+    TCstStepProfile& profile = project.CstStepProfile();
+    const auto function = [](const char* name, std::int32_t number, std::vector<std::uint16_t> words) {
+        TDObjFunItem item;
+        item.Name = name;
+        item.IsStep = true;
+        item.FunctionNumber = number;
+        item.StepName = name;
+        item.CodeWords = std::move(words);
+        return item;
+    };
+    profile.Library().FunctionItems() = {function("alpha", 1, {0x1111, 0x2222, 0x3333}), function("beta", 2, {0x4444, 0x5555})};
+    profile.Library().ExtractSteps();
+    for (const TTwCstStep& step : profile.Library().Steps()) {
+        ASSERT_TRUE(profile.CheckLibStep(step)) << profile.ErrorLog().GetText();
+        profile.FindStep(step.StepName)->UsedCount = 1;
+    }
+}
+
+TEST(Coder, CustomStepsComeBeforeTheSentenceTable)
+{
+    OneSoundN6 p;
+    UseTwoCustomSteps(p.project);
+    ASSERT_EQ(p.Build(), 0) << ::testing::PrintToString(p.messages);
+    EXPECT_EQ(p.messages, std::vector<std::string>{});
+    const std::string image = MaskedImage(p.coder.ImagePath);
+    EXPECT_EQ(LE(image, 264, 1), 2u);
+    EXPECT_EQ(LE(image, 266, 2), 0x02u);
+    EXPECT_EQ(LE(image, 262, 2), 0x03u) << "the sentence table follows the steps' code";
+    EXPECT_EQ(LE(image, 0x200), 0x20Cu);
+    EXPECT_EQ(LE(image, 0x204), 0x212u);
+    EXPECT_EQ(LE(image, 0x208), 0x216u);
+    EXPECT_EQ(LE(image, 0x20C, 2), 0x1111u);
+    EXPECT_EQ(LE(image, 0x214, 2), 0x5555u);
+    EXPECT_EQ(LE(image, 0x300), 0x304u);
+    EXPECT_EQ(LE(image, 0x400), 0x408u);
+    EXPECT_EQ(image.size(), 0x412u);
 }
 
 TEST(Coder, OtherChipIdsAreNotReady)
