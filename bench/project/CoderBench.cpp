@@ -9,6 +9,7 @@
 #include "project/Coder.h"
 #include "project/Projecttw.h"
 #include "project/Twgroup.h"
+#include "project/Twstep.h"
 #include "project/Twtrigger.h"
 #include "tests/project/CoderSoundTable.h"
 
@@ -28,6 +29,17 @@ std::string Name(int n)
 {
     return "voice" + std::to_string(n) + ".wav";
 }
+
+// A play step as the sound file table marks usage.
+class PlayStep : public ISectionStep {
+public:
+    explicit PlayStep(std::string voice) : voice_(std::move(voice)) {}
+    std::string GetVoiceName() const override { return voice_; }
+    void SetSection(TTwSection*) override {}
+
+private:
+    std::string voice_;
+};
 
 struct BenchBuild {
     explicit BenchBuild(int sounds)
@@ -61,9 +73,18 @@ struct BenchBuild {
             TTwGroup& group = *trigger.AddGroup();
             group.SetText("<play:" + Name(n % sounds) + "><mute:0.2><play:" + Name((n * 7 + 1) % sounds) + "><play:" +
                           Name((n * 13 + 2) % sounds) + ">");
-            for (int i = 0; i < group.Count(); ++i)
-                group.GetStep(i)->LinkSection();
+            for (int i = 0; i < group.Count(); ++i) {
+                TTwStep& step = *group.GetStep(i);
+                step.LinkSection();
+                if (step.CmdType() == TTwStep::CmdPlay)
+                    playSteps.emplace_back(step.GetVoiceName());
+            }
         }
+        context.PlaySteps.emplace();
+        for (PlayStep& step : playSteps)
+            context.PlaySteps->push_back(&step);
+        context.PrimaryDecoder = enc::SBC;
+        table.DefaultEncoder = enc::SBC;
         coder.Attach(project, table, lock, app);
         coder.ImagePath = (folder / "bench.spi.bin").string();
         coder.ModulePath = (folder / "bench.ROM").string();
@@ -72,6 +93,7 @@ struct BenchBuild {
 
     // Phases 2 to 4; their error count.
     int Check() { return table.CheckForBuild() + project.TriggerTable().CheckForBuild() + coder.PerformCheckRules(); }
+    int Layout() { return coder.PerformCheckRules(); }
 
     std::filesystem::path folder = [] {
         auto path = std::filesystem::temp_directory_path() / ("coder_bench." + std::to_string(getpid()));
@@ -86,6 +108,7 @@ struct BenchBuild {
     TProjectTW project;
     TXf_App app;
     TCoder coder;
+    std::vector<PlayStep> playSteps;
 };
 
 void BM_CheckPhases(benchmark::State& state)
@@ -93,6 +116,14 @@ void BM_CheckPhases(benchmark::State& state)
     BenchBuild build(static_cast<int>(state.range(0)));
     for (auto _ : state)
         benchmark::DoNotOptimize(build.Check());
+    state.SetComplexityN(state.range(0));
+}
+
+void BM_Layout(benchmark::State& state)
+{
+    BenchBuild build(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(build.Layout());
     state.SetComplexityN(state.range(0));
 }
 
@@ -107,6 +138,7 @@ void BM_WriteImage(benchmark::State& state)
 }
 
 BENCHMARK(BM_CheckPhases)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_Layout)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 BENCHMARK(BM_WriteImage)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 } // namespace

@@ -58,10 +58,16 @@ public:
     bool IsDecoderAvailable(std::string_view) const override { return true; }
     std::string GetBodyAlias() const override { return {}; }
     std::string GetAppName() const override { return {}; }
-    std::optional<std::int32_t> GetAppInt(std::string_view) const override { return std::nullopt; }
+    std::optional<std::int32_t> GetAppInt(std::string_view path) const override
+    {
+        return path == "function/PrimaryDecoder" ? PrimaryDecoder : std::nullopt;
+    }
     void GuiSync_DsChanged(std::string_view) override {}
-    std::optional<std::vector<ISectionStep*>> LastTriggerPlaySteps() override { return std::nullopt; }
+    std::optional<std::vector<ISectionStep*>> LastTriggerPlaySteps() override { return PlaySteps; }
     std::vector<TSoundRef> CollectVoiceRefs() override { return {}; }
+
+    std::optional<std::int32_t> PrimaryDecoder;
+    std::optional<std::vector<ISectionStep*>> PlaySteps;
 
 private:
     const TProjectTW& project_;
