@@ -127,6 +127,8 @@ private:
     int Write_Header();
     int Write_Header_N6();
     int Write_Header_N2();
+    // A table address as its header field (address >> 8); an address other than the layout's or
+    // above 24 bits is reported, not counted.
     int ReportHeaderAddress(std::int32_t address, std::int32_t laidOut, const char* mismatch, const char* tooHigh);
     void Write_CstStepPtr();
     void Write_CstSteps();

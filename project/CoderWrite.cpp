@@ -115,7 +115,7 @@ void TCoder::Write_Groups()
 
 void TCoder::Write_Sections()
 {
-    IsN2(ChipId(), CoderText::kWriteSectionsNotReady);
+    ChipFamilyOf(ChipId(), CoderText::kWriteSectionsNotReady); // raises for a chip without image form
     std::int64_t byteCount = tailCount_;
     std::int64_t writePos = writePos_;
     for (int i = 0; i < sections_->SectionCount(); ++i)
