@@ -1,8 +1,10 @@
 #include "project/Coder.h"
 
 #include "core/Largefile.h"
+#include "project/Lib_n2kw8re.h"
 #include "project/Projecttw.h"
 #include "project/detail/CoderBytes.h"
+#include "project/detail/CoderTexts.h"
 
 using CoderBytes::PutLE;
 
@@ -60,5 +62,6 @@ int TCoder::GenerateROM_N2()
 {
     TLargeFile output(false);
     ComposeImage_N2(output);
-    return 0;
+    TLib_8Re transform;
+    return transform.Transform(output, ImagePath) == 0 ? 0 : Report(CoderText::kTransformFailed);
 }

@@ -332,6 +332,40 @@ TEST(Coder, N2ComposedImage)
     EXPECT_EQ(p.coder.CalcCodeSize(), p.coder.Layout().End);
 }
 
+TEST(Coder, N2ImageAfterTheTransform)
+{
+    OneSoundN2 p;
+    ASSERT_EQ(p.Build(), 0) << ::testing::PrintToString(p.messages);
+    const std::string image = ReadFileBytes(p.coder.ImagePath);
+    EXPECT_EQ(image.size(), 3072u);
+    EXPECT_EQ(twtest::HexDump(image), ReadFileBytes(kGolden + "coder_2300_spi.txt"));
+    EXPECT_FALSE(std::filesystem::exists(p.coder.ModulePath));
+}
+
+TEST(Coder, N2BuildShowsNoChecksumOfAnEarlierN6Build)
+{
+    OneSoundN6 p;
+    ASSERT_EQ(p.Build(), 0);
+    ASSERT_FALSE(p.coder.CheckSumText().empty());
+    p.project.SetBody("N2KW8Re");
+    p.table.SetCount(0);
+    p.project.AppImage.assign(2052, 0xFF);
+    p.AddSound("a.wav", enc::AD4, Bytes(6, 1));
+    p.AddSentence("<play:a.wav>");
+    ASSERT_EQ(p.Build(), 0) << ::testing::PrintToString(p.messages);
+    EXPECT_EQ(p.coder.CheckSum(), 0u);
+    EXPECT_EQ(p.coder.CheckSumText(), "");
+    EXPECT_EQ(p.coder.Md5Text(), "");
+}
+
+TEST(Coder, N2TransformFailureIsCounted)
+{
+    OneSoundN2 p;
+    p.coder.ImagePath = p.Output("");
+    EXPECT_EQ(p.Build(), 1);
+    EXPECT_EQ(p.messages, std::vector<std::string>{"System Error ! lib8retransform "});
+}
+
 TEST(Coder, N2ExternalResetClearsBitFourOfTheLeadBlock)
 {
     for (const bool extReset : {false, true}) {
