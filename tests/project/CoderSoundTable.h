@@ -17,12 +17,13 @@ namespace twtest {
 // and image addresses of the entries.
 class SectionView : public ITwSection {
 public:
-    explicit SectionView(TTwSection& section) : section_(section) {}
-    std::string GetFileName() const override { return section_.FileName.Get(); }
+    explicit SectionView(TTwSection& section) : section_(section), fileName_(section.FileName.Get()) {}
+    std::string GetFileName() const override { return fileName_; }
     std::int32_t GetImageAddress() const override { return section_.Address; }
 
 private:
     TTwSection& section_;
+    std::string fileName_; // as it was when the view was made
 };
 
 class SoundTableView : public ITwSoundTable {

@@ -1,4 +1,5 @@
 #include "core/Md5.h"
+#include "platform/Version.h"
 #include "tests/project/CoderFixture.h"
 #include "tests/support/ExceptionText.h"
 
@@ -67,6 +68,10 @@ TEST(Coder, N6ImageOfOneSentenceAndOneSound)
     for (const Field& field : fields)
         EXPECT_EQ(LE(image, field.offset, field.width), field.value) << "offset " << field.offset;
 
+    const std::string version = ReadFileBytes(p.coder.ImagePath).substr(0, 4);
+    EXPECT_EQ(version, std::string({static_cast<char>(platform::VersionMajor), static_cast<char>(platform::VersionMinor),
+                                    static_cast<char>(platform::VersionPatch), static_cast<char>(platform::VersionBuild)}))
+        << "the program's version, most significant byte first";
     EXPECT_EQ(ReadFileBytes(p.coder.ModulePath), std::string(p.project.AppImage.begin(), p.project.AppImage.end()));
     const std::string md5 = FileMD5(p.coder.ImagePath);
     EXPECT_EQ(p.coder.Md5Text(), md5);
