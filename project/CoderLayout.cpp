@@ -164,6 +164,8 @@ int TCoder::PerformCheckRules_N2()
 int TCoder::LoadModule()
 {
     int errors = 0;
+    if (!project_->LoadAppProgram(nullptr, {}))
+        errors += Report(project_->LastError());
     const std::vector<std::uint8_t>& module = project_->AppImage;
     if (module.size() % 4 != 0)
         errors += Report(CoderText::kInvalidRomSize);

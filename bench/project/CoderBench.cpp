@@ -1,11 +1,13 @@
-// The image build of a large N6 project: sounds with preset coded data of 16 KiB each (1,000
-// sounds are 16 MB) and two sentences per sound, each playing three sounds. Timed: build phases
+// The image build of a large project of the sample "Buttons" program of the N6V73KT: sounds with
+// preset coded data of 16 KiB each (1,000 sounds are 16 MB) and two sentences per sound, each
+// playing three sounds. Timed: build phases
 // 2 to 4 (sound table check, sentence check, layout with the flash check) and the image write
 // with its MD5, for 100 to 10,000 sounds.
 #include "appmodel/Xf_app.h"
 #include "audio/SectionTableMutex.h"
 #include "audio/TwSectionTable.h"
 #include "core/Global.h"
+#include "project/Romidmap.h"
 #include "project/Coder.h"
 #include "project/Projecttw.h"
 #include "project/Twgroup.h"
@@ -16,7 +18,6 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -48,17 +49,14 @@ struct BenchBuild {
             if (chip.Id != 0)
                 chips[chip.Id] = chip;
         }
+        AppPath = std::string(TW_PROGRAM_DIR) + "/";
+        RomIdMap().LoadFromFile();
         project.SetChipMap(&chips);
         project.SetSoundTable(&view);
         project.ResetProject();
-        project.SetBody("N6C31KT");
-        project.AppImage.assign(4096, 0x5A);
-        const std::filesystem::path description = folder / "app.xml";
-        std::ofstream(description) << "<N6C31KT><category><name>power</name><text>Power</text><option><name>Sleep</name>"
-                                      "<text>Sleep</text><type>int</type><default>30</default><range>0,255</range>"
-                                      "<store>0x12,0xFF,0</store><order>1</order></option></category></N6C31KT>";
-        app.LoadFromFile("N6C31KT", description.string());
-        app.InitOptionValues(project.GetAppXmlNode());
+        project.SetBody("N6V73KT");
+        project.SetSolution("Buttons");
+        project.InitAppOptions();
         const std::vector<std::uint8_t> coded(kCodedBytes, 0x3C);
         for (int n = 0; n < sounds; ++n) {
             auto& section = *static_cast<TTwSection*>(table.Item(table.Add(table.NewItem())));
@@ -85,7 +83,7 @@ struct BenchBuild {
             context.PlaySteps->push_back(&step);
         context.PrimaryDecoder = enc::SBC;
         table.DefaultEncoder = enc::SBC;
-        coder.Attach(project, table, lock, app);
+        coder.Attach(project, table, lock, ChipAppXf);
         coder.ImagePath = (folder / "bench.spi.bin").string();
         coder.ModulePath = (folder / "bench.ROM").string();
     }
@@ -106,7 +104,6 @@ struct BenchBuild {
     TTwSectionTable table{context, context, lock, context};
     twtest::SoundTableView view{table};
     TProjectTW project;
-    TXf_App app;
     TCoder coder;
     std::vector<PlayStep> playSteps;
 };

@@ -8,9 +8,13 @@
 #include "project/Projecttw.h"
 #include "project/Twgroup.h"
 #include "project/Twtrigger.h"
+#include "appmodel/Xmlfile_appid.h"
+#include "project/Romidmap.h"
 #include "tests/project/CoderSoundTable.h"
+#include "tests/project/ModuleSandbox.h"
 #include "tests/project/SentenceFixture.h"
 #include "tests/support/TempDir.h"
+#include "tools/datapack/VdiskWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -64,22 +68,36 @@ inline std::string DescriptionText(const std::string& model)
            model + ">\n";
 }
 
+// The chip programs of the image tests: "Talker" (id 01) on three N6 models, whose modules the
+// ROM id map names "<model>.01.s0", and the N2 program "pulse" (id 01).
+inline void WriteCoderPrograms(const SampleProgramFolder& folder)
+{
+    std::string list = "<AppList>";
+    for (const char* model : {"N6C31KT", "N6C8LJV", "N6W40WN"})
+        list += std::string("<") + model + "><app><name>Talker</name><id>01</id><order>0</order></app></" + model + ">";
+    list += "<N2KW8Re><app><name>pulse</name><id>01</id><order>0</order></app></N2KW8Re></AppList>";
+    WriteFileBytes(folder.Folder("xml") / "AppList.exm", VdiskWriter().Write(list));
+    RomIdMap().LoadFromText("n6c31kt.01.s0\nn6c8ljv.01.s0\nn6w40wn.01.s0\n");
+}
+
 // A project on a chip with its sound file table, program description and image builder, in a
 // program folder of its own; outputs go to "output/" there.
-class CoderProject {
+class CoderProject : public SampleProgramFolder {
 public:
     explicit CoderProject(const std::string& model, const std::string& description = {})
     {
+        WriteCoderPrograms(*this);
         project.SetChipMap(&chips);
         project.SetSoundTable(&view);
         project.ResetProject();
         project.SetBody(model);
-        project.SetSolution("Talker");
-        const std::filesystem::path descriptionPath = sandbox.ProgramFolder() / "app.xml";
+        project.SetSolution(model == "N2KW8Re" ? "pulse" : "Talker");
+        project.GetAppXmlNode().SetInt("function/RecPlayer", 0);
+        const std::filesystem::path descriptionPath = Root() / "app.xml";
         WriteFileBytes(descriptionPath, description.empty() ? DescriptionText(model) : description);
         EXPECT_TRUE(app.LoadFromFile(model, descriptionPath.string())) << app.Log().GetText();
         app.InitOptionValues(project.GetAppXmlNode());
-        std::filesystem::create_directories(sandbox.ProgramFolder() / "output");
+        std::filesystem::create_directories(Root() / "output");
         coder.ImagePath = Output("p.spi.bin");
         coder.ModulePath = Output("p.ROM");
         coder.Attach(project, table, lock, app);
@@ -89,7 +107,14 @@ public:
         };
     }
 
-    std::string Output(const std::string& name) const { return (sandbox.ProgramFolder() / "output" / name).string(); }
+    // The program's module file, as the build loads it.
+    void SetModule(const std::vector<std::uint8_t>& bytes) const
+    {
+        const std::string name = project.ChipId() == 2300 ? "N2KW8Re.01.bin" : project.GetBodyName() + ".01.s0.ROM";
+        WriteModule(name, std::string(bytes.begin(), bytes.end()));
+    }
+
+    std::string Output(const std::string& name) const { return (Root() / "output" / name).string(); }
 
     // A sound with preset coded data.
     TTwSection& AddSound(const std::string& name, EncType model, const std::vector<std::uint8_t>& coded)
@@ -119,7 +144,6 @@ public:
         return errors != 0 ? errors : coder.GenerateROM();
     }
 
-    SandboxEnv sandbox;
     TProjectTW::ChipMap chips = TestChipMap();
     CoderContext context{project};
     TSectionTableMutex lock;

@@ -32,7 +32,8 @@ public:
     int SectionCount() const override { return table_.SectionCount(); }
     std::int32_t EncTypeAt(int index) const override { return static_cast<std::int32_t>(table_.GetSection(index)->Model.load()); }
     void Clear() override {}
-    void SetDefaultEncoder(std::int32_t) override {}
+    std::int32_t GetDefaultEncoder() const override { return table_.DefaultEncoder; }
+    void SetDefaultEncoder(std::int32_t encType) override { table_.DefaultEncoder = encType; }
     void Refresh()
     {
         views_.clear();

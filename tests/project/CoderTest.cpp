@@ -37,10 +37,9 @@ std::string MaskedImage(const std::string& path)
 
 // One sentence playing one SBC sound of 10 coded bytes.
 struct OneSoundN6 : CoderProject {
-    explicit OneSoundN6(const std::string& model = "N6C31KT", std::uint32_t base = 0) : CoderProject(model)
+    explicit OneSoundN6(const std::string& model = "N6C31KT") : CoderProject(model)
     {
-        project.AppImage = Bytes(16, 0xA0);
-        project.AppBase = base;
+        SetModule(Bytes(16, 0xA0));
         AddSound("a.wav", enc::SBC, Bytes(10, 1));
         AddSentence("<play:a.wav>");
     }
@@ -98,7 +97,7 @@ TEST(Coder, LayoutLogLines)
 
 TEST(Coder, N6W40ImageStartsWithTheHeaderAboveTheModuleBase)
 {
-    OneSoundN6 p("N6W40WN", 0x10000);
+    OneSoundN6 p("N6W40WN");
     ASSERT_EQ(p.Build(), 0) << ::testing::PrintToString(p.messages);
     const std::string image = MaskedImage(p.coder.ImagePath);
     EXPECT_EQ(twtest::HexDump(image), ReadFileBytes(kGolden + "coder_6201.txt"));
@@ -113,7 +112,7 @@ TEST(Coder, N6W40ImageStartsWithTheHeaderAboveTheModuleBase)
 TEST(Coder, N6ImageWithoutSounds)
 {
     CoderProject p("N6C8LJV");
-    p.project.AppImage = Bytes(8, 0);
+    p.SetModule(Bytes(8, 0));
     p.AddSentence("<mute:1>");
     ASSERT_EQ(p.Build(), 0) << ::testing::PrintToString(p.messages);
     const std::string image = MaskedImage(p.coder.ImagePath);
@@ -140,7 +139,7 @@ TEST(Coder, FlashSizeCheck)
     };
     for (const Case& c : cases) {
         CoderProject p("N6C31KT");
-        p.project.AppImage = Bytes(4, 0);
+        p.SetModule(Bytes(4, 0));
         p.project.SetDensity(1);
         p.AddSound("a.wav", enc::PCM16, std::vector<std::uint8_t>(c.coded, 0x11));
         p.AddSentence("<play:a.wav>");
@@ -152,9 +151,11 @@ TEST(Coder, FlashSizeCheck)
 TEST(Coder, ModuleSizeNotAMultipleOfFour)
 {
     CoderProject p("N6C31KT");
-    p.project.AppImage = Bytes(18, 0);
-    EXPECT_EQ(p.coder.PerformCheckRules(), 1);
-    EXPECT_EQ(p.messages, std::vector<std::string>{"System Error ! invalid Program ROM size."});
+    p.SetModule(Bytes(18, 0));
+    EXPECT_EQ(p.coder.PerformCheckRules(), 2);
+    const std::vector<std::string> expected = {"System Error !\n\n4N module is required : " + p.ModulePath("N6C31KT.01.s0.ROM"),
+                                               "System Error ! invalid Program ROM size."};
+    EXPECT_EQ(p.messages, expected);
     EXPECT_EQ(p.coder.LastError(), "System Error ! invalid Program ROM size.");
 }
 
@@ -237,7 +238,7 @@ TEST(Coder, OptionErrorsAreCountedAndTheOutputsWrittenAllTheSame)
         "<option><name>Bad</name><text>Bad</text><type>int</type><default>1</default><range>0,3</range>"
         "<store>0x20,0x0F</store><order>1</order></option></category></N6C31KT>";
     CoderProject p("N6C31KT", description);
-    p.project.AppImage = Bytes(4, 0);
+    p.SetModule(Bytes(4, 0));
     p.AddSentence("<mute:1>");
     ASSERT_EQ(p.coder.PerformCheckRules(), 0);
     const int errors = p.coder.GenerateROM();
@@ -280,10 +281,7 @@ TEST(Coder, GapsHoldOneFixedValueSoTheDigestRepeats)
 struct OneSoundN2 : CoderProject {
     OneSoundN2() : CoderProject("N2KW8Re")
     {
-        project.AppImage.assign(2048, 0xFF);
-        project.AppImage[2046] = 0xBD;
-        const std::vector<std::uint8_t> module = Bytes(16, 0x30);
-        project.AppImage.insert(project.AppImage.end(), module.begin(), module.end());
+        SetModule(Bytes(16, 0x30));
         project.OutSignal = 3;
         project.PinConfig = {1, 2, 3, 4, 5, 6, 7, 0x1FF};
         AddSound("a.wav", enc::AD4, Bytes(6, 0x51));
@@ -353,8 +351,9 @@ TEST(Coder, N2BuildShowsNoChecksumOfAnEarlierN6Build)
     ASSERT_EQ(p.Build(), 0);
     ASSERT_FALSE(p.coder.CheckSumText().empty());
     p.project.SetBody("N2KW8Re");
+    p.project.SetSolution("pulse");
     p.table.SetCount(0);
-    p.project.AppImage.assign(2052, 0xFF);
+    p.SetModule(Bytes(4, 0));
     p.AddSound("a.wav", enc::AD4, Bytes(6, 1));
     p.AddSentence("<play:a.wav>");
     ASSERT_EQ(p.Build(), 0) << ::testing::PrintToString(p.messages);
@@ -383,8 +382,8 @@ TEST(Coder, N2ExternalResetClearsBitFourOfTheLeadBlock)
 TEST(Coder, N2ModuleSizeIsRoundedUpAfterTheError)
 {
     OneSoundN2 p;
-    p.project.AppImage.resize(2066);
-    EXPECT_EQ(p.coder.PerformCheckRules(), 1);
+    p.SetModule(Bytes(18, 0x30));
+    EXPECT_EQ(p.coder.PerformCheckRules(), 2);
     EXPECT_EQ(p.coder.Layout().GroupPtrs, 2068 + 48);
 }
 
