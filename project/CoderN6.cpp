@@ -93,7 +93,9 @@ void TCoder::Write_CstSteps()
 int TCoder::WriteImage_N6(std::int32_t base)
 {
     image_ = std::make_unique<TLargeFile>(false);
-    MoveTo(base);
+    // Erased flash up to the end in one piece: the gaps keep it, and the image never regrows.
+    MoveTo(layout_.End);
+    image_->SetPosition(base);
     const int errors = Write_Header();
     Write_CstStepPtr();
     Write_CstSteps();
