@@ -223,6 +223,22 @@ TEST(Coder, CustomStepsComeBeforeTheSentenceTable)
     EXPECT_EQ(image.size(), 0x412u);
 }
 
+TEST(Coder, ImageCarriesTheLastTriggerWhole)
+{
+    OneSoundN6 p;
+    TTwTriggerTable& triggers = p.project.TriggerTable();
+    triggers.SetCount(2);
+    triggers.GetTrigger(1)->AddGroup()->SetText("<mute:1>");
+    triggers.GetTrigger(1)->AddGroup()->SetText("<mute:2>");
+    ASSERT_EQ(p.Build(), 0) << ::testing::PrintToString(p.messages);
+    const std::string image = MaskedImage(p.coder.ImagePath);
+    EXPECT_EQ(LE(image, 256, 2), 2u);
+    EXPECT_EQ(LE(image, 0x200), 0x208u) << "placed where it is written";
+    EXPECT_EQ(LE(image, 0x204), 0x210u);
+    EXPECT_EQ(LE(image, 0x208, 2), 0x80u) << "a mute step";
+    EXPECT_EQ(LE(image, 260, 2), 0x03u);
+}
+
 TEST(Coder, OtherChipIdsAreNotReady)
 {
     TCoder coder;
