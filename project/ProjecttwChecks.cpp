@@ -9,6 +9,7 @@
 #include "project/Rulechecker_nw40.h"
 #include "project/detail/Projectchecktexts.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -33,11 +34,19 @@ TRuleChecker& CheckerOf(TChipID chipId)
     }
 }
 
-// The reasons of a failed load are in the description's log; its last error may be older.
+// A load that failed for a reason its members logged keeps the last error of an older load:
+// then the log's first reason, without its indentation, says why.
 std::string LoadFailureText(const TXf_App& description)
 {
+    const std::string& error = description.LastError();
     const std::vector<std::string>& reasons = description.Log().Lines();
-    return reasons.empty() ? description.LastError() : reasons.front();
+    const bool errorOfThisLoad = !error.empty() && std::any_of(reasons.begin(), reasons.end(), [&](const std::string& line) {
+        return line.ends_with(error);
+    });
+    if (errorOfThisLoad || reasons.empty())
+        return error;
+    const std::string& reason = reasons.front();
+    return reason.substr(std::min(reason.find_first_not_of(' '), reason.size()));
 }
 
 } // namespace

@@ -253,7 +253,7 @@ int TRuleChecker::CheckRange_T01(const TRangeRules_T01& rules)
     return ErrorCount();
 }
 
-int TRuleChecker::CheckStepTypes(const TStepTypeNumbers& numbers, const char* nodesMissing, std::uint32_t pins,
+int TRuleChecker::CheckStepTypes(const RuleText::TStepTypeNumbers& numbers, const char* nodesMissing, std::uint32_t pins,
                                  bool resetOwners)
 {
     if (Node(RuleText::kFirstGroup0) == nullptr || Node(RuleText::kLastGroup0) == nullptr) {
@@ -280,7 +280,7 @@ int TRuleChecker::CheckStepTypes(const TStepTypeNumbers& numbers, const char* no
     return ErrorCount();
 }
 
-void TRuleChecker::CheckSelectorPin(const TStepTypeNumbers& numbers, const TGridOptionItem& option, int pin)
+void TRuleChecker::CheckSelectorPin(const RuleText::TStepTypeNumbers& numbers, const TGridOptionItem& option, int pin)
 {
     const std::string name = PinName(pin);
     const TBitItem* column = option.FindColumnByName(name);
@@ -310,7 +310,7 @@ void TRuleChecker::CheckSelectorPin(const TStepTypeNumbers& numbers, const TGrid
 }
 
 // Every step but the closing one must be a custom step of the type "option".
-void TRuleChecker::CheckSelectorSentence(const TStepTypeNumbers& numbers, const std::string& pinName, int index)
+void TRuleChecker::CheckSelectorSentence(const RuleText::TStepTypeNumbers& numbers, const std::string& pinName, int index)
 {
     const TTwGroup& sentence = Sentence(index);
     for (int s = 0; s + 1 < sentence.Count(); ++s) {

@@ -10,7 +10,9 @@ class TGridOptionItem;
 class TProjectTW;
 class TTreeStream;
 class TTwGroup;
+namespace RuleText {
 struct TStepTypeNumbers;
+}
 
 // Runs the named rules of a chip program against a project: its trigger-pin option values, the
 // sentences of its first trigger, its custom steps and its sound files. Each finding is a line
@@ -93,13 +95,13 @@ protected:
     int CheckRange_T01(const TRangeRules_T01& rules);
 
     // The step-type check over the input pins 0 to 15 whose bit is set in the mask.
-    int CheckStepTypes(const TStepTypeNumbers& numbers, const char* nodesMissing, std::uint32_t pins, bool resetOwners);
+    int CheckStepTypes(const RuleText::TStepTypeNumbers& numbers, const char* nodesMissing, std::uint32_t pins, bool resetOwners);
     // Pins 0 to 6 and 12 to 15: the T01 pins of the step-type check.
     static constexpr std::uint32_t T01Pins = 0xF07F;
 
 private:
-    void CheckSelectorPin(const TStepTypeNumbers& numbers, const TGridOptionItem& option, int pin);
-    void CheckSelectorSentence(const TStepTypeNumbers& numbers, const std::string& pinName, int index);
+    void CheckSelectorPin(const RuleText::TStepTypeNumbers& numbers, const TGridOptionItem& option, int pin);
+    void CheckSelectorSentence(const RuleText::TStepTypeNumbers& numbers, const std::string& pinName, int index);
 
     TProjectTW* project_ = nullptr;
     std::vector<std::string> errors_;
