@@ -172,4 +172,26 @@ TEST_F(ProjectCheckNw40, TheCheckerOfTheChipRunsAndItsExceptionsPassThrough)
               "System Error ! { TRuleChecker_nw40::Check_LoopInXXI_H01, 40}\n\nnot ready !");
 }
 
+// The sample "Buttons" program of the built "SYS" tree.
+class ProjectCheckSample : public ProjectCheck {
+protected:
+    ProjectCheckSample() : ProjectCheck("N6V73KT")
+    {
+        AppPath = std::string(TW_PROGRAM_DIR) + "/";
+        AppIdList().Load();
+        p.project.SetSolution("Buttons");
+    }
+};
+
+TEST_F(ProjectCheckSample, RunsTheRulesOfTheSampleProgram)
+{
+    sounds.Add("welcome.wav", 32000, enc::SBC);
+    EXPECT_EQ(p.project.PerformCheckRules(), 0);
+    EXPECT_EQ(messages, Lines{});
+
+    sounds.Add("loud.wav", 44100, enc::AD4);
+    EXPECT_EQ(p.project.PerformCheckRules(), 1);
+    EXPECT_EQ(messages, Lines{"red play rate cannot greater than 32000 Hz : loud.wav @ 44100 Hz"});
+}
+
 } // namespace
