@@ -10,6 +10,8 @@
 #include "project/detail/Projectchecktexts.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
