@@ -30,8 +30,6 @@ protected:
     explicit ProjectCheck(const std::string& model = "N6C31KT") : p(model)
     {
         AppPath = folder.Path().string() + "/";
-        AppIdList().SetBodyNameSource([this] { return p.project.GetBodyName(); });
-        ChipAppXf.SetBodyNameSource([this] { return p.project.GetBodyName(); });
         p.project.MsgCallback = [this](const std::string& text, std::uint32_t colour) {
             messages.push_back((colour == 0xFF ? "red " : colour == 0xFF00FF ? "magenta " : "? ") + text);
         };
@@ -40,8 +38,6 @@ protected:
     }
     ~ProjectCheck() override
     {
-        AppIdList().SetBodyNameSource(nullptr);
-        ChipAppXf.SetBodyNameSource(nullptr);
         ChipAppXf.Clear();
         AppPath = savedAppPath;
     }
