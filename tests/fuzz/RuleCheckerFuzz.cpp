@@ -30,6 +30,7 @@ public:
     int SectionCount() const override { return 0; }
     std::int32_t EncTypeAt(int) const override { return -1; }
     void Clear() override {}
+    std::int32_t GetDefaultEncoder() const override { return 3; }
     void SetDefaultEncoder(std::int32_t) override {}
 
 protected:
