@@ -21,6 +21,7 @@ constexpr const char* kInvalidFormatKey = "invalid_prj_fmt";
 constexpr const char* kInvalidFormat = " invalid project format !";
 constexpr const char* kCannotOpen = "cannot open ";
 constexpr const char* kCannotSave = "cannot save ";
+constexpr const char* kNoChip = "project without chip model !";
 } // namespace Msg
 
 constexpr const char* kVersionPath = "Tools/Version";
@@ -94,8 +95,14 @@ bool TProjectFile::SaveToFile(const std::string& path)
     return false;
 }
 
+// A project without chip would be written under an empty body name that no load finds, so
+// its sounds and sentences would be lost.
 bool TProjectFile::SaveToTree(TTreeStream& tree)
 {
+    if (project_.GetBodyName().empty()) {
+        LastError = Msg::kNoChip;
+        return false;
+    }
     try {
         tree.SetName(std::string(RootName));
         TTreeStream& format = tree.FindOrCreate(FormatNode);

@@ -1,5 +1,5 @@
-// The project file reader on any file: whatever it loads of it, the project it makes is saved,
-// loaded into a new project and saved again to the same tree.
+// The project file reader on any file: whatever it loads of it, the project it makes (when it
+// has a chip) is saved, loaded into a new project and saved again to the same tree.
 #include "tests/fuzz/FuzzInput.h"
 
 #include "core/ByteReader.h"
@@ -27,6 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     first.file.LoadFromFile(path);
     if (first.project.Loading)
         twfuzz::Finding("the chip is left being loaded");
+    if (first.project.ChipId() == 0)
+        return 0;
     const std::string saved = Saved(first);
 
     TTreeStream tree;

@@ -186,6 +186,28 @@ TEST(Projectfile, FailingPartsLeaveTheOthersLoaded)
     }
 }
 
+// An unknown chip in "PRJ" leaves the project without chip: the file loads what it can, and a
+// save, which no load could read back, is refused.
+TEST(Projectfile, ProjectWithoutChipIsNotSaved)
+{
+    SampleProgramFolder folder;
+    twtest::TempDir dir;
+    SavedProject saved(dir.Path(), "N6V73KT", "Buttons");
+    TTreeStream tree;
+    ASSERT_TRUE(tree.LoadFromFile(saved.path));
+    tree.SetString("TwPrjFmt.V2/N6V73KT/PRJ/ic", "N9");
+    ASSERT_TRUE(tree.SaveToFile(saved.path));
+    const std::string previous = ReadFileBytes(saved.path);
+
+    ProjectWorld loaded;
+    EXPECT_FALSE(loaded.file.LoadFromFile(saved.path));
+    EXPECT_EQ(loaded.project.ChipId(), 0);
+    EXPECT_EQ(loaded.SentenceTexts(), saved.world.SentenceTexts());
+    EXPECT_FALSE(loaded.file.SaveToFile(saved.path));
+    EXPECT_EQ(loaded.file.LastError, "project without chip model !");
+    EXPECT_EQ(ReadFileBytes(saved.path), previous);
+}
+
 TEST(Projectfile, FailedSaveKeepsTheProjectModifiedAndWhereItWas)
 {
     SampleProgramFolder folder;
