@@ -45,10 +45,11 @@ std::string TSectionProjectLink::GetAppName() const
 
 std::optional<std::int32_t> TSectionProjectLink::GetAppInt(std::string_view path) const
 {
-    const TTreeStream* node = project_.GetAppXmlNode().Find(path);
+    const TTreeStream& values = project_.GetAppXmlNode();
+    const TTreeStream* node = values.Find(path);
     if (node == nullptr || (!node->HasText() && node->IntValue() == TTreeStream::NoValue))
         return std::nullopt;
-    return project_.GetAppXmlNode().GetInt(path, 0);
+    return values.GetInt(path, 0);
 }
 
 void TSectionProjectLink::GuiSync_DsChanged(std::string_view what)
