@@ -13,6 +13,7 @@
 #include "core/Uniprofile.h"
 #include "platform/Version.h"
 #include "project/Projecttw.h"
+#include "project/Romidmap.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -359,7 +360,8 @@ bool TMainForm::ApplyLanguage(const std::string& sectionName)
 
 void TMainForm::RefreshTexts()
 {
-    if (ProjectOpen())
+    ShowSolution(project_.GetAppNote(""));
+    if (miSaveProject->isEnabled())
         UpdateStatusBar();
 }
 
@@ -402,6 +404,7 @@ void TMainForm::OpenProjectUI()
     miNormalize->setChecked(project_.FilterNormalize);
     miQualityEnhanced->setChecked(project_.FilterQualityEnhanced);
     miTrimMute->setChecked(project_.FilterTrimMute);
+    ShowSolution(project_.GetAppNote(""));
     ShowDecoderItems();
     const std::int32_t megabits = AppGlobal().GuiOptions.DefaultFlashSizeMB;
     if (megabits > 0)
@@ -568,7 +571,10 @@ void TMainForm::FormShow()
     RefreshTexts();
     RestoreGeometry(*this, CfgProfile, "window.");
     LoadSplitters();
+    const bool first = !shown_;
     shown_ = true;
+    if (first && !RomIdMap().LoadFromFile())
+        ShowError(RomIdMap().LastError);
 }
 
 void TMainForm::closeEvent(QCloseEvent* event)
