@@ -4,10 +4,13 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
+
 namespace {
 
 constexpr TColor HeadFace = 0xC8C8C8;
 constexpr TColor GridLine = 0xB4B4B4;
+constexpr int TextMargin = 8;
 
 // Hands the painting of every cell to the grid's owner.
 class OwnerDrawDelegate : public QStyledItemDelegate {
@@ -74,6 +77,17 @@ QString TOwnerDrawGrid::CellText(int row, int column) const
 QRect TOwnerDrawGrid::CellRect(int row, int column) const
 {
     return visualRect(model()->index(row, column));
+}
+
+int TOwnerDrawGrid::FittingWidth(int column, int minimum) const
+{
+    QFont bold = font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    int width = minimum;
+    for (int row = 0; row < rowCount(); ++row)
+        width = std::max(width, metrics.horizontalAdvance(CellText(row, column)) + TextMargin);
+    return width;
 }
 
 void TOwnerDrawGrid::DrawHeadCell(QPainter& painter, int row, int column, const QRect& rect) const

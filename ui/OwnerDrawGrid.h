@@ -24,6 +24,9 @@ public:
     // The cell's place in the viewport.
     QRect CellRect(int row, int column) const;
 
+    // The width that shows every text of the column in bold, at least the minimum.
+    int FittingWidth(int column, int minimum) const;
+
     // The head cell: raised face, text centred, blue and bold when its row or column is selected.
     void DrawHeadCell(QPainter& painter, int row, int column, const QRect& rect) const;
     // The bottom line of a data cell, and its right line when asked.

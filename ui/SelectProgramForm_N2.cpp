@@ -32,9 +32,10 @@ constexpr const char* kValueChangeNotReady = "TSelectProgramForm::cbValueChange(
 constexpr int ClientWidth = 988;
 constexpr int ClientHeight = 400;
 constexpr int TopPanelHeight = 160;
-constexpr int OptionsPanelWidth = 369;
 constexpr int OptionsLabelWidth = 128;
 constexpr int OptionsValueWidth = 212;
+// The options panel beside the grid's two columns.
+constexpr int OptionsPanelMargin = 29;
 constexpr int RowHeight = 24;
 constexpr int IoLabelWidth = 100;
 constexpr int IoColumns = TSelectProgramForm_N2::PinCount + 1;
@@ -123,7 +124,6 @@ void TSelectProgramForm_N2::BuildLayout()
     top->addWidget(Memo, 1);
 
     sgOptions = new TOwnerDrawGrid(2, RowHeight, this);
-    sgOptions->setColumnWidth(0, OptionsLabelWidth);
     sgOptions->setColumnWidth(1, OptionsValueWidth);
     cbValue = new QComboBox(sgOptions->viewport());
     sgSetting = new TOwnerDrawGrid(IoColumns, RowHeight, this);
@@ -139,8 +139,8 @@ void TSelectProgramForm_N2::BuildLayout()
     settings->addWidget(new QLabel("I/O Settings", this));
     settings->addWidget(sgSetting);
     auto* grids = new QHBoxLayout;
-    auto* optionsPanel = new QWidget(this);
-    optionsPanel->setFixedWidth(OptionsPanelWidth);
+    optionsPanel = new QWidget(this);
+    optionsPanel->setFixedWidth(OptionsLabelWidth + OptionsValueWidth + OptionsPanelMargin);
     optionsPanel->setLayout(options);
     options->setContentsMargins(0, 0, 0, 0);
     grids->addWidget(optionsPanel);
@@ -343,6 +343,10 @@ void TSelectProgramForm_N2::UpdateGrid_Options()
         sgOptions->SetCellText(row, 0, optionLabels_[static_cast<size_t>(row - 1)]);
         sgOptions->SetCellText(row, 1, HasProgram() ? list.value(OptionValue(row)) : QString());
     }
+    // Labels longer than the column (other languages, other fonts) widen it and the panel.
+    const int labelWidth = sgOptions->FittingWidth(0, OptionsLabelWidth);
+    sgOptions->setColumnWidth(0, labelWidth);
+    optionsPanel->setFixedWidth(labelWidth + OptionsValueWidth + OptionsPanelMargin);
 }
 
 void TSelectProgramForm_N2::FillIoGrid()
@@ -380,8 +384,9 @@ QString TSelectProgramForm_N2::TriggerModeName(std::int32_t mode) const
 
 void TSelectProgramForm_N2::AutoFitGridColumns()
 {
-    const int rest = std::max(0, sgSetting->viewport()->width() - IoLabelWidth);
-    sgSetting->setColumnWidth(0, IoLabelWidth);
+    const int labelWidth = sgSetting->FittingWidth(0, IoLabelWidth);
+    const int rest = std::max(0, sgSetting->viewport()->width() - labelWidth);
+    sgSetting->setColumnWidth(0, labelWidth);
     for (int pin = 0; pin < PinCount; ++pin)
         sgSetting->setColumnWidth(pin + 1, rest * (pin + 1) / PinCount - rest * pin / PinCount);
 }

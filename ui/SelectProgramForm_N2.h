@@ -91,6 +91,7 @@ private:
     void DrawSentenceCell(QPainter& painter, int column, const QRect& rect) const;
     void DrawTriggerCell(QPainter& painter, int column, const QRect& rect) const;
 
+    QWidget* optionsPanel;
     TProjectTW& project_;
     std::array<QStringList, ListCount> lists_;
     QString optionHead_, valueHead_;

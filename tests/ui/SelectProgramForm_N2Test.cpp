@@ -68,8 +68,10 @@ protected:
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->CellRect(row, column).center());
     }
 
+    // The press of the first click, then the second one.
     void DoubleClick(TOwnerDrawGrid* grid, int row, int column)
     {
+        Click(grid, row, column);
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->CellRect(row, column).center());
     }
 
