@@ -182,6 +182,7 @@ void TSelectProgramForm_N2::ConnectEvents()
     for (QScrollBar* bar : {sgOptions->verticalScrollBar(), sgOptions->horizontalScrollBar()})
         connect(bar, &QScrollBar::valueChanged, this, [this] { HideEditors(); });
     Memo->installEventFilter(this);
+    cbProgram->installEventFilter(this);
 }
 
 void TSelectProgramForm_N2::InitTexts()
@@ -544,7 +545,9 @@ void TSelectProgramForm_N2::resizeEvent(QResizeEvent* event)
 
 bool TSelectProgramForm_N2::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == Memo && event->type() == QEvent::FocusIn)
+    const bool memoEntered = watched == Memo && event->type() == QEvent::FocusIn;
+    const bool programClicked = watched == cbProgram && event->type() == QEvent::MouseButtonPress;
+    if (memoEntered || programClicked)
         HideEditors();
     return TTwDialog::eventFilter(watched, event);
 }

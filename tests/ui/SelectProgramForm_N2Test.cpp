@@ -257,6 +257,10 @@ TEST_F(N2DialogTest, TriggerModeEditorOnlyOnPinsWithAMode)
     ASSERT_TRUE(form.cbValue2->isVisible());
     Click(form.sgSetting, 1, 4);
     EXPECT_FALSE(form.cbValue2->isVisible()) << "another cell hides the editor";
+    Click(form.sgSetting, 3, 4);
+    QTest::mousePress(form.cbProgram, Qt::LeftButton);
+    form.cbProgram->hidePopup();
+    EXPECT_FALSE(form.cbValue2->isVisible()) << "a click on the program list hides it";
 }
 
 TEST_F(N2DialogTest, OkCopiesTheResultsCancelKeepsTheProject)
