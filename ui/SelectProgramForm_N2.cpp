@@ -28,6 +28,8 @@ namespace {
 constexpr const char* kOptionsGridNotReady = "TSelectProgramForm::UpdateGrid_Options() not ready !";
 constexpr const char* kSelectCellNotReady = "TSelectProgramForm::sgOptionsSelectCell() not ready !";
 constexpr const char* kValueChangeNotReady = "TSelectProgramForm::cbValueChange() not ready !";
+constexpr const char* kProgramKeyPrefix = "8re.ap.";
+constexpr std::array<const char*, 4> kProgramCaptions = {"Serial1  ( 00 )", "Pulse  ( 01 )", "Serial3  ( 02 )", "Buttons  ( 03 )"};
 
 constexpr int ClientWidth = 988;
 constexpr int ClientHeight = 400;
@@ -159,23 +161,16 @@ void TSelectProgramForm_N2::BuildLayout()
 void TSelectProgramForm_N2::ConnectEvents()
 {
     connect(Timer, &QTimer::timeout, this, [this] { Guarded([this] { FillIoGrid(); }); });
-    connect(cbProgram, &QComboBox::activated, this, [this] {
-        Guarded([this] {
-            HideEditors();
-            cbProgramChange();
-        });
-    });
+    connect(cbProgram, &QComboBox::activated, this, [this] { Guarded([this] { cbProgramChange(); }); });
     sgOptions->OnDrawCell = [this](QPainter& painter, int row, int column, const QRect& rect) { sgOptionsDrawCell(painter, row, column, rect); };
     sgSetting->OnDrawCell = [this](QPainter& painter, int row, int column, const QRect& rect) { sgSettingDrawCell(painter, row, column, rect); };
     // A click on the cell already selected opens its editor again.
     const auto selectOption = [this] { Guarded([this] { sgOptionsSelectCell(sgOptions->currentColumn(), sgOptions->currentRow()); }); };
     connect(sgOptions, &QTableWidget::currentCellChanged, this, selectOption);
     connect(sgOptions, &QTableWidget::cellClicked, this, selectOption);
-    connect(sgSetting, &QTableWidget::currentCellChanged, this, [this](int row, int column) { Guarded([=, this] { sgSettingSelectCell(column, row); }); });
-    connect(sgSetting, &QTableWidget::cellClicked, this, [this](int row, int column) {
-        Guarded([=, this] { sgSettingSelectCell(column, row); });
-        sgSetting->viewport()->update();
-    });
+    const auto selectSetting = [this](int row, int column) { Guarded([=, this] { sgSettingSelectCell(column, row); }); };
+    connect(sgSetting, &QTableWidget::currentCellChanged, this, selectSetting);
+    connect(sgSetting, &QTableWidget::cellClicked, this, selectSetting);
     connect(sgSetting, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) { Guarded([=, this] { sgSettingDblClick(row, column); }); });
     connect(cbValue, &QComboBox::activated, this, [this](int index) { Guarded([=, this] { cbValueChange(index); }); });
     connect(cbValue2, &QComboBox::activated, this, [this](int index) { Guarded([=, this] { cbValue2Change(index); }); });
@@ -200,10 +195,9 @@ void TSelectProgramForm_N2::InitTexts()
     lists_[DrivingModes] = {"PWM", "DAC"};
     lists_[TriggerModes] = {"EUR", "EUI", "LHR", "LHI", "EHR", "On/Off"};
     lists_[BitOrders] = {BookText("cmd_bit_lsbf", "LSB first"), BookText("cmd_bit_msbf", "MSB first")};
-    static constexpr std::array<const char*, 4> defaults = {"Serial1  ( 00 )", "Pulse  ( 01 )", "Serial3  ( 02 )", "Buttons  ( 03 )"};
     cbProgram->clear();
     for (size_t i = 0; i < N2ProgramNames.size(); ++i)
-        cbProgram->addItem(BookText(std::string("8re.ap.") + N2ProgramNames[i], defaults[i]));
+        cbProgram->addItem(BookText(kProgramKeyPrefix + std::string(N2ProgramNames[i]), kProgramCaptions[i]));
     CaptionButtons();
 }
 
