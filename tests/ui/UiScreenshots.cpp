@@ -19,6 +19,7 @@
 #include "ui/ResampleForm_N2.h"
 #include "ui/ResampleForm_N6.h"
 #include "ui/SelectChipForm.h"
+#include "ui/SelectProgramForm_N2.h"
 #include "ui/SizeTableForm.h"
 #include "ui/TwApplication.h"
 #include "ui/UnderConstructionForm.h"
@@ -27,6 +28,7 @@
 #include "core/Global.h"
 #include "core/ITwSectionTable.h"
 #include "core/Msgbook.h"
+#include "project/Projecttw.h"
 #include "project/Twgroup.h"
 #include "project/Twstep.h"
 
@@ -236,6 +238,30 @@ void ShootBuildAndPlay(Shooter& shooter)
     shooter.Shoot(play, "play_window");
 }
 
+// An N2 project on the buttons program, one pin on each trigger mode, and on serial1.
+void ShootN2ProgramDialog(Shooter& shooter)
+{
+    TProjectTW::ChipMap chips;
+    for (const TChipDetails& chip : ChipTable) {
+        if (chip.Id != 0)
+            chips[chip.Id] = chip;
+    }
+    TProjectTW project;
+    project.SetChipMap(&chips);
+    project.ResetProject();
+    project.SetBody("N2KW8Re");
+    project.SetSolution("buttons");
+    project.PullHigh = 0x0D;
+    project.AutoIncrement = 0x08;
+    for (int pin = 0; pin < TProjectTW::PinCount; ++pin)
+        project.SetTgMode(pin, pin % (TProjectTW::MaxTgMode + 1));
+    TSelectProgramForm_N2 dialog(project);
+    dialog.InitTexts();
+    shooter.Shoot(dialog, "n2_program_buttons");
+    project.SetSolution("serial1");
+    shooter.Shoot(dialog, "n2_program_serial1");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -260,5 +286,6 @@ int main(int argc, char** argv)
     ShootSoundDialogs(shooter);
     ShootSmallWindows(shooter);
     ShootBuildAndPlay(shooter);
+    ShootN2ProgramDialog(shooter);
     return 0;
 }
