@@ -184,6 +184,7 @@ void TMainForm::BuildStatusBars()
     ProgressBar = new QProgressBar(bar);
     ProgressBar->setRange(0, 100);
     ProgressBar->setMinimumWidth(100);
+    ProgressBar->setAlignment(Qt::AlignCenter);
     bar->addWidget(ProgressBar, 1);
 }
 
