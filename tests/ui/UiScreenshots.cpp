@@ -12,7 +12,9 @@
 #include "ui/ModifySbcSectionForm.h"
 #include "ui/MsgConsole.h"
 #include "ui/MsgForm.h"
+#include "ui/MainForm.h"
 #include "ui/PlayForm.h"
+#include "ui/QtGuiDispatcher.h"
 #include "ui/QtUiServices.h"
 #include "ui/ReplaceAudioFileForm.h"
 #include "ui/ResampleForm_MP3.h"
@@ -29,6 +31,7 @@
 #include "core/ITwSectionTable.h"
 #include "core/Msgbook.h"
 #include "project/Projecttw.h"
+#include "project/TwModel.h"
 #include "project/Twgroup.h"
 #include "project/Twstep.h"
 
@@ -262,6 +265,22 @@ void ShootN2ProgramDialog(Shooter& shooter)
     shooter.Shoot(dialog, "n2_program_serial1");
 }
 
+// The main window before and after a new N6 project on the sample program.
+void ShootMainWindow(Shooter& shooter)
+{
+    TQtGuiDispatcher dispatcher;
+    TTwModel model(dispatcher);
+    TMainForm form(model.Project, model.Sections);
+    if (!form.FormCreate())
+        return;
+    shooter.Shoot(form, "main_start");
+    model.Project.SetBody("N6V73KT");
+    model.Project.SetSolution("Buttons");
+    model.Project.InitAppOptions();
+    form.OpenProjectUI();
+    shooter.Shoot(form, "main_project");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -287,5 +306,6 @@ int main(int argc, char** argv)
     ShootSmallWindows(shooter);
     ShootBuildAndPlay(shooter);
     ShootN2ProgramDialog(shooter);
+    ShootMainWindow(shooter);
     return 0;
 }
