@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>

@@ -9,6 +9,8 @@
 
 #include "project/TwModel.h"
 
+#include <QDialog>
+
 TTwWindows::TTwWindows(TTwModel& model)
     : ShowModal([](QDialog& dialog) { return dialog.exec(); }),
       CmdTableForm(std::make_unique<TCmdTableForm>()),

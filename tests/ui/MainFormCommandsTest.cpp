@@ -57,6 +57,7 @@ protected:
         AppGlobal().ProgramFolder = AppPath;
         AppGlobal().WriteLanguage("en");
     }
+    ~MainFormCommands() override { RomIdMap().Map.clear(); }
 
     void Start(const std::string& config = {})
     {
@@ -81,6 +82,18 @@ protected:
 
     QString ProjectPath() const { return QString::fromStdString((folder.Path() / "p.twp").string()); }
     fs::path Output(const char* extension) const { return folder.Path() / "output" / (std::string("p") + extension); }
+
+    // Waits for the sound to be encoded, then collects the finished jobs as the sound list does.
+    void WaitEncoded()
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model.Sections.GetSection(0)->State != sectionstate::Pending; }, 60000));
+        ASSERT_EQ(model.Sections.GetSection(0)->State, sectionstate::Encoded);
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            while (model.EncThread.TakeFinishedJob()) {
+            }
+            return !model.EncThread.IsBusy();
+        }, 10000));
+    }
 
     void Save()
     {
@@ -320,7 +333,7 @@ TEST_F(MainFormCommands, NewSaveOpenBuildMakesTheImage)
     twtest::WriteFileBytes(folder.Path() / "tone.wav", ToneWave());
     ASSERT_TRUE(model.Sections.AddSection((folder.Path() / "tone.wav").string(), 16000, 0, model.Sections.DefaultEncoder, 4));
     project.TriggerTable().GetLastTrigger()->AddGroup()->SetText("<play:tone.wav>");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.EncThread.IsBusy(); }, 60000));
+    WaitEncoded();
     Save();
 
     Recorder().Paths << ProjectPath();
@@ -328,7 +341,7 @@ TEST_F(MainFormCommands, NewSaveOpenBuildMakesTheImage)
     EXPECT_EQ(Recorder().Calls.last(), "info: p.twp has been loaded !");
     EXPECT_EQ(form.windowTitle(), ProjectPath());
     ASSERT_EQ(model.Sections.SectionCount(), 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.EncThread.IsBusy(); }, 60000));
+    WaitEncoded();
 
     int errors = -1;
     windows->ShowModal = [&](QDialog& dialog) {
@@ -342,7 +355,6 @@ TEST_F(MainFormCommands, NewSaveOpenBuildMakesTheImage)
     form.miBuildProjectClick();
     EXPECT_EQ(errors, 0);
     EXPECT_TRUE(fs::exists(Output(".spi.bin")));
-    RomIdMap().Map.clear();
 }
 
 } // namespace
