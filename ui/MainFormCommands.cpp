@@ -191,7 +191,6 @@ void TMainForm::miOpenProjectClick()
     StopEncoder();
     project_.ResetProject();
     sections_.Clear();
-    miBuildProject->setEnabled(false);
     StorePrjPath(path);
     const Hourglass hourglass;
     const bool loaded = model_.ProjectFile.LoadFromFile(path.toStdString());

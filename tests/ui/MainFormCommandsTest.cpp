@@ -1,5 +1,5 @@
-#include "tests/support/WaveBytes.h"
 #include "tests/ui/RecordingUiServices.h"
+#include "tests/ui/SampleProject.h"
 #include "tests/ui/UiTestSandbox.h"
 
 #include "ui/BuildForm.h"
@@ -21,7 +21,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <filesystem>
 #include <memory>
 
@@ -34,15 +33,6 @@ constexpr const char* kPack = "id\tlabel\tEnglish\tTraditional Chinese\tSimplifi
 constexpr const char* kBook = "key\tEnglish\tTraditional Chinese\tSimplified Chinese\r\n"
                               "copyright\t(c) Drovel\t(c) Drovel tw\t(c) Drovel cn\r\n";
 constexpr const char* kLeaveAsk = "ask: current project has been modified,do you want to save it ?";
-
-// Half a second of a 440 Hz tone, 16-bit mono at 16 kHz.
-std::string ToneWave()
-{
-    std::vector<std::int16_t> samples(8000);
-    for (std::size_t i = 0; i < samples.size(); ++i)
-        samples[i] = static_cast<std::int16_t>(8000 * std::sin(2 * 3.14159265 * 440 * static_cast<double>(i) / 16000));
-    return twtest::MonoWave16(16000, samples);
-}
 
 // The main window with its windows over the sample program folder, speaking the books' default
 // texts; modal windows are recorded by class name and answered with ModalResult.
