@@ -256,16 +256,17 @@ void N6OptionGridFrame::PlaceOption(TGridOptionItem& option)
     TXf_Grid& grid = Grid();
     TGuiGridDef* def = grid.FindGuiGridDef(group);
     QTableWidget* table = def == nullptr ? nullptr : TableOf(group);
-    if (def == nullptr || table == nullptr) {
-        def = &grid.GetGuiGridDef(group);
-        table = NewTable(group, option);
-    }
-    std::int32_t row = rowText.empty() ? static_cast<std::int32_t>(def->Rows.size()) : ParseTypedNumber(TrimText(rowText));
+    const std::int32_t next = def == nullptr ? 0 : static_cast<std::int32_t>(def->Rows.size());
+    const std::int32_t row = rowText.empty() ? next : ParseTypedNumber(TrimText(rowText));
     if (row < 0 || row > MaxRow) {
         LastError = "UI.Grid.Row = \"" + rowText + "\" of " + option.Name + " is not a row from 0 to " + std::to_string(MaxRow);
         grid.Log.Add(LastError);
         ShowErrorBox(LastError);
         return;
+    }
+    if (def == nullptr || table == nullptr) {
+        def = &grid.GetGuiGridDef(group);
+        table = NewTable(group, option);
     }
     if (table->rowCount() < row + 2)
         table->setRowCount(row + 2);
@@ -375,8 +376,6 @@ void N6OptionGridFrame::ReportOnce(const std::string& text)
 
 void N6OptionGridFrame::HideEditors()
 {
-    if (parentWidget() == nullptr)
-        return;
     cbValue->hide();
     if (cbValueTag_)
         cbValueTag_->viewport()->update();
