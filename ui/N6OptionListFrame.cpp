@@ -1,38 +1,19 @@
 #include "ui/N6OptionListFrame.h"
 
+#include "ui/PostSelectMessage.h"
+
 #include "appmodel/Xf_app.h"
 #include "appmodel/Xf_patchrunner.h"
 #include "core/Global.h"
 #include "core/Msgbook.h"
-#include "core/Simplescanner.h"
-#include "core/TextLines.h"
 #include "expr/Dbgflags.h"
 #include "platform/Error.h"
-#include "platform/TextCase.h"
-
-#include <algorithm>
-#include <cctype>
 
 namespace {
 
 constexpr const char* FaultHead = "System Error ! { TN6_OptionListFrame::";
 constexpr const char* OptionNotFound = "category.option not found : ";
 constexpr const char* BadPostSelectMessage = "invalid format of post_select_message :";
-
-std::string Lowered(std::string_view text)
-{
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
-}
-
-// The entry cut at ":", each colon a piece of its own, pieces not trimmed.
-std::vector<std::string> ColonPieces(const std::string& entry)
-{
-    std::vector<std::string> pieces;
-    TokenizeToList(entry, pieces, ":", ":");
-    return pieces;
-}
 
 } // namespace
 
@@ -138,36 +119,10 @@ void N6OptionListFrame::AfterSelect(const std::string& rowName, const std::strin
 
 void N6OptionListFrame::Handle_PostSelectMessage(const std::string& rowName, const std::string& valueText)
 {
-    const std::string message = OptionOf(rowName, "Handle_PostSelectMessage", 1155).postSelMsg;
-    if (message.empty())
-        return;
-    const std::string selection(TrimText(valueText));
-    std::vector<std::string> entries;
-    TokenizeToList(message, entries, "|", "");
-    for (const std::string& entry : entries) {
-        const std::string trimmed(TrimText(entry));
-        const std::vector<std::string> pieces = ColonPieces(trimmed);
-        if (pieces.size() != 3) {
-            ShowErrorBox(BadPostSelectMessage + trimmed);
-            continue;
-        }
-        if (platform::SameTextIgnoreCase(pieces[0], selection)) {
-            ShowPostSelectSpec(pieces[2]);
-            return;
-        }
-    }
-}
-
-void N6OptionListFrame::ShowPostSelectSpec(const std::string& spec)
-{
-    std::vector<std::string> pieces;
-    TokenizeToList(spec, pieces, ";", "");
-    if (pieces.size() == 3) {
-        if (Lowered(TrimText(pieces[0])) == "warning")
-            ShowWarningWindow(pieces[1], pieces[2]);
-        return;
-    }
-    if (pieces.size() == 1 && pieces[0] == "no")
-        return;
-    ShowErrorBox(BadPostSelectMessage + spec);
+    const TPostSelectMessage message =
+        TPostSelectMessage::Parse(OptionOf(rowName, "Handle_PostSelectMessage", 1155).postSelMsg, valueText);
+    for (const std::string& error : message.FormatErrors)
+        ShowErrorBox(BadPostSelectMessage + error);
+    if (message.Warning)
+        ShowWarningWindow(message.Picture, message.Text);
 }

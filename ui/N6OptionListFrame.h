@@ -31,7 +31,6 @@ private:
     TXf_Cate& Category();
     const TCateOptionItem& OptionOf(const std::string& name, const char* where, int line);
     void Handle_PostSelectMessage(const std::string& rowName, const std::string& valueText);
-    void ShowPostSelectSpec(const std::string& spec);
 
     std::string loadError_;
 };

@@ -125,14 +125,16 @@ class SysDialog : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        sandbox.WriteExm("SYS/xml/system.options.exm", Rules);
+        sandbox.WriteExm("Sys/xml/system.options.exm", Rules);
         dialog.FormCreate();
     }
 
     std::string Shown(const char* name) const
     {
         const SysOptionFrame& frame = *dialog.Frame;
-        return frame.Rows()[static_cast<size_t>(frame.RowOf(name))].DisplayText;
+        const int row = frame.RowOf(name);
+        EXPECT_GE(row, 0) << name << " " << Recorder().Calls.join("|").toStdString();
+        return row < 0 ? std::string() : frame.Rows()[static_cast<size_t>(row)].DisplayText;
     }
 
     UiTestSandbox sandbox;
@@ -202,7 +204,7 @@ TEST(SysDialogWithoutDescription, ReportsItAndShowsNoOptions)
 TEST(SysDialogSample, ShowsTheSampleRules)
 {
     UiTestSandbox sandbox;
-    sandbox.Write("SYS/xml/system.options.exm", FileText(SampleSystemOptionsPath()));
+    sandbox.Write("Sys/xml/system.options.exm", FileText(SampleSystemOptionsPath()));
     TXf_App app;
     SysOptionsDialog dialog(app);
     dialog.FormCreate();

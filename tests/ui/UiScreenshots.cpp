@@ -10,6 +10,10 @@
 #include "ui/ModifySbcSectionForm.h"
 #include "ui/MsgConsole.h"
 #include "ui/MsgForm.h"
+#include "ui/N6MemoFrame.h"
+#include "ui/N6OptionGridFrame.h"
+#include "ui/N6OptionListFrame.h"
+#include "ui/N6ParamFrame.h"
 #include "ui/QtUiServices.h"
 #include "ui/ReplaceAudioFileForm.h"
 #include "ui/ResampleForm_MP3.h"
@@ -17,17 +21,21 @@
 #include "ui/ResampleForm_N6.h"
 #include "ui/SelectChipForm.h"
 #include "ui/SizeTableForm.h"
+#include "ui/SysOptionsDialog.h"
 #include "ui/TwApplication.h"
 #include "ui/UnderConstructionForm.h"
 
+#include "appmodel/Xf_app.h"
 #include "core/Global.h"
 #include "core/ITwSectionTable.h"
 #include "core/Msgbook.h"
+#include "core/Treestream.h"
 
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QTableWidget>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -174,6 +182,77 @@ void ShootSmallWindows(Shooter& shooter)
     shooter.Shoot(construction, "under_construction");
 }
 
+// A page frame in a window of its own, captioned with the frame's name and its page.
+template <class Frame>
+Frame& OnPage(QWidget& page, Frame* frame, const QString& caption, QSize size)
+{
+    page.setWindowTitle(caption);
+    auto* layout = new QVBoxLayout(&page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(frame);
+    page.resize(size);
+    return *frame;
+}
+
+void ShootOptionLists(Shooter& shooter, TTreeStream& tree, const ITwSectionTable& sections)
+{
+    for (const char* category : {"function", "power", "sound"}) {
+        QWidget page;
+        N6OptionListFrame& list = OnPage(page, new N6OptionListFrame(ChipAppXf), QString("N6OptionListFrame : ") + category, {585, 388});
+        list.OptionTree = &tree;
+        list.Sections = &sections;
+        list.InitTexts();
+        list.OpenCategory(category);
+        page.show();
+        QTest::qWait(50);
+        list.StartEdit(1);
+        shooter.Shoot(page, QString("option_list_") + category);
+    }
+}
+
+void ShootOptionGrid(Shooter& shooter, TTreeStream& tree)
+{
+    QWidget page;
+    N6OptionGridFrame& grid = OnPage(page, new N6OptionGridFrame(ChipAppXf), "N6OptionGridFrame : keys", {616, 300});
+    grid.SetValueTree(&tree);
+    page.show();
+    grid.ShowGrid("keys");
+    QTest::qWait(50);
+    page.resize(616, grid.ContentHeight() + 8);
+    QTableWidget* play = grid.TableOf("Play");
+    if (play != nullptr)
+        QTest::mousePress(play->viewport(), Qt::LeftButton, {}, grid.CellRect(*play, 3, 1).center());
+    shooter.Shoot(page, "option_grid");
+}
+
+void ShootOptionPages(Shooter& shooter, const std::string& code)
+{
+    if (!ChipAppXf.LoadFromFile("N6V73KT", AppPath + "SYS/xml/app.N6V73KT.03.exm")) {
+        std::fprintf(stderr, "the sample program does not load: %s\n", ChipAppXf.LastError().c_str());
+        return;
+    }
+    TTreeStream tree;
+    ChipAppXf.InitOptionValues(tree);
+    const OneSectionTable sections;
+    ShootOptionLists(shooter, tree, sections);
+    ShootOptionGrid(shooter, tree);
+
+    QWidget paramPage;
+    N6ParamFrame& param = OnPage(paramPage, new N6ParamFrame(ChipAppXf), "N6ParamFrame", {585, 388});
+    param.InitTexts();
+    shooter.Shoot(paramPage, "param_page");
+
+    QWidget memoPage;
+    N6MemoFrame& memo = OnPage(memoPage, new N6MemoFrame, "N6MemoFrame", {585, 388});
+    const std::string help = AppPath + "SYS/APP/help/N6V73KT.03." + code;
+    memo.ShowPage(help + (code == "cn" ? ".rtf" : ".htm"));
+    shooter.Shoot(memoPage, "memo_page");
+
+    SysOptionsDialog options(SysOptionXf);
+    options.FormCreate();
+    shooter.Shoot(options, "system_options");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -197,5 +276,6 @@ int main(int argc, char** argv)
     ShootConsoleAndScrollBar(shooter);
     ShootSoundDialogs(shooter);
     ShootSmallWindows(shooter);
+    ShootOptionPages(shooter, code);
     return 0;
 }
