@@ -36,6 +36,7 @@ namespace {
 
 constexpr int RowHeight = 25; // the default row height and its grid line
 constexpr int CellSize = 16;
+constexpr int TextMargin = 8;
 constexpr int MissingOrder = 9999;
 constexpr TColor LockColor = 0xE6E6FF;     // (255, 230, 230)
 constexpr TColor FixedFill = 0xC8C8C8;     // (200, 200, 200)
@@ -287,11 +288,15 @@ void N6OptionGridFrame::PlaceOption(TGridOptionItem& option)
 
 void N6OptionGridFrame::RecalcLayout()
 {
+    // Measured bold, as a marked name is drawn.
     int widest = 0;
     for (QTableWidget* table : Tables()) {
+        QFont bold = table->font();
+        bold.setBold(true);
+        const QFontMetrics metrics(bold);
         for (int r = 0; r < table->rowCount(); ++r) {
             if (const QTableWidgetItem* item = table->item(r, 0))
-                widest = std::max(widest, table->fontMetrics().horizontalAdvance(item->text()));
+                widest = std::max(widest, metrics.horizontalAdvance(item->text()) + TextMargin);
         }
     }
     int top = Label4->geometry().bottom() + 1;
@@ -422,6 +427,7 @@ bool N6OptionGridFrame::eventFilter(QObject* watched, QEvent* event)
 
 void N6OptionGridFrame::PaintCell(QPainter& painter, QTableWidget& table, const QRect& rect, int column, int row)
 {
+    painter.save();
     try {
         if (column == 0 || row == 0)
             DrawFixedCell(painter, table, rect, column, row);
@@ -430,6 +436,7 @@ void N6OptionGridFrame::PaintCell(QPainter& painter, QTableWidget& table, const 
     } catch (const std::exception& error) {
         ReportOnce(error.what());
     }
+    painter.restore();
 }
 
 void N6OptionGridFrame::DrawFixedCell(QPainter& painter, QTableWidget& table, const QRect& rect, int column, int row)
