@@ -1,5 +1,6 @@
 #include "project/Projecttw.h"
 
+#include "appmodel/Xf_app.h"
 #include "appmodel/Xmlfile_appid.h"
 #include "core/Chipfamily.h"
 #include "core/Msgbook.h"
@@ -7,6 +8,7 @@
 #include "platform/PathResolver.h"
 #include "platform/TextCase.h"
 #include "project/ITwSoundTable.h"
+#include "project/detail/ProjecttwTexts.h"
 
 #include <bit>
 #include <cstdio>
@@ -15,15 +17,7 @@
 
 namespace {
 
-namespace Msg {
-constexpr const char* kModifiedFalse = "TProjectTW::SetModified(false) not allowed ";
-constexpr const char* kBodyNotFound = "[X] body name not found in IcTable : ";
-constexpr const char* kSetBodyNotReady = "TProjectTW::SetBody() not ready !";
-constexpr const char* kGetTgMode = "TProjectTW::GetTgMode()";
-constexpr const char* kSetTgMode = "TProjectTW::SetTgMode()";
-constexpr const char* kGetOptSet = "TProjectTW::GetOptSet() not ready !";
-constexpr const char* kNoPrjNode = " node(\"PRJ\") not found !";
-} // namespace Msg
+namespace Msg = projecttext;
 
 constexpr const char* kPrjNode = "PRJ";
 constexpr const char* kAppXmlNode = "AppXml";
@@ -86,16 +80,32 @@ constexpr TPrjFlag Flags[] = {
 
 } // namespace
 
+// The project whose chip names the descriptions and the application list; the last one made.
+TProjectTW* TProjectTW::chipSource_ = nullptr;
+
 TProjectTW::TProjectTW()
     : pinSentenceIndex_{0, 255, 1, 2, 3, 4, 5, 6}
     , bSupMP3_(FolderExists("sys\\mp3"))
     , triggerTable_(*this)
 {
+    InstallChipSource(this);
 }
 
 TProjectTW::~TProjectTW()
 {
     ClearMetaFolder();
+    if (chipSource_ == this)
+        InstallChipSource(nullptr);
+}
+
+void TProjectTW::InstallChipSource(TProjectTW* project)
+{
+    chipSource_ = project;
+    TXf_App::BodyNameSource source;
+    if (project != nullptr)
+        source = [project] { return project->GetBodyName(); };
+    ChipAppXf.SetBodyNameSource(source);
+    AppIdList().SetBodyNameSource(source);
 }
 
 void TProjectTW::ResetProject()
@@ -164,6 +174,14 @@ std::string TProjectTW::GetBodyName() const
     return found == chips_->end() ? std::string() : found->second.ModelName;
 }
 
+std::string TProjectTW::GetBodyShortName() const
+{
+    if (chipId_ == 0 || chips_ == nullptr)
+        return {};
+    const auto found = chips_->find(chipId_);
+    return found == chips_->end() ? std::string() : found->second.ShortCode;
+}
+
 const std::string& TProjectTW::GetBodyAlias()
 {
     if (bodyAlias_.empty()) {
@@ -195,7 +213,8 @@ void TProjectTW::SetFileName(const std::string& path)
 }
 
 // Only a folder named "meta" is emptied, so the program's own work folder is never touched
-// here, wherever the program is installed.
+// here, wherever the program is installed. Unlinking a file does not fail while it is open, so
+// the encoding thread is asked which files it still works on.
 void TProjectTW::ClearMetaFolder() const
 {
     std::filesystem::path folder = platform::ResolvePath(metaFolder_);
@@ -206,8 +225,9 @@ void TProjectTW::ClearMetaFolder() const
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
         std::error_code ignored;
-        if (!entry.is_directory(ignored))
-            std::filesystem::remove(entry.path(), ignored);
+        if (entry.is_directory(ignored) || (workFileInUse_ && workFileInUse_(entry.path().string())))
+            continue;
+        std::filesystem::remove(entry.path(), ignored);
     }
 }
 
@@ -354,6 +374,8 @@ bool TProjectTW::LoadFromTree(const TTreeStream& bodyNode)
         optionTree_.AssignChildren(*appXml);
     else
         optionTree_.ClearChildren();
+    // A program that cannot be found or loaded keeps the option values as read.
+    InitAppOptions();
     return true;
 }
 

@@ -55,6 +55,8 @@ public:
     std::int32_t ChipId() const { return chipId_; }
     // Model name of the chip id; empty without a chip, without a chip table or for an unknown id.
     std::string GetBodyName() const;
+    // Short code of the chip id ("6c31"); empty without a chip.
+    std::string GetBodyShortName() const;
     // The model's alias from the general message book (the model name when it has none).
     const std::string& GetBodyAlias();
 
@@ -68,8 +70,12 @@ public:
     // folder while unsaved. Both the old and the new "meta" folder are emptied.
     void SetFileName(const std::string& path);
     const std::string& MetaFolder() const { return metaFolder_; }
-    // Deletes the files of the work-file folder when it is a "meta" folder; failures are ignored.
+    // Deletes the files of the work-file folder when it is a "meta" folder; failures are ignored,
+    // and a file the encoding thread works on is kept.
     void ClearMetaFolder() const;
+    // Whether the encoding thread works on the file; unset, no file is in use.
+    using WorkFileInUse = std::function<bool(const std::string& path)>;
+    void SetWorkFileInUse(WorkFileInUse inUse) { workFileInUse_ = std::move(inUse); }
 
     // Flash density: code 0 automatic, 1 to 9 for 512 Kbit up to 128 Mbit.
     std::int32_t Density() const { return density_; }
@@ -97,6 +103,29 @@ public:
     std::string GetAppId() const;
     // The program names that older projects stored, reduced to the program words.
     static std::string NormalizeSolution(const std::string& solution);
+
+    // The note of the program (Solution when the name is empty) from the message books.
+    std::string GetAppNote(const std::string& programName) const;
+    // Defaults of the chosen program's options added where missing, then the values checked.
+    bool InitAppOptions();
+    // Whether the chosen program's "function/PrimaryDecoder" lists the decoder.
+    bool IsDecoderAvailable(std::string_view decoder) const;
+    // The chosen program's load-time patches, run on its option values.
+    bool RunProjectLoadedPatches();
+
+    // Loads the application module of the program (Solution when the name is empty) with the
+    // option values of the tree (GetAppXmlNode when none). False with LastError when the module
+    // cannot be loaded.
+    bool LoadAppProgram(TTreeStream* tree, const std::string& name);
+    // The chosen program's dynamic flag; false for a flag it lacks, and false with a red message
+    // for one it cannot evaluate.
+    bool EvalDynamicFlag(std::string_view name);
+
+    // The sound file table's default encoder and the chosen program's option values, kept equal
+    // through the program's GUI synchronisation items.
+    bool GuiSync_TreeToDs();
+    bool GuiSync_DsChanged(std::string_view event);
+    bool GuiSync_DsToTree(TTreeStream& tree);
 
     // "Normalize" and "TrimMute", exactly; false for any other name.
     bool GetFilterSwitch(std::string_view name) const;
@@ -137,8 +166,19 @@ public:
     std::array<std::int32_t, PinCount> PinConfig{};
 
 private:
+    // Makes the project's chip the model of the descriptions and the application list; none clears it.
+    static void InstallChipSource(TProjectTW* project);
     void ReadPrjValues(const TTreeStream& prj);
+    bool LoadAppProgram_N6(TTreeStream* tree, std::string name);
+    bool LoadAppProgram_N2(std::string name);
+    std::string ResolveModuleName(TTreeStream& tree, const std::string& model, const std::string& id);
+    std::string UnsupportedAppText(TTreeStream& tree, const std::string& name, const std::string& id);
+    // Refuses an empty image (when asked) and one whose size is no multiple of 4; else takes its version.
+    bool AcceptModule(bool refuseEmpty);
+    std::int32_t DefaultEncoder() const;
     TChipID ChipIdOf(std::string_view modelName) const;
+
+    static TProjectTW* chipSource_;
 
     std::int32_t density_ = 0;
     TChipID chipId_ = 0;
@@ -154,6 +194,7 @@ private:
     const ChipMap* chips_ = nullptr;
     ITwSoundTable* sounds_ = nullptr;
     CodeSizeSource codeSize_;
+    WorkFileInUse workFileInUse_;
     TCstStepProfile cstStepProfile_;
     TTwTriggerTable triggerTable_;
 };

@@ -39,6 +39,7 @@ public:
     int SectionCount() const override { return static_cast<int>(sections_.size()); }
     std::int32_t EncTypeAt(int) const override { return 3; }
     void Clear() override {}
+    std::int32_t GetDefaultEncoder() const override { return 0; }
     void SetDefaultEncoder(std::int32_t) override {}
 
 protected:

@@ -53,6 +53,7 @@ TEST_F(SampleChipProgram, DefaultsPackWithoutProblems)
     EXPECT_EQ(header.Calls, (std::vector<std::string>{
                                 "select 0x11,0x03,0 = 0 (PlayMode)",
                                 "select 0x10,0x07,0 = 3 (PrimaryDecoder)",
+                                "select 0x11,0x03,4 = 0 (RecPlayer)",
                                 "select 0x10,0x03,4 = 1 (SbcBitRate)",
                                 "int 0x12,0xFF,0 = 30 (AutoSleep)",
                                 "int 0x13,0x3F,0 = 20 (LowBatteryLevel)",

@@ -27,6 +27,7 @@ public:
     int SectionCount() const override { return static_cast<int>(sections_.size()); }
     std::int32_t EncTypeAt(int index) const override { return index == 2 ? 4 : 0; }
     void Clear() override {}
+    std::int32_t GetDefaultEncoder() const override { return 0; }
     void SetDefaultEncoder(std::int32_t) override {}
 
 protected:

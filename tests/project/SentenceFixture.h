@@ -30,6 +30,7 @@ public:
         sections_.clear();
         encTypes_.clear();
     }
+    std::int32_t GetDefaultEncoder() const override { return DefaultEncoder; }
     void SetDefaultEncoder(std::int32_t encType) override { DefaultEncoder = encType; }
 
     std::int32_t DefaultEncoder = -1;

@@ -3,8 +3,10 @@
 // Usage: ui_screenshots <output folder>   (TONEWRIGHT_HOME names the program folder)
 
 #include "ui/AboutForm.h"
+#include "ui/BuildForm.h"
 #include "ui/CmdTableForm.h"
 #include "ui/HScrollBar.h"
+#include "ui/IBuildPhases.h"
 #include "ui/Language.h"
 #include "ui/ModifyMp3SectionForm.h"
 #include "ui/ModifySbcSectionForm.h"
@@ -14,6 +16,7 @@
 #include "ui/N6OptionGridFrame.h"
 #include "ui/N6OptionListFrame.h"
 #include "ui/N6ParamFrame.h"
+#include "ui/PlayForm.h"
 #include "ui/QtUiServices.h"
 #include "ui/ReplaceAudioFileForm.h"
 #include "ui/ResampleForm_MP3.h"
@@ -26,17 +29,22 @@
 #include "ui/UnderConstructionForm.h"
 
 #include "appmodel/Xf_app.h"
+#include "audio/NullWaveOut.h"
 #include "core/Global.h"
 #include "core/ITwSectionTable.h"
 #include "core/Msgbook.h"
 #include "core/Treestream.h"
+#include "project/Twgroup.h"
+#include "project/Twstep.h"
 
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QPainter>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <cstdio>
@@ -59,6 +67,39 @@ protected:
 
 private:
     OneSection section_;
+};
+
+// A build with a warning in the sound check and a clean image.
+class DemoPhases : public IBuildPhases {
+public:
+    std::string ProjectPath() const override { return "/home/user/voice/demo.twp"; }
+    std::string BodyName() const override { return "N2C08"; }
+    int CheckProject(const TMsgCallback&) override { return 0; }
+    int CheckSections(const TMsgCallback& callback) override
+    {
+        callback("hello.wav" + SysMsgBook.Get("build_not_used", " is not used !"), clFuchsia);
+        return 0;
+    }
+    int CheckTriggers(const TMsgCallback&) override { return 0; }
+    int CheckImage(const TMsgCallback&) override { return 0; }
+    int GenerateImage() override { return 0; }
+    std::string ImagePath() const override { return "/home/user/voice/output/demo.spi.bin"; }
+    std::string CheckSumText() const override { return "0x0003F2A6"; }
+    std::string Md5Text() const override { return "9e107d9d372bb6826bd81d3542a419d6"; }
+    void SaveConfirmReports(const std::string&) override {}
+};
+
+// Two short sounds.
+class DemoSounds : public IPlaySoundSource {
+public:
+    bool FindSound(TTwStep& step, TPlaySound& sound) override
+    {
+        if (step.GetVoiceName() != "hello.wav")
+            return false;
+        sound.SampleRate = 16000;
+        sound.Samples.assign(800, 0);
+        return true;
+    }
 };
 
 class Shooter {
@@ -253,6 +294,27 @@ void ShootOptionPages(Shooter& shooter, const std::string& code)
     shooter.Shoot(options, "system_options");
 }
 
+void ShootBuildAndPlay(Shooter& shooter)
+{
+    DemoPhases phases;
+    TBuildForm build(phases);
+    build.show();
+    if (!QTest::qWaitFor([&] { return build.btnClose->isEnabled(); }, 5000))
+        std::fprintf(stderr, "the build window did not finish its run\n");
+    shooter.Shoot(build, "build_window");
+
+    DemoSounds sounds;
+    TNullWaveOut device;
+    TTwGroup sentence;
+    sentence.SetText("<play: hello.wav> <mute: 0.2> <play: missing.wav> <loop.end> <end>");
+    TPlayForm play(device, sounds);
+    play.SetSentence(&sentence);
+    play.show();
+    if (!QTest::qWaitFor([&] { return play.btnPlay->isEnabled(); }, 5000))
+        std::fprintf(stderr, "the play window did not finish its sentence\n");
+    shooter.Shoot(play, "play_window");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -277,5 +339,8 @@ int main(int argc, char** argv)
     ShootSoundDialogs(shooter);
     ShootSmallWindows(shooter);
     ShootOptionPages(shooter, code);
+}
+
+    ShootBuildAndPlay(shooter);
     return 0;
 }
