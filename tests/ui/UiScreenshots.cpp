@@ -339,8 +339,6 @@ int main(int argc, char** argv)
     ShootSoundDialogs(shooter);
     ShootSmallWindows(shooter);
     ShootOptionPages(shooter, code);
-}
-
     ShootBuildAndPlay(shooter);
     return 0;
 }
