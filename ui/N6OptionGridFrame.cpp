@@ -1,6 +1,7 @@
 #include "ui/N6OptionGridFrame.h"
 
 #include "ui/Guard.h"
+#include "ui/StoredValue.h"
 #include "ui/TColor.h"
 #include "ui/TwDialog.h"
 #include "ui/TypedNumber.h"
@@ -13,7 +14,6 @@
 #include "core/TextLines.h"
 #include "core/Treestream.h"
 #include "core/Uiutilities.h"
-#include "core/Utilities.h"
 #include "expr/Dbgflags.h"
 #include "expr/Xmltree_utils.h"
 #include "platform/Error.h"
@@ -71,17 +71,6 @@ std::int32_t OrderOf(const TGridOptionItem& option)
 {
     const std::int32_t order = ParseTypedNumber(TrimText(option.Order));
     return order < 0 ? MissingOrder : order;
-}
-
-// A stored integer; the default when absent or no number.
-std::int32_t StoredInt(const TTreeStream& node, const std::string& name, std::int32_t defaultValue)
-{
-    const TTreeStream* value = node.Find(name);
-    if (value == nullptr)
-        return defaultValue;
-    if (value->HasText())
-        return TryStrToInt(value->TextValue()).value_or(defaultValue);
-    return node.GetInt(name, defaultValue);
 }
 
 bool IsFlagType(const std::string& type)

@@ -2,6 +2,7 @@
 
 #include "ui/Guard.h"
 #include "ui/MsgForm.h"
+#include "ui/StoredValue.h"
 #include "ui/TColor.h"
 #include "ui/TwDialog.h"
 #include "ui/TypedNumber.h"
@@ -11,7 +12,6 @@
 #include "core/ITwSectionTable.h"
 #include "core/TextLines.h"
 #include "core/Treestream.h"
-#include "core/Utilities.h"
 #include "platform/Error.h"
 #include "platform/TextCase.h"
 
@@ -71,17 +71,6 @@ private:
 QString Styled(const char* widget, TColor fill)
 {
     return QString("%1 { background: %2; border: none; }").arg(widget, fromTColor(fill).name());
-}
-
-// A stored integer, or -1 when the option has none or holds a text that is no number.
-std::int32_t StoredInt(const TTreeStream& node, const std::string& name)
-{
-    const TTreeStream* value = node.Find(name);
-    if (value == nullptr)
-        return -1;
-    if (value->HasText())
-        return TryStrToInt(value->TextValue()).value_or(-1);
-    return node.GetInt(name, -1);
 }
 
 std::int32_t Scaled(std::int32_t value, std::int32_t factor)
@@ -376,7 +365,7 @@ std::string TOptionListFrame::SetSelectValue(const TVtOptNodeData& row, int inde
 
 std::int32_t TOptionListFrame::StoredValue(const TVtOptNodeData& row, const TOptionValueRules& rules)
 {
-    std::int32_t value = StoredInt(CategoryNode(), row.Name);
+    std::int32_t value = StoredInt(CategoryNode(), row.Name, -1);
     if (value < 0)
         value = std::max(ParseTypedNumber(rules.Default), 0);
     return value;

@@ -8,6 +8,7 @@
 #include "core/Treestream.h"
 #include "expr/Expression.h"
 #include "platform/Error.h"
+#include "ui/StoredValue.h"
 #include "ui/TypedNumber.h"
 
 #include <algorithm>
@@ -126,8 +127,7 @@ bool SysOptionFrame::IsOptionEnabled(const std::string& enable)
     const TTreeStream* node = OptionTree->Find(category);
     if (node == nullptr)
         return NotEnabled("category not ready :" + category);
-    const TTreeStream* valueNode = node->Find(option);
-    const std::int32_t value = valueNode == nullptr ? -1 : valueNode->HasText() ? ParseTypedNumber(valueNode->TextValue()) : node->GetInt(option, -1);
+    const std::int32_t value = StoredInt(*node, option, -1);
     if (value < 0)
         return NotEnabled(" [X] TSYS_OptionFrame::IsOptionEnabled(972)\n option not ready :" + option);
     std::vector<std::string> pieces;

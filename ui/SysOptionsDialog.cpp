@@ -1,6 +1,7 @@
 #include "ui/SysOptionsDialog.h"
 
 #include "ui/Guard.h"
+#include "ui/StoredValue.h"
 #include "ui/SysOptionFrame.h"
 
 #include "appmodel/Xf_app.h"
@@ -8,7 +9,6 @@
 #include "core/Global.h"
 #include "core/Msgbook.h"
 #include "core/Treestream.h"
-#include "core/Utilities.h"
 #include "platform/Error.h"
 
 #include <QPushButton>
@@ -20,15 +20,6 @@ constexpr const char* RootId = "SystemOptions";
 constexpr const char* RulesNode = "rules";
 constexpr const char* RuleKeyPrefix = "system.rules.";
 constexpr std::int32_t StoredZero = 255;
-
-// A rule's number; -1 when it has none.
-std::int32_t RuleValue(const TTreeStream& rules, const std::string& name)
-{
-    const TTreeStream* node = rules.Find(name);
-    if (node == nullptr)
-        return -1;
-    return node->HasText() ? TryStrToInt(node->TextValue()).value_or(-1) : rules.GetInt(name, -1);
-}
 } // namespace
 
 SysOptionsDialog::SysOptionsDialog(TXf_App& description, QWidget* parent)
@@ -115,7 +106,7 @@ void SysOptionsDialog::SaveRulesToProfile()
     TTreeStream& rules = workTree_->FindOrCreate(RulesNode);
     for (int i = 0; i < rules.ChildCount(); ++i) {
         const std::string name = rules.ChildName(i);
-        const std::int32_t value = RuleValue(rules, name);
+        const std::int32_t value = StoredInt(rules, name, -1);
         if (value < 0)
             continue;
         TVarItem& entry = CfgProfile[RuleKeyPrefix + name];
