@@ -270,7 +270,7 @@ TEST_F(SampleListFrame, TheDecoderChoiceRunsItsStatementsThenWarnsThenTellsTheHo
     frame.cbValue->setCurrentIndex(1);
     emit frame.cbValue->activated(1);
     EXPECT_EQ(calls, (std::vector<std::string>{"warning pic0 The sounds are encoded again for the MP3 decoder. rate 2",
-                                               "changed changed.PrimaryDecoder"}));
+                                               "changed ChangePrimaryDecoder"}));
     EXPECT_EQ(tree.GetString("function/PrimaryDecoder"), "4");
     EXPECT_GE(Row("SbcBitRate"), 0) << "no reload: the SBC rate stays listed until the page opens again";
 }
