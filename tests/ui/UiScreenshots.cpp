@@ -23,17 +23,21 @@
 #include "ui/ResampleForm_N2.h"
 #include "ui/ResampleForm_N6.h"
 #include "ui/SelectChipForm.h"
+#include "ui/SelectProgramDialogN6.h"
 #include "ui/SizeTableForm.h"
 #include "ui/SysOptionsDialog.h"
 #include "ui/TwApplication.h"
 #include "ui/UnderConstructionForm.h"
 
 #include "appmodel/Xf_app.h"
+#include "appmodel/Xmlfile_appid.h"
 #include "audio/NullWaveOut.h"
 #include "core/Global.h"
 #include "core/ITwSectionTable.h"
 #include "core/Msgbook.h"
 #include "core/Treestream.h"
+#include "project/Projecttw.h"
+#include "project/Romidmap.h"
 #include "project/Twgroup.h"
 #include "project/Twstep.h"
 
@@ -43,6 +47,7 @@
 #include <QPushButton>
 #include <QPainter>
 #include <QTableWidget>
+#include <QTreeWidget>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -292,6 +297,34 @@ void ShootOptionPages(Shooter& shooter, const std::string& code)
     SysOptionsDialog options(SysOptionXf);
     options.FormCreate();
     shooter.Shoot(options, "system_options");
+
+    TProjectTW::ChipMap chips;
+    for (const TChipDetails& chip : ChipTable) {
+        if (chip.Id != 0)
+            chips[chip.Id] = chip;
+    }
+    TProjectTW project;
+    project.SetChipMap(&chips);
+    try {
+        project.SetBody("N6V73KT");
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "no N6 project: %s\n", error.what());
+        return;
+    }
+    project.SetSolution("Buttons");
+    RomIdMap().LoadFromFile();
+    AppIdList().Load();
+    project.InitAppOptions();
+    project.LoadAppProgram(nullptr, "");
+    SelectProgramDialogN6 program(project, ChipAppXf);
+    program.show();
+    QTest::qWait(50);
+    const QList<QTreeWidgetItem*> power = program.CfgVT->findItems("Power", Qt::MatchExactly | Qt::MatchRecursive);
+    if (!power.isEmpty()) {
+        program.CfgVT->setCurrentItem(power.first());
+        emit program.CfgVT->itemClicked(power.first(), 0);
+    }
+    shooter.Shoot(program, "select_program_n6");
 }
 
 void ShootBuildAndPlay(Shooter& shooter)
