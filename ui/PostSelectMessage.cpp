@@ -16,8 +16,8 @@ std::string LowerAscii(std::string_view text)
     return lower;
 }
 
-// The spec of the entry whose value is the selection; none found leaves the result unchanged.
-bool FindSpec(const std::string& message, const std::string& selection, TPostSelectMessage& result, std::string& spec)
+// The action of the entry whose value is the selection; none found leaves the result unchanged.
+bool FindAction(const std::string& message, const std::string& selection, TPostSelectMessage& result, std::string& action)
 {
     std::vector<std::string> entries;
     TokenizeToList(message, entries, "|", "");
@@ -30,7 +30,7 @@ bool FindSpec(const std::string& message, const std::string& selection, TPostSel
             continue;
         }
         if (platform::SameTextIgnoreCase(pieces[0], selection)) {
-            spec = pieces[2];
+            action = pieces[2];
             return true;
         }
     }
@@ -42,11 +42,11 @@ bool FindSpec(const std::string& message, const std::string& selection, TPostSel
 TPostSelectMessage TPostSelectMessage::Parse(const std::string& message, const std::string& selection)
 {
     TPostSelectMessage result;
-    std::string spec;
-    if (message.empty() || !FindSpec(message, std::string(TrimText(selection)), result, spec))
+    std::string action;
+    if (message.empty() || !FindAction(message, std::string(TrimText(selection)), result, action))
         return result;
     std::vector<std::string> pieces;
-    TokenizeToList(spec, pieces, ";", "");
+    TokenizeToList(action, pieces, ";", "");
     if (pieces.size() == 3) {
         result.Warning = LowerAscii(TrimText(pieces[0])) == "warning";
         if (result.Warning) {
@@ -54,7 +54,7 @@ TPostSelectMessage TPostSelectMessage::Parse(const std::string& message, const s
             result.Text = pieces[2];
         }
     } else if (pieces.size() != 1 || pieces[0] != "no") {
-        result.FormatErrors.push_back(spec);
+        result.FormatErrors.push_back(action);
     }
     return result;
 }
