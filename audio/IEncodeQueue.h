@@ -11,4 +11,6 @@ public:
     virtual ~IEncodeQueue() = default;
 
     virtual void Enqueue(TEncJobKind kind, TTwSection* section) = 0;
+    // The section is being destroyed: a queue that keeps jobs lets none of them reach it again.
+    virtual void Withdraw(TTwSection* /*section*/) {}
 };

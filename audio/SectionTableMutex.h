@@ -4,7 +4,8 @@
 
 #include "core/Criticalsect.h"
 
-// The table lock as a plain re-entrant mutex: the encoding thread enters it, the table tries it.
+// The table lock, a re-entrant mutex owned by the encoding thread: the thread enters it to look
+// a section up, the table tries it to add one and the GUI enters it to delete one.
 class TSectionTableMutex : public ISectionTableLock {
 public:
     void Enter() { sect_.Enter(); }

@@ -30,6 +30,13 @@ std::string NextHexId(std::uint32_t mask)
     return text;
 }
 
+// Whether the path names the meta folder (given with its trailing separator), by spelling or on disk.
+bool SameFolder(const std::filesystem::path& folder, const std::string& metaFolder)
+{
+    const std::filesystem::path meta = std::filesystem::path(metaFolder).parent_path();
+    return folder.lexically_normal() == meta.lexically_normal() || platform::IsSameFile(folder, meta);
+}
+
 } // namespace
 
 TTwSection::TTwSection(TVellComponent* owner, ISoundContext& context, IEncodeQueue& queue)
@@ -43,9 +50,8 @@ TTwSection::TTwSection(TVellComponent* owner, ISoundContext& context, IEncodeQue
 
 TTwSection::~TTwSection()
 {
-    const std::string coded = sCodedPath.Get();
-    if (coded != SourcePath.Get())
-        DeleteIfAny(coded);
+    queue_.Withdraw(this);
+    DropCodedFile();
     for (const char* ending : {".s", ".m", ".2w", ".rs"})
         DeleteIfAny(WorkPath(ending));
     DeleteIfAny(Mp3WavePath);
@@ -54,6 +60,26 @@ TTwSection::~TTwSection()
 std::string TTwSection::WorkPath(const char* ending) const
 {
     return context_.GetMetaFolder() + TempId + ending;
+}
+
+bool TTwSection::IsWorkFile(std::string_view path) const
+{
+    const std::filesystem::path file(path);
+    if (!SameFolder(file.parent_path(), context_.GetMetaFolder()))
+        return false;
+    const std::string name = file.filename().string();
+    // N6SBC names its decoded copy after the coded file minus its last four characters.
+    const std::string coded = TempId + ".s";
+    const std::string checkCopy = coded.substr(0, coded.size() - 4) + ".sbc";
+    return name.starts_with(TempId + ".") || name.starts_with(decodedId_ + ".")
+        || (name.starts_with(checkCopy) && name.ends_with("_dec.wav"));
+}
+
+void TTwSection::DropCodedFile()
+{
+    const std::string coded = sCodedPath.Get();
+    if (coded != SourcePath.Get())
+        DeleteIfAny(coded);
 }
 
 void TTwSection::SetCurrentWave(TWaveFileFormat* wave)

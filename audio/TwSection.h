@@ -2,11 +2,13 @@
 
 #include "audio/EncType.h"
 #include "audio/GuardedText.h"
+#include "audio/IEncTarget.h"
 #include "audio/IEncodeQueue.h"
 #include "audio/ISoundContext.h"
 #include "audio/Mp3File.h"
 #include "audio/WaveFileFormat.h"
 
+#include "core/ITwSection.h"
 #include "core/Largefile.h"
 #include "core/Logfile.h"
 #include "core/Vellcomponent.h"
@@ -15,6 +17,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // One sound file of the project: the user's WAVE or MP3 file, how it is to be coded, its
@@ -22,12 +25,16 @@
 // encoding. Setters, display texts and the image writer run on the GUI thread; Reload, Encode
 // and the conversions on the encoding thread. The fields both threads touch are atomic or
 // guarded; the GUI reads the current wave only through the figures kept when it is set.
-class TTwSection : public TVellComponent {
+class TTwSection : public TVellComponent, public ITwSection, public IEncTarget {
 public:
     TTwSection(TVellComponent* owner, ISoundContext& context, IEncodeQueue& queue);
     ~TTwSection() override;
 
     TVellComponent* NewItem() override { return nullptr; }
+
+    // What the option model reads: the source path and the image address.
+    std::string GetFileName() const override { return SourcePath.Get(); }
+    std::int32_t GetImageAddress() const override { return Address; }
 
     // Setters (GUI thread); those that queue a job leave the section pending.
     void SetSourceFile(const std::string& path);
@@ -56,12 +63,16 @@ public:
     std::string GetMp3TempPath() const { return WorkPath(".m"); }
     std::string GetWaveTempPath() const { return WorkPath(".2w"); }
     std::string GetResampleTempPath() const { return WorkPath(".rs"); }
+    // Whether the file is one of the work files of this section. Any thread.
+    bool IsWorkFile(std::string_view path) const;
+    // Deletes the coded file of the last job unless it is the source (encoding thread, before a job).
+    void DropCodedFile();
 
     // Pipeline (encoding thread).
-    bool Reload();
+    bool Reload() override;
     bool LoadWave(const std::string& path);
     bool UpdateSampleCount();
-    bool Encode();
+    bool Encode() override;
     bool EncodeAD4();
     bool EncodePCM16();
     bool EncSBC();

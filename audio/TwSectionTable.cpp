@@ -47,6 +47,22 @@ int CompareNumbers(T a, T b)
     return a < b ? -1 : (b < a ? 1 : 0);
 }
 
+// Holds the table lock for a scope, trying it every 5 ms while the encoding thread has it.
+class TLockHold {
+public:
+    explicit TLockHold(ISectionTableLock& lock) : lock_(lock)
+    {
+        while (!lock_.TryEnter())
+            std::this_thread::sleep_for(kLockRetry);
+    }
+    ~TLockHold() { lock_.Leave(); }
+    TLockHold(const TLockHold&) = delete;
+    TLockHold& operator=(const TLockHold&) = delete;
+
+private:
+    ISectionTableLock& lock_;
+};
+
 using TSectionCompare = std::function<int(const TTwSection&, const TTwSection&)>;
 
 const std::map<std::string_view, TSectionCompare>& SortKeys()
@@ -151,18 +167,15 @@ bool TTwSectionTable::AddSection(const std::string& path, std::int32_t playRate,
 
 bool TTwSectionTable::AppendLocked(TTwSection* section, const std::string& path)
 {
-    while (!lock_.TryEnter())
-        std::this_thread::sleep_for(kLockRetry);
+    const TLockHold hold(lock_);
     try {
         Add(section);
         section->SetSourceFile(path);
     } catch (const std::exception& error) {
-        lock_.Leave();
         AppGlobal().SoundFileError = error.what();
         delete section;
         return false;
     }
-    lock_.Leave();
     return true;
 }
 
@@ -199,6 +212,7 @@ void TTwSectionTable::SortBy(std::string_view key, std::string_view order)
         return;
     const int direction = order == "ascending" ? 1 : -1;
     const TSectionCompare& compare = found->second;
+    const TLockHold hold(lock_);
     Sort([&](TVellComponent* a, TVellComponent* b) {
         return direction * compare(*static_cast<TTwSection*>(a), *static_cast<TTwSection*>(b));
     });
@@ -216,7 +230,10 @@ std::string TTwSectionTable::FamilyDefaultEncoder() const
 
 bool TTwSectionTable::LoadFromTree(TTreeStream& node, const std::string& projectPath)
 {
-    SetCount(0);
+    {
+        const TLockHold hold(lock_);
+        SetCount(0);
+    }
     std::string encoder = node.FindOrCreate("SectionTable").GetString("DefaultEncoder");
     if (encoder.empty())
         encoder = FamilyDefaultEncoder();

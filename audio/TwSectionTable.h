@@ -1,6 +1,7 @@
 #pragma once
 
 #include "audio/EncType.h"
+#include "audio/IEncSectionTable.h"
 #include "audio/IEncodeQueue.h"
 #include "audio/ISectionProject.h"
 #include "audio/ISectionTableLock.h"
@@ -8,6 +9,7 @@
 #include "audio/TwSection.h"
 
 #include "core/Htmlfile.h"
+#include "core/ITwSectionTable.h"
 #include "core/Logfile.h"
 #include "core/Msgcallback.h"
 #include "core/Treestream.h"
@@ -19,8 +21,8 @@
 
 // The project's ordered table of sound files. Its order is the order of the sounds in the
 // image. Runs on the GUI thread except FindSection, which the encoding thread calls under the
-// table lock; the list changes only under that lock.
-class TTwSectionTable : public TVellComponent {
+// table lock; the list changes (adding, deleting, sorting, emptying) only under that lock.
+class TTwSectionTable : public TVellComponent, public ITwSectionTable, public IEncSectionTable {
 public:
     TTwSectionTable(ISoundContext& context, IEncodeQueue& queue, ISectionTableLock& lock, ISectionProject& project);
     ~TTwSectionTable() override;
@@ -28,14 +30,15 @@ public:
     TVellComponent* NewItem() override;
 
     // List access.
-    int SectionCount() const { return Count(); }
+    int SectionCount() const override { return Count(); }
     // None when the index is outside the table.
     TTwSection* GetSection(int index) const;
     // The first index whose path, respectively file name, equals the text ignoring case; -1 when none.
     int IndexOfPath(std::string_view path) const;
     int IndexOfFileName(std::string_view name) const;
     int IndexOfSection(const TTwSection* section) const { return IndexOf(section); }
-    int FindSection(const TTwSection* section) const { return IndexOf(section); }
+    int FindSection(const TTwSection* section) const override { return IndexOf(section); }
+    bool IsSuppressed() const override { return TVellComponent::IsSuppressed(); }
     void ListFileNames(std::vector<std::string>& lines, bool numbered) const;
     double GetTotalDuration() const;
     // The caller holds the table lock and has made sure no job works on the section.
@@ -83,6 +86,9 @@ public:
     std::string OptionText = "Option";
     std::string LastMessage;
     TMsgCallback OnMessage;
+
+protected:
+    ITwSection* SectionAt(int index) const override { return GetSection(index); }
 
 private:
     template <typename Match>

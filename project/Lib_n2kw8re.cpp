@@ -4,6 +4,7 @@
 #include "platform/Error.h"
 
 #include <algorithm>
+#include <array>
 #include <exception>
 #include <limits>
 #include <vector>
@@ -33,13 +34,26 @@ std::uint8_t PermuteBits(std::uint8_t value, const TLib_8Re::BitOrder& order)
     return result;
 }
 
-std::uint8_t ScrambleByte(std::uint8_t value, std::size_t offset, std::uint16_t mode)
+// The code byte for each value: XOR with NOT k, then, when bit 0 of the mode is clear, the
+// bit order of the offset's parity.
+using ScrambleTable = std::array<std::uint8_t, 256>;
+
+ScrambleTable ScrambleTableFor(std::uint16_t mode, const TLib_8Re::BitOrder& order)
 {
     const auto notKey = static_cast<std::uint8_t>(~((mode >> 1) & 0x7F));
-    const auto v = static_cast<std::uint8_t>(value ^ notKey);
-    if (mode & 1)
-        return v;
-    return PermuteBits(v, offset % 2 == 0 ? TLib_8Re::EvenBitOrder : TLib_8Re::OddBitOrder);
+    ScrambleTable table{};
+    for (std::size_t value = 0; value < table.size(); ++value) {
+        const auto v = static_cast<std::uint8_t>(value ^ notKey);
+        table[value] = (mode & 1) ? v : PermuteBits(v, order);
+    }
+    return table;
+}
+
+void ScrambleCode(const Bytes& image, Bytes& out, std::size_t used, std::uint16_t mode)
+{
+    const ScrambleTable tables[2] = {ScrambleTableFor(mode, TLib_8Re::EvenBitOrder), ScrambleTableFor(mode, TLib_8Re::OddBitOrder)};
+    for (std::size_t i = TLib_8Re::LeadSize; i < used; ++i)
+        out[i] = tables[i % 2][image[i]];
 }
 
 // Bytes 2016 to 2045 become 0xFF and bit 7 of byte 2046 is cleared, in the caller's image too.
@@ -129,8 +143,7 @@ void TLib_8Re::TransformImage(TLargeFile& in, const std::string& path, std::uint
 
     Bytes out(image.size(), 0);
     std::copy(image.begin() + kLeadDataFrom, image.begin() + LeadSize, out.begin() + kLeadDataFrom);
-    for (std::size_t i = LeadSize; i < used; ++i)
-        out[i] = ScrambleByte(image[i], i, mode);
+    ScrambleCode(image, out, used, mode);
     std::copy(std::begin(kHeader), std::end(kHeader), out.begin());
     FillLead(image, out, LeadEnd(image));
     FillTail(out, used);

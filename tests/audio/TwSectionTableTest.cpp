@@ -203,6 +203,24 @@ TEST_F(TwSectionTableTest, AddSectionWaitsWhileTheEncodingThreadHoldsTheLock)
     mutex.Leave();
 }
 
+TEST_F(TwSectionTableTest, SortingAndLoadingChangeTheListOnlyUnderTheLock)
+{
+    Add("b.wav");
+    Add("a.wav");
+    lock.refusals = 1;
+    lock.tries = 0;
+    table.SortBy("filename", "ascending");
+    EXPECT_EQ(lock.tries, 2);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"a.wav", "b.wav"}));
+    lock.refusals = 1;
+    lock.tries = 0;
+    TTreeStream node;
+    table.LoadFromTree(node, (dir.Path() / "p.twp").string());
+    EXPECT_EQ(lock.tries, 2);
+    EXPECT_EQ(table.SectionCount(), 0);
+    EXPECT_EQ(lock.held, 0);
+}
+
 TEST_F(TwSectionTableTest, AddSectionKeepsFileNamesUnique)
 {
     const std::string first = MakeFile("one/a.wav");

@@ -1,0 +1,175 @@
+// The GUI's edits of the sound file table while the encoding thread runs jobs: adding, deleting,
+// rate changes, sorting, batch edits and cancels in a fixed random order, with encoders that
+// return at once and with the real N6SBC and drovelsrc. Meant for the ThreadSanitizer build too.
+#include "audio/EncThread.h"
+#include "audio/TwSectionTable.h"
+
+#include "tests/audio/EncThreadTestSupport.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/WaveBytes.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <random>
+
+namespace {
+
+// A table whose new sections run fake jobs that return at once, or real ones.
+class TStressTable : public TTwSectionTable {
+public:
+    TStressTable(ISoundContext& context, TEncThread& thread, ISectionProject& project, bool fakeJobs)
+        : TTwSectionTable(context, thread, thread.TableLock(), project), context_(context), thread_(thread),
+          fakeJobs_(fakeJobs)
+    {
+    }
+
+    TVellComponent* NewItem() override
+    {
+        if (fakeJobs_)
+            return new twtest::TFakeJobSection(nullptr, context_, thread_);
+        return TTwSectionTable::NewItem();
+    }
+
+private:
+    ISoundContext& context_;
+    TEncThread& thread_;
+    const bool fakeJobs_;
+};
+
+struct TStressCase {
+    const char* name;
+    bool fakeJobs;
+    int steps;
+
+    friend void PrintTo(const TStressCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class EncThreadStress : public ::testing::TestWithParam<TStressCase> {
+protected:
+    EncThreadStress()
+    {
+        context.meta = (files.Path() / "meta").string() + "/";
+        context.programs = programs.Path().string() + "/";
+        std::filesystem::create_symlink(N6SBC_PATH, programs.Path() / "N6SBC");
+        std::filesystem::create_symlink(DROVELSRC_PATH, programs.Path() / "drovelsrc");
+        thread.SetSectionTable(&table);
+        for (int i = 0; i < kFiles; ++i)
+            paths.push_back(WriteSound(i));
+        // Every job that reaches the GUI names a section of the table, or was superseded.
+        thread.OnEncoded = [this](TEncThread* sender) {
+            while (const auto job = sender->TakeFinishedJob()) {
+                ++finished;
+                if (!job->superseded) {
+                    EXPECT_GE(table.FindSection(job->section), 0);
+                }
+            }
+        };
+        thread.OnIdle = [](TEncThread* sender) { sender->ClearBatch(); };
+    }
+
+    ~EncThreadStress() override { thread.Stop(); }
+
+    std::string WriteSound(int index) const
+    {
+        const int rate = 16000;
+        std::vector<std::int16_t> samples(1600);
+        for (std::size_t i = 0; i < samples.size(); ++i)
+            samples[i] = static_cast<std::int16_t>(6000 * std::sin(0.05 * (index + 1) * static_cast<double>(i)));
+        const auto path = files.Path() / ("sound" + std::to_string(index) + ".wav");
+        twtest::WriteFileBytes(path, twtest::MonoWave16(rate, samples));
+        return path.string();
+    }
+
+    TTwSection* Pick()
+    {
+        if (table.SectionCount() == 0)
+            return nullptr;
+        return table.GetSection(static_cast<int>(rng() % static_cast<unsigned>(table.SectionCount())));
+    }
+
+    // Deletes as the main window does: under the table lock, never the thread's current section.
+    void DeleteOne()
+    {
+        TTwSection* section = Pick();
+        if (section == nullptr)
+            return;
+        thread.TableLock().Enter();
+        if (section != thread.CurrentSection())
+            table.DeleteSection(table.IndexOfSection(section));
+        thread.TableLock().Leave();
+    }
+
+    void Step()
+    {
+        static constexpr std::int32_t kRates[] = {8000, 12000, 16000, 22050};
+        static constexpr const char* kKeys[] = {"filename", "play rate", "duration", "path"};
+        switch (rng() % 7) {
+        case 0:
+        case 1:
+            table.AddSection(paths[rng() % paths.size()], 0, 0, enc::SBC, static_cast<std::int32_t>(rng() % 5));
+            break;
+        case 2:
+            DeleteOne();
+            break;
+        case 3:
+            if (TTwSection* section = Pick())
+                section->SetPlayRate(kRates[rng() % 4]);
+            break;
+        case 4:
+            table.SortBy(kKeys[rng() % 4], rng() % 2 ? "ascending" : "descending");
+            break;
+        case 5:
+            table.SetSuppress(true);
+            table.RequeueAll();
+            table.SetSuppress(false);
+            break;
+        default:
+            if (rng() % 4 == 0) {
+                thread.Cancel();
+                ASSERT_TRUE(gui.PumpUntil([this] { return !thread.IsCancelPending(); }));
+            }
+        }
+    }
+
+    static constexpr int kFiles = 6;
+    twtest::TempDir files;
+    twtest::TempDir programs;
+    twtest::TempDir config;
+    twtest::ScopedEnv configEnv{"XDG_CONFIG_HOME", config.Path().string()};
+    twtest::TFakeSoundContext context;
+    twtest::TManualDispatcher gui;
+    twtest::TNoProject project;
+    TEncThread thread{gui};
+    TStressTable table{context, thread, project, GetParam().fakeJobs};
+    std::vector<std::string> paths;
+    std::minstd_rand rng{20261212};
+    int finished = 0;
+};
+
+TEST_P(EncThreadStress, EditsWhileJobsRunEndWithEverySectionEncoded)
+{
+    for (int i = 0; i < GetParam().steps; ++i) {
+        Step();
+        // Now and then several edits go by before the thread's events run.
+        if (rng() % 3 == 0)
+            gui.ProcessPending();
+    }
+    table.RequeueAll();
+    ASSERT_TRUE(gui.PumpUntil([this] { return !thread.IsBusy(); }));
+    EXPECT_GT(finished, 0);
+    for (int i = 0; i < table.SectionCount(); ++i) {
+        TTwSection& section = *table.GetSection(i);
+        EXPECT_EQ(section.State, sectionstate::Encoded) << section.FileName.Get() << ": " << section.ErrorText.Get();
+        if (!GetParam().fakeJobs) {
+            EXPECT_GT(section.CodedData.GetSize(), 0) << section.FileName.Get();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Encoders, EncThreadStress,
+                         ::testing::Values(TStressCase{"fake", true, 1000}, TStressCase{"real", false, 40}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
