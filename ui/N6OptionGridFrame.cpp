@@ -394,12 +394,12 @@ bool N6OptionGridFrame::eventFilter(QObject* watched, QEvent* event)
     auto* table = qobject_cast<QTableWidget*>(watched->parent());
     if (table == nullptr)
         return QWidget::eventFilter(watched, event);
-    const auto* mouse = static_cast<QMouseEvent*>(event);
     switch (event->type()) {
     case QEvent::MouseButtonPress:
         Guarded([&] {
-            OnGrid_MouseDown(*table, mouse->position().toPoint());
-            const QPoint cell = CellAt(*table, mouse->position().toPoint());
+            const QPoint point = static_cast<QMouseEvent*>(event)->position().toPoint();
+            OnGrid_MouseDown(*table, point);
+            const QPoint cell = CellAt(*table, point);
             OnGrid_SelectCell(*table, cell.x(), cell.y());
         });
         return true;

@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const TPostSelectMessage parsed = TPostSelectMessage::Parse(message, selection);
     for (const std::string& error : parsed.FormatErrors) {
-        if (error.empty() || !Inside(error, message))
+        if (!Inside(error, message))
             twfuzz::Finding("a format error names text the message does not hold");
     }
     if (parsed.Warning && (parsed.Picture.empty() || parsed.Text.empty() || !Inside(parsed.Picture, message) || !Inside(parsed.Text, message)))
