@@ -16,6 +16,7 @@
 #include <vector>
 
 class ITwSoundTable;
+class TTwSectionTable;
 
 // The project: the chip it is built for, the chosen program, flash density, the N2 pin and
 // option settings, the audio filter switches, the option values of every chip program, the
@@ -153,6 +154,19 @@ public:
     std::string LastMessage;
     TMsgCallback MsgCallback;
 
+    // The sound file table itself, for the rules that check the sound files; installed at start-up.
+    void SetSectionTable(const TTwSectionTable* sections) { sectionTable_ = sections; }
+    const TTwSectionTable* SectionTable() const { return sectionTable_; }
+    // The project check, phase 1 of a build: a program must be chosen and, on N6 chips, the
+    // rules of its description hold. The error count; findings go to MsgCallback.
+    int PerformCheckRules();
+    int PerformCheckRules_N2();
+    int PerformCheckRules_N6();
+    bool CheckAppSelected();
+    // Runs every rule of the chip program with the checker of the chip's sub-family: errors in
+    // red, warnings in magenta; only errors count.
+    int RunRuleCheckers();
+
     std::int32_t AutoIncrement = 255;
     std::int32_t PullHigh = 255;
     std::int32_t OutSignal = 0;
@@ -193,6 +207,7 @@ private:
     bool bSupMP3_ = false;
     const ChipMap* chips_ = nullptr;
     ITwSoundTable* sounds_ = nullptr;
+    const TTwSectionTable* sectionTable_ = nullptr;
     CodeSizeSource codeSize_;
     WorkFileInUse workFileInUse_;
     TCstStepProfile cstStepProfile_;

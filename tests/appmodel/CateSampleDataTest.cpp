@@ -86,7 +86,7 @@ TEST_F(SampleChipProgram, CarriesItsSmallLists)
     rules.Load(xml, "N6V73KT");
     std::vector<std::string> names;
     rules.GetRuleNames(names);
-    EXPECT_EQ(names.size(), 3u);
+    EXPECT_EQ(names, (std::vector<std::string>{"max_play_rate", "p01.control_pin_existence"}));
     TXf_EventList events;
     events.Load(xml, "N6V73KT");
     EXPECT_EQ(events.GetItems().size(), 3u);
