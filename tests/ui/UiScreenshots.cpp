@@ -24,6 +24,7 @@
 #include "ui/ResampleForm_N6.h"
 #include "ui/SelectChipForm.h"
 #include "ui/SelectProgramDialogN6.h"
+#include "ui/SelectProgramForm_N2.h"
 #include "ui/SizeTableForm.h"
 #include "ui/SysOptionsDialog.h"
 #include "ui/TwApplication.h"
@@ -228,6 +229,17 @@ void ShootSmallWindows(Shooter& shooter)
     shooter.Shoot(construction, "under_construction");
 }
 
+// The chips of the program's chip table, as the main window hands them to a project.
+TProjectTW::ChipMap ChipsOfTheTable()
+{
+    TProjectTW::ChipMap chips;
+    for (const TChipDetails& chip : ChipTable) {
+        if (chip.Id != 0)
+            chips[chip.Id] = chip;
+    }
+    return chips;
+}
+
 // A page frame in a window of its own, captioned with the frame's name and its page.
 template <class Frame>
 Frame& OnPage(QWidget& page, Frame* frame, const QString& caption, QSize size)
@@ -298,11 +310,7 @@ void ShootOptionPages(Shooter& shooter, const std::string& code)
     options.FormCreate();
     shooter.Shoot(options, "system_options");
 
-    TProjectTW::ChipMap chips;
-    for (const TChipDetails& chip : ChipTable) {
-        if (chip.Id != 0)
-            chips[chip.Id] = chip;
-    }
+    const TProjectTW::ChipMap chips = ChipsOfTheTable();
     TProjectTW project;
     project.SetChipMap(&chips);
     try {
@@ -348,6 +356,26 @@ void ShootBuildAndPlay(Shooter& shooter)
     shooter.Shoot(play, "play_window");
 }
 
+// An N2 project on the buttons program, one pin on each trigger mode, and on serial1.
+void ShootN2ProgramDialog(Shooter& shooter)
+{
+    const TProjectTW::ChipMap chips = ChipsOfTheTable();
+    TProjectTW project;
+    project.SetChipMap(&chips);
+    project.ResetProject();
+    project.SetBody("N2KW8Re");
+    project.SetSolution("buttons");
+    project.PullHigh = 0x0D;
+    project.AutoIncrement = 0x08;
+    for (int pin = 0; pin < TProjectTW::PinCount; ++pin)
+        project.SetTgMode(pin, pin % (TProjectTW::MaxTgMode + 1));
+    TSelectProgramForm_N2 dialog(project);
+    dialog.InitTexts();
+    shooter.Shoot(dialog, "n2_program_buttons");
+    project.SetSolution("serial1");
+    shooter.Shoot(dialog, "n2_program_serial1");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -373,5 +401,6 @@ int main(int argc, char** argv)
     ShootSmallWindows(shooter);
     ShootOptionPages(shooter, code);
     ShootBuildAndPlay(shooter);
+    ShootN2ProgramDialog(shooter);
     return 0;
 }
