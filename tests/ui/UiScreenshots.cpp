@@ -12,11 +12,13 @@
 #include "ui/ModifySbcSectionForm.h"
 #include "ui/MsgConsole.h"
 #include "ui/MsgForm.h"
+#include "ui/MainForm.h"
 #include "ui/N6MemoFrame.h"
 #include "ui/N6OptionGridFrame.h"
 #include "ui/N6OptionListFrame.h"
 #include "ui/N6ParamFrame.h"
 #include "ui/PlayForm.h"
+#include "ui/QtGuiDispatcher.h"
 #include "ui/QtUiServices.h"
 #include "ui/ReplaceAudioFileForm.h"
 #include "ui/ResampleForm_MP3.h"
@@ -39,6 +41,7 @@
 #include "core/Treestream.h"
 #include "project/Projecttw.h"
 #include "project/Romidmap.h"
+#include "project/TwModel.h"
 #include "project/Twgroup.h"
 #include "project/Twstep.h"
 
@@ -376,6 +379,22 @@ void ShootN2ProgramDialog(Shooter& shooter)
     shooter.Shoot(dialog, "n2_program_serial1");
 }
 
+// The main window before and after a new N6 project on the sample program.
+void ShootMainWindow(Shooter& shooter)
+{
+    TQtGuiDispatcher dispatcher;
+    TTwModel model(dispatcher);
+    TMainForm form(model.Project, model.Sections);
+    if (!form.FormCreate())
+        return;
+    shooter.Shoot(form, "main_start");
+    model.Project.SetBody("N6V73KT");
+    model.Project.SetSolution("Buttons");
+    model.Project.InitAppOptions();
+    form.OpenProjectUI();
+    shooter.Shoot(form, "main_project");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -402,5 +421,6 @@ int main(int argc, char** argv)
     ShootOptionPages(shooter, code);
     ShootBuildAndPlay(shooter);
     ShootN2ProgramDialog(shooter);
+    ShootMainWindow(shooter);
     return 0;
 }
