@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 build_dir=${1:-build}
 
 scripts/install-deps.sh --run
-cmake --build "$build_dir" --target ui_screenshots tw_sample_data
+cmake --build "$build_dir" --target ui_screenshots tw_sample_data N6SBC drovelsrc mfrecode
 out="$build_dir/screenshots"
 mkdir -p "$out"
 for locale in en_US.UTF-8 zh_TW.UTF-8 zh_CN.UTF-8; do

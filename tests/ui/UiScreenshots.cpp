@@ -2,6 +2,8 @@
 // above it, in the language of the registry value "language" or else of LANG.
 // Usage: ui_screenshots <output folder>   (TONEWRIGHT_HOME names the program folder)
 
+#include "tests/ui/SampleProject.h"
+
 #include "ui/AboutForm.h"
 #include "ui/BuildForm.h"
 #include "ui/CmdTableForm.h"
@@ -13,6 +15,7 @@
 #include "ui/ModifySbcSectionForm.h"
 #include "ui/MsgConsole.h"
 #include "ui/MsgForm.h"
+#include "ui/ModelBuildPhases.h"
 #include "ui/N6MemoFrame.h"
 #include "ui/N6OptionGridFrame.h"
 #include "ui/N6OptionListFrame.h"
@@ -51,6 +54,7 @@
 #include <QPushButton>
 #include <QPainter>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QTest>
 #include <QToolButton>
@@ -395,6 +399,29 @@ void ShootMainWindow(Shooter& shooter)
     shooter.Shoot(form, "main_project");
 }
 
+// A sample N6 and a sample N2 project, each with a sound encoded by the program folder's
+// encoders, built through the build window on the real build phases.
+void ShootRealBuilds(Shooter& shooter)
+{
+    TQtGuiDispatcher dispatcher;
+    TTwModel model(dispatcher);
+    const std::pair<const char*, const char*> samples[] = {{"N6V73KT", "Buttons"}, {"N2KW8Re", "pulse"}};
+    for (const auto& [chip, program] : samples) {
+        QTemporaryDir folder;
+        const std::string failure = MakeSampleProject(model, folder.path().toStdString(), chip, program);
+        if (!failure.empty()) {
+            std::fprintf(stderr, "no sample %s project: %s\n", chip, failure.c_str());
+            continue;
+        }
+        TModelBuildPhases phases(model);
+        TBuildForm build(phases);
+        build.show();
+        if (!QTest::qWaitFor([&] { return build.btnClose->isEnabled(); }, 60000))
+            std::fprintf(stderr, "the build window did not finish its run\n");
+        shooter.Shoot(build, QString("build_real_") + chip);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -422,5 +449,6 @@ int main(int argc, char** argv)
     ShootBuildAndPlay(shooter);
     ShootN2ProgramDialog(shooter);
     ShootMainWindow(shooter);
+    ShootRealBuilds(shooter);
     return 0;
 }
