@@ -1,7 +1,7 @@
 #include "tests/ui/OptionPagesFixture.h"
 #include "tests/ui/RecordingUiServices.h"
 
-#include "ui/N6OptionGridFrame.h"
+#include "ui/N6_OptionGridFrame.h"
 #include "ui/TColor.h"
 
 #include "appmodel/Xf_app.h"
@@ -57,7 +57,7 @@ protected:
     UiTestSandbox sandbox;
     TXf_App app{true};
     TTreeStream tree;
-    N6OptionGridFrame frame{app};
+    TN6_OptionGridFrame frame{app};
 };
 
 TEST_F(SampleGrid, GroupsBecomeTablesInOrder)
@@ -218,7 +218,7 @@ protected:
     UiTestSandbox sandbox;
     TXf_App app{true};
     TTreeStream tree;
-    N6OptionGridFrame frame{app};
+    TN6_OptionGridFrame frame{app};
 };
 
 TEST_F(RowsGrid, GapsStayEmptyAndRowsOutsideTheLimitAreRefused)
@@ -285,7 +285,7 @@ TEST_F(RowsGrid, TwoOptionsOnOneRowAreAClash)
     clash.replace(clash.find("<reflect>io2</reflect>"), 22, "<reflect>io1</reflect>");
     TXf_App other(false);
     LoadDescription(sandbox, other, "T", clash);
-    N6OptionGridFrame second(other);
+    TN6_OptionGridFrame second(other);
     second.SetValueTree(&tree);
     try {
         second.ShowGrid("t");
@@ -300,7 +300,7 @@ TEST(GridFrame, MissingTreesAndGridsAreRefused)
 {
     UiTestSandbox sandbox;
     TXf_App app;
-    N6OptionGridFrame frame(app);
+    TN6_OptionGridFrame frame(app);
     EXPECT_THROW(frame.ShowGrid("keys"), tw::Error);
     TTreeStream tree;
     frame.SetValueTree(&tree);

@@ -1,7 +1,7 @@
 #include "tests/ui/OptionPagesFixture.h"
 #include "tests/ui/RecordingUiServices.h"
 
-#include "ui/N6OptionListFrame.h"
+#include "ui/N6_OptionListFrame.h"
 #include "ui/TColor.h"
 #include "ui/TypedNumber.h"
 
@@ -70,7 +70,7 @@ protected:
     UiTestSandbox sandbox;
     TXf_App app;
     TTreeStream tree;
-    N6OptionListFrame frame{app};
+    TN6_OptionListFrame frame{app};
     std::vector<std::string> Calls;
 };
 
@@ -233,7 +233,7 @@ TEST_F(ListFrame, MissingTreesAndCategoriesAreRefused)
     } catch (const tw::Error& error) {
         EXPECT_STREQ(error.what(), "System Error ! { TN6_OptionListFrame::LoadCategory, 71}\n\ncategory not found in xf_app : nope");
     }
-    N6OptionListFrame bare(app);
+    TN6_OptionListFrame bare(app);
     EXPECT_THROW(bare.OpenCategory("c"), tw::Error);
 }
 
@@ -253,7 +253,7 @@ protected:
     UiTestSandbox sandbox;
     TXf_App app{true};
     TTreeStream tree;
-    N6OptionListFrame frame{app};
+    TN6_OptionListFrame frame{app};
 };
 
 TEST_F(SampleListFrame, TheDecoderChoiceRunsItsStatementsThenWarnsThenTellsTheHost)

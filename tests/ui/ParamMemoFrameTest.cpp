@@ -2,8 +2,8 @@
 #include "tests/ui/RecordingUiServices.h"
 
 #include "ui/HelpBrowser.h"
-#include "ui/N6MemoFrame.h"
-#include "ui/N6ParamFrame.h"
+#include "ui/N6_MemoFrame.h"
+#include "ui/N6_ParamFrame.h"
 
 #include "appmodel/Xf_app.h"
 #include "core/Treestream.h"
@@ -42,7 +42,7 @@ TEST(ParamFrame, OnlyYesWritesTheDefaults)
     TTreeStream tree;
     tree.SetInt("c/a", 9);
     const std::string before = Exported(tree);
-    N6ParamFrame frame(app);
+    TN6_ParamFrame frame(app);
     frame.SetName("Parameters . 2");
     frame.OptionTree = &tree;
     Recorder().Answers = {TAnswer::No, TAnswer::Cancel, TAnswer::Yes};
@@ -63,7 +63,7 @@ TEST(ParamFrame, ADefaultThatIsNoNumberIsReported)
     TXf_App app;
     LoadDescription(sandbox, app, "T", ProgramWithDefault("zz"));
     TTreeStream tree;
-    N6ParamFrame frame(app);
+    TN6_ParamFrame frame(app);
     frame.OptionTree = &tree;
     Recorder().Answers = {TAnswer::Yes};
     frame.btnLoadDefaultClick();
@@ -82,7 +82,7 @@ TEST(MemoFrame, ShowsTextRichTextAndWebPages)
     UiTestSandbox sandbox;
     sandbox.Write("Sys/app/help/p.rtf", R"({\rtf1\ansi {\b Bold} and \u20320? plain\par})");
     sandbox.Write("Sys/app/help/p.htm", "<html><body><p>Hello <b>page</b></p></body></html>");
-    N6MemoFrame frame;
+    TN6_MemoFrame frame;
     EXPECT_EQ(frame.Memo->toPlainText(), "Memo");
     frame.ShowText("line 1\nline 2");
     EXPECT_EQ(frame.Memo->toPlainText(), "line 1\nline 2");

@@ -1,8 +1,8 @@
 #include "tests/ui/OptionPagesFixture.h"
 #include "tests/ui/RecordingUiServices.h"
 
-#include "ui/SysOptionFrame.h"
-#include "ui/SysOptionsDialog.h"
+#include "ui/SYS_OptionFrame.h"
+#include "ui/SysOptionForm.h"
 
 #include "appmodel/Xf_app.h"
 #include "core/Cfgprofile.h"
@@ -48,7 +48,7 @@ protected:
     UiTestSandbox sandbox;
     TXf_App app;
     TTreeStream tree;
-    SysOptionFrame frame{app};
+    TSYS_OptionFrame frame{app};
 };
 
 TEST_F(SysFrame, RowsAreListedByOrderWithTheirRangeHints)
@@ -131,7 +131,7 @@ protected:
 
     std::string Shown(const char* name) const
     {
-        const SysOptionFrame& frame = *dialog.Frame;
+        const TSYS_OptionFrame& frame = *dialog.Frame;
         const int row = frame.RowOf(name);
         EXPECT_GE(row, 0) << name << " " << Recorder().Calls.join("|").toStdString();
         return row < 0 ? std::string() : frame.Rows()[static_cast<size_t>(row)].DisplayText;
@@ -139,7 +139,7 @@ protected:
 
     UiTestSandbox sandbox;
     TXf_App app;
-    SysOptionsDialog dialog{app};
+    TSysOptionForm dialog{app};
 };
 
 TEST_F(SysDialog, ProfileValuesAreLaidOverTheDefaults)
@@ -156,7 +156,7 @@ TEST_F(SysDialog, ProfileValuesAreLaidOverTheDefaults)
 TEST_F(SysDialog, OkWritesZeroAs255AndTheNextShowReadsItBack)
 {
     dialog.show();
-    SysOptionFrame& frame = *dialog.Frame;
+    TSYS_OptionFrame& frame = *dialog.Frame;
     frame.StartEdit(frame.RowOf("reload"));
     emit frame.cbValue->activated(0);
     frame.StartEdit(frame.RowOf("other"));
@@ -178,7 +178,7 @@ TEST_F(SysDialog, OkWritesZeroAs255AndTheNextShowReadsItBack)
 TEST_F(SysDialog, CancelledEditsNeverComeBack)
 {
     dialog.show();
-    SysOptionFrame& frame = *dialog.Frame;
+    TSYS_OptionFrame& frame = *dialog.Frame;
     frame.StartEdit(frame.RowOf("lim"));
     frame.edValue->setText("900");
     frame.CommitEditor();
@@ -194,7 +194,7 @@ TEST(SysDialogWithoutDescription, ReportsItAndShowsNoOptions)
 {
     UiTestSandbox sandbox;
     TXf_App app;
-    SysOptionsDialog dialog(app);
+    TSysOptionForm dialog(app);
     dialog.FormCreate();
     dialog.show();
     EXPECT_EQ(Recorder().Calls.value(0), "error: [X] System Error ! fail to load system.options.exm");
@@ -206,7 +206,7 @@ TEST(SysDialogSample, ShowsTheSampleRules)
     UiTestSandbox sandbox;
     sandbox.Write("Sys/xml/system.options.exm", FileText(SampleSystemOptionsPath()));
     TXf_App app;
-    SysOptionsDialog dialog(app);
+    TSysOptionForm dialog(app);
     dialog.FormCreate();
     dialog.show();
     EXPECT_GE(dialog.Frame->Rows().size(), 6u);

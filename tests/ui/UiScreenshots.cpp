@@ -16,10 +16,10 @@
 #include "ui/MsgConsole.h"
 #include "ui/MsgForm.h"
 #include "ui/ModelBuildPhases.h"
-#include "ui/N6MemoFrame.h"
-#include "ui/N6OptionGridFrame.h"
-#include "ui/N6OptionListFrame.h"
-#include "ui/N6ParamFrame.h"
+#include "ui/N6_MemoFrame.h"
+#include "ui/N6_OptionGridFrame.h"
+#include "ui/N6_OptionListFrame.h"
+#include "ui/N6_ParamFrame.h"
 #include "ui/PlayForm.h"
 #include "ui/QtGuiDispatcher.h"
 #include "ui/QtUiServices.h"
@@ -28,10 +28,10 @@
 #include "ui/ResampleForm_N2.h"
 #include "ui/ResampleForm_N6.h"
 #include "ui/SelectChipForm.h"
-#include "ui/SelectProgramDialogN6.h"
+#include "ui/SelectProgramForm_N6.h"
 #include "ui/SelectProgramForm_N2.h"
 #include "ui/SizeTableForm.h"
-#include "ui/SysOptionsDialog.h"
+#include "ui/SysOptionForm.h"
 #include "ui/TwApplication.h"
 #include "ui/UnderConstructionForm.h"
 
@@ -263,7 +263,7 @@ void ShootOptionLists(Shooter& shooter, TTreeStream& tree, const ITwSectionTable
 {
     for (const char* category : {"function", "power", "sound"}) {
         QWidget page;
-        N6OptionListFrame& list = OnPage(page, new N6OptionListFrame(ChipAppXf), QString("N6OptionListFrame : ") + category, {585, 388});
+        TN6_OptionListFrame& list = OnPage(page, new TN6_OptionListFrame(ChipAppXf), QString("TN6_OptionListFrame : ") + category, {585, 388});
         list.OptionTree = &tree;
         list.Sections = &sections;
         list.InitTexts();
@@ -278,7 +278,7 @@ void ShootOptionLists(Shooter& shooter, TTreeStream& tree, const ITwSectionTable
 void ShootOptionGrid(Shooter& shooter, TTreeStream& tree)
 {
     QWidget page;
-    N6OptionGridFrame& grid = OnPage(page, new N6OptionGridFrame(ChipAppXf), "N6OptionGridFrame : keys", {616, 300});
+    TN6_OptionGridFrame& grid = OnPage(page, new TN6_OptionGridFrame(ChipAppXf), "TN6_OptionGridFrame : keys", {616, 300});
     grid.SetValueTree(&tree);
     page.show();
     grid.ShowGrid("keys");
@@ -303,17 +303,17 @@ void ShootOptionPages(Shooter& shooter, const std::string& code)
     ShootOptionGrid(shooter, tree);
 
     QWidget paramPage;
-    N6ParamFrame& param = OnPage(paramPage, new N6ParamFrame(ChipAppXf), "N6ParamFrame", {585, 388});
+    TN6_ParamFrame& param = OnPage(paramPage, new TN6_ParamFrame(ChipAppXf), "TN6_ParamFrame", {585, 388});
     param.InitTexts();
     shooter.Shoot(paramPage, "param_page");
 
     QWidget memoPage;
-    N6MemoFrame& memo = OnPage(memoPage, new N6MemoFrame, "N6MemoFrame", {585, 388});
+    TN6_MemoFrame& memo = OnPage(memoPage, new TN6_MemoFrame, "TN6_MemoFrame", {585, 388});
     const std::string help = AppPath + "SYS/APP/help/N6V73KT.03." + code;
     memo.ShowPage(help + (code == "cn" ? ".rtf" : ".htm"));
     shooter.Shoot(memoPage, "memo_page");
 
-    SysOptionsDialog options(SysOptionXf);
+    TSysOptionForm options(SysOptionXf);
     options.FormCreate();
     shooter.Shoot(options, "system_options");
 
@@ -331,7 +331,7 @@ void ShootOptionPages(Shooter& shooter, const std::string& code)
     AppIdList().Load();
     project.InitAppOptions();
     project.LoadAppProgram(nullptr, "");
-    SelectProgramDialogN6 program(project, ChipAppXf);
+    TSelectProgramForm_N6 program(project, ChipAppXf);
     program.show();
     QTest::qWait(50);
     const QList<QTreeWidgetItem*> power = program.CfgVT->findItems("Power", Qt::MatchExactly | Qt::MatchRecursive);

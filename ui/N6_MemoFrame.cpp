@@ -1,4 +1,4 @@
-#include "ui/N6MemoFrame.h"
+#include "ui/N6_MemoFrame.h"
 
 #include "ui/HelpBrowser.h"
 #include "ui/RtfReader.h"
@@ -12,7 +12,7 @@ namespace {
 constexpr TColor InfoBackground = 0xE1FFFF; // (255, 255, 225)
 }
 
-N6MemoFrame::N6MemoFrame(QWidget* parent) : QWidget(parent)
+TN6_MemoFrame::TN6_MemoFrame(QWidget* parent) : QWidget(parent)
 {
     resize(585, 388);
     Memo = new THelpBrowser(this);
@@ -26,13 +26,13 @@ N6MemoFrame::N6MemoFrame(QWidget* parent) : QWidget(parent)
     layout->addWidget(Memo);
 }
 
-void N6MemoFrame::ShowText(const std::string& text)
+void TN6_MemoFrame::ShowText(const std::string& text)
 {
     Memo->setPlainText(QStr(text));
     Memo->show();
 }
 
-void N6MemoFrame::ShowPage(const std::string& path)
+void TN6_MemoFrame::ShowPage(const std::string& path)
 {
     Memo->show();
     if (!QStr(path).endsWith(".rtf", Qt::CaseInsensitive) || !ProgramFileExists(path)) {
@@ -48,7 +48,7 @@ void N6MemoFrame::ShowPage(const std::string& path)
     ReadRtf(file.readAll().toStdString(), *Memo->document());
 }
 
-void N6MemoFrame::HideMemo()
+void TN6_MemoFrame::HideMemo()
 {
     Memo->hide();
 }

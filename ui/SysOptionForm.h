@@ -5,18 +5,18 @@
 #include <memory>
 #include <string>
 
-class SysOptionFrame;
+class TSYS_OptionFrame;
 class TTreeStream;
 class TXf_App;
 
 // The system options: the rules of the build checks, edited in the system option frame over a
 // working tree and kept in "config.pro" as "system.rules." + option name. A rule of 0 is kept
 // as 255, since the profile cannot hold a number 0 with an empty text.
-class SysOptionsDialog : public TTwDialog {
+class TSysOptionForm : public TTwDialog {
     Q_OBJECT
 public:
-    explicit SysOptionsDialog(TXf_App& description, QWidget* parent = nullptr);
-    ~SysOptionsDialog() override;
+    explicit TSysOptionForm(TXf_App& description, QWidget* parent = nullptr);
+    ~TSysOptionForm() override;
 
     // Reads the description; reports a description that does not load.
     void FormCreate();
@@ -29,7 +29,7 @@ public:
     // Closes, then writes the rules.
     void accept() override;
 
-    SysOptionFrame* Frame;
+    TSYS_OptionFrame* Frame;
     QWidget* Panel_Options;
     TTreeStream& WorkTree() { return *workTree_; }
 

@@ -1,4 +1,4 @@
-#include "ui/N6OptionGridFrame.h"
+#include "ui/N6_OptionGridFrame.h"
 
 #include "ui/Guard.h"
 #include "ui/StoredValue.h"
@@ -50,7 +50,7 @@ constexpr const char* Suffix = "_def_";
 // Paints the cells through the frame: the tables draw nothing of their own.
 class TGridCellDelegate : public QStyledItemDelegate {
 public:
-    TGridCellDelegate(N6OptionGridFrame& frame, QTableWidget& table) : QStyledItemDelegate(&table), frame_(frame), table_(table) {}
+    TGridCellDelegate(TN6_OptionGridFrame& frame, QTableWidget& table) : QStyledItemDelegate(&table), frame_(frame), table_(table) {}
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
@@ -58,7 +58,7 @@ public:
     }
 
 private:
-    N6OptionGridFrame& frame_;
+    TN6_OptionGridFrame& frame_;
     QTableWidget& table_;
 };
 
@@ -101,7 +101,7 @@ QPixmap Picture(const std::function<void(QPainter&)>& draw)
 
 } // namespace
 
-N6OptionGridFrame::N6OptionGridFrame(TXf_App& description, QWidget* parent) : QWidget(parent), description_(description)
+TN6_OptionGridFrame::TN6_OptionGridFrame(TXf_App& description, QWidget* parent) : QWidget(parent), description_(description)
 {
     resize(616, 189);
     Label4 = new QLabel("I/O Settings", this);
@@ -139,9 +139,9 @@ N6OptionGridFrame::N6OptionGridFrame(TXf_App& description, QWidget* parent) : QW
     });
 }
 
-N6OptionGridFrame::~N6OptionGridFrame() = default;
+TN6_OptionGridFrame::~TN6_OptionGridFrame() = default;
 
-TXf_Grid& N6OptionGridFrame::Grid() const
+TXf_Grid& TN6_OptionGridFrame::Grid() const
 {
     TXf_Grid* grid = description_.Grids().FindGrid(gridName_);
     if (grid == nullptr)
@@ -149,12 +149,12 @@ TXf_Grid& N6OptionGridFrame::Grid() const
     return *grid;
 }
 
-TTreeStream& N6OptionGridFrame::GridNode()
+TTreeStream& TN6_OptionGridFrame::GridNode()
 {
     return OptionTree->FindOrCreate(gridName_);
 }
 
-void N6OptionGridFrame::ShowGrid(const std::string& name)
+void TN6_OptionGridFrame::ShowGrid(const std::string& name)
 {
     if (OptionTree == nullptr)
         throw tw::Error("option values not ready : " + name);
@@ -164,7 +164,7 @@ void N6OptionGridFrame::ShowGrid(const std::string& name)
     HideEditors();
 }
 
-void N6OptionGridFrame::LoadCategory()
+void TN6_OptionGridFrame::LoadCategory()
 {
     TXf_Grid* grid = description_.Grids().SelectGrid(gridName_);
     if (grid == nullptr)
@@ -179,7 +179,7 @@ void N6OptionGridFrame::LoadCategory()
     UpdateGrid();
 }
 
-void N6OptionGridFrame::ClearGrids()
+void TN6_OptionGridFrame::ClearGrids()
 {
     HideEditors();
     for (const QPointer<QTableWidget>& table : tables_) {
@@ -195,7 +195,7 @@ void N6OptionGridFrame::ClearGrids()
     Grid().ClearGuiGridDefs();
 }
 
-void N6OptionGridFrame::UpdateGrid()
+void TN6_OptionGridFrame::UpdateGrid()
 {
     ClearGrids();
     std::vector<TGridOptionItem>& options = Grid().Options;
@@ -210,7 +210,7 @@ void N6OptionGridFrame::UpdateGrid()
     RecalcLayout();
 }
 
-QTableWidget* N6OptionGridFrame::NewTable(const std::string& group, const TGridOptionItem& option)
+QTableWidget* TN6_OptionGridFrame::NewTable(const std::string& group, const TGridOptionItem& option)
 {
     auto* table = new QTableWidget(this);
     table->setObjectName(QStr(group + Suffix));
@@ -235,7 +235,7 @@ QTableWidget* N6OptionGridFrame::NewTable(const std::string& group, const TGridO
     return table;
 }
 
-void N6OptionGridFrame::PlaceOption(TGridOptionItem& option)
+void TN6_OptionGridFrame::PlaceOption(TGridOptionItem& option)
 {
     std::string group = option.Reflect;
     std::string rowText = option.Row;
@@ -275,7 +275,7 @@ void N6OptionGridFrame::PlaceOption(TGridOptionItem& option)
     table->setItem(row + 1, 0, new QTableWidgetItem(QStr(grid.GetDynaTextOfOption(option))));
 }
 
-void N6OptionGridFrame::RecalcLayout()
+void TN6_OptionGridFrame::RecalcLayout()
 {
     // Measured bold, as a marked name is drawn.
     int widest = 0;
@@ -303,14 +303,14 @@ void N6OptionGridFrame::RecalcLayout()
     }
 }
 
-void N6OptionGridFrame::resizeEvent(QResizeEvent* event)
+void TN6_OptionGridFrame::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     HideEditors();
     RecalcLayout();
 }
 
-std::vector<QTableWidget*> N6OptionGridFrame::Tables() const
+std::vector<QTableWidget*> TN6_OptionGridFrame::Tables() const
 {
     std::vector<QTableWidget*> tables;
     for (const QPointer<QTableWidget>& table : tables_) {
@@ -320,7 +320,7 @@ std::vector<QTableWidget*> N6OptionGridFrame::Tables() const
     return tables;
 }
 
-QTableWidget* N6OptionGridFrame::TableOf(const std::string& group) const
+QTableWidget* TN6_OptionGridFrame::TableOf(const std::string& group) const
 {
     for (QTableWidget* table : Tables()) {
         if (table->objectName() == QStr(group + Suffix))
@@ -329,17 +329,17 @@ QTableWidget* N6OptionGridFrame::TableOf(const std::string& group) const
     return nullptr;
 }
 
-QRect N6OptionGridFrame::CellRect(QTableWidget& table, int column, int row) const
+QRect TN6_OptionGridFrame::CellRect(QTableWidget& table, int column, int row) const
 {
     return table.visualRect(table.model()->index(row, column));
 }
 
-QPoint N6OptionGridFrame::CellAt(QTableWidget& table, QPoint point) const
+QPoint TN6_OptionGridFrame::CellAt(QTableWidget& table, QPoint point) const
 {
     return {table.columnAt(point.x()), table.rowAt(point.y())};
 }
 
-TGuiGridDef& N6OptionGridFrame::DefinitionOf(QTableWidget& table, const char* where, int line, const char* detail)
+TGuiGridDef& TN6_OptionGridFrame::DefinitionOf(QTableWidget& table, const char* where, int line, const char* detail)
 {
     TGuiGridDef* def = Grid().FindGuiGridDef(StripControlSuffix(table.objectName().toStdString()));
     if (def == nullptr)
@@ -347,7 +347,7 @@ TGuiGridDef& N6OptionGridFrame::DefinitionOf(QTableWidget& table, const char* wh
     return *def;
 }
 
-TGridOptionItem* N6OptionGridFrame::OptionAtRow(QTableWidget& table, int row, const char* where, int line, const char* detail)
+TGridOptionItem* TN6_OptionGridFrame::OptionAtRow(QTableWidget& table, int row, const char* where, int line, const char* detail)
 {
     TGuiGridDef& def = DefinitionOf(table, where, line, detail);
     if (row < 0 || row >= static_cast<int>(def.Rows.size()))
@@ -355,12 +355,12 @@ TGridOptionItem* N6OptionGridFrame::OptionAtRow(QTableWidget& table, int row, co
     return def.Rows[static_cast<size_t>(row)].Option;
 }
 
-TGridOptionItem* N6OptionGridFrame::CurrentOption()
+TGridOptionItem* TN6_OptionGridFrame::CurrentOption()
 {
     return currentCell_.Option.empty() ? nullptr : Grid().FindOption(currentCell_.Option);
 }
 
-void N6OptionGridFrame::ReportOnce(const std::string& text)
+void TN6_OptionGridFrame::ReportOnce(const std::string& text)
 {
     LastError = text;
     if (!reported_.insert(text).second)
@@ -368,7 +368,7 @@ void N6OptionGridFrame::ReportOnce(const std::string& text)
     QTimer::singleShot(0, this, [text] { ShowErrorBox(text); });
 }
 
-void N6OptionGridFrame::HideEditors()
+void TN6_OptionGridFrame::HideEditors()
 {
     cbValue->hide();
     if (cbValueTag_)
@@ -378,13 +378,13 @@ void N6OptionGridFrame::HideEditors()
         edValueTag_->viewport()->update();
 }
 
-void N6OptionGridFrame::CommitEditor()
+void TN6_OptionGridFrame::CommitEditor()
 {
     if (edValue->isVisible())
         edValueExit();
 }
 
-bool N6OptionGridFrame::eventFilter(QObject* watched, QEvent* event)
+bool TN6_OptionGridFrame::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == edValue) {
         if (event->type() == QEvent::FocusOut && edValue->isVisible())
@@ -414,7 +414,7 @@ bool N6OptionGridFrame::eventFilter(QObject* watched, QEvent* event)
     }
 }
 
-void N6OptionGridFrame::PaintCell(QPainter& painter, QTableWidget& table, const QRect& rect, int column, int row)
+void TN6_OptionGridFrame::PaintCell(QPainter& painter, QTableWidget& table, const QRect& rect, int column, int row)
 {
     painter.save();
     try {
@@ -428,7 +428,7 @@ void N6OptionGridFrame::PaintCell(QPainter& painter, QTableWidget& table, const 
     painter.restore();
 }
 
-void N6OptionGridFrame::DrawFixedCell(QPainter& painter, QTableWidget& table, const QRect& rect, int column, int row)
+void TN6_OptionGridFrame::DrawFixedCell(QPainter& painter, QTableWidget& table, const QRect& rect, int column, int row)
 {
     const QPoint pressed = CellAt(table, mouseDownPoints_[&table]);
     const int pc = pressed.x();
@@ -449,7 +449,7 @@ void N6OptionGridFrame::DrawFixedCell(QPainter& painter, QTableWidget& table, co
     painter.drawLine(rect.topLeft(), rect.bottomLeft());
 }
 
-void N6OptionGridFrame::DrawDataCell(QPainter& painter, QTableWidget& table, const QRect& rect, int column, int row)
+void TN6_OptionGridFrame::DrawDataCell(QPainter& painter, QTableWidget& table, const QRect& rect, int column, int row)
 {
     TXf_Grid& grid = Grid();
     const TGuiGridDef* def = grid.FindGuiGridDef(StripControlSuffix(table.objectName().toStdString()));
@@ -471,7 +471,7 @@ void N6OptionGridFrame::DrawDataCell(QPainter& painter, QTableWidget& table, con
         RaiseFault("OnGrid_DrawCell", 409, " type (" + option.Type + ") not ready !");
 }
 
-void N6OptionGridFrame::DrawFlagCell(QPainter& painter, TGridOptionItem& option, const QRect& rect, int k)
+void TN6_OptionGridFrame::DrawFlagCell(QPainter& painter, TGridOptionItem& option, const QRect& rect, int k)
 {
     bool exists = false;
     bool on = false;
@@ -486,7 +486,7 @@ void N6OptionGridFrame::DrawFlagCell(QPainter& painter, TGridOptionItem& option,
     RightEdge(painter, rect);
 }
 
-void N6OptionGridFrame::Draw2DimCell(QPainter& painter, TGridOptionItem& option, const QRect& rect, int k)
+void TN6_OptionGridFrame::Draw2DimCell(QPainter& painter, TGridOptionItem& option, const QRect& rect, int k)
 {
     bool exists = false;
     std::uint32_t colour = clWhite;
@@ -502,7 +502,7 @@ void N6OptionGridFrame::Draw2DimCell(QPainter& painter, TGridOptionItem& option,
     RightEdge(painter, rect);
 }
 
-void N6OptionGridFrame::DrawRadioCell(QPainter& painter, TGridOptionItem& option, const QRect& rect, int k)
+void TN6_OptionGridFrame::DrawRadioCell(QPainter& painter, TGridOptionItem& option, const QRect& rect, int k)
 {
     bool exists = false;
     std::string text;
@@ -527,7 +527,7 @@ void N6OptionGridFrame::DrawRadioCell(QPainter& painter, TGridOptionItem& option
     RightEdge(painter, rect);
 }
 
-void N6OptionGridFrame::OnGrid_MouseDown(QTableWidget& table, QPoint point)
+void TN6_OptionGridFrame::OnGrid_MouseDown(QTableWidget& table, QPoint point)
 {
     mouseDownPoints_[&table] = point;
     const QPoint cell = CellAt(table, point);
@@ -542,7 +542,7 @@ void N6OptionGridFrame::OnGrid_MouseDown(QTableWidget& table, QPoint point)
     HideEditors();
 }
 
-void N6OptionGridFrame::OnGrid_SelectCell(QTableWidget& table, int column, int row)
+void TN6_OptionGridFrame::OnGrid_SelectCell(QTableWidget& table, int column, int row)
 {
     if (column < 1 || row < 1)
         return;
@@ -557,7 +557,7 @@ void N6OptionGridFrame::OnGrid_SelectCell(QTableWidget& table, int column, int r
         throw tw::Error("OnGrid_SelectCell(" + option->Type + ") not ready !");
 }
 
-void N6OptionGridFrame::OnGrid_DblClick(QTableWidget& table)
+void TN6_OptionGridFrame::OnGrid_DblClick(QTableWidget& table)
 {
     const QPoint cell = CellAt(table, mouseDownPoints_[&table]);
     if (cell.x() - 1 < 0 || cell.y() - 1 < 0)
@@ -573,7 +573,7 @@ void N6OptionGridFrame::OnGrid_DblClick(QTableWidget& table)
     table.viewport()->update();
 }
 
-TBitItem* N6OptionGridFrame::UsableColumn(TGridOptionItem& option, int k)
+TBitItem* TN6_OptionGridFrame::UsableColumn(TGridOptionItem& option, int k)
 {
     auto found = std::find_if(option.Columns.rbegin(), option.Columns.rend(), [k](const TBitItem& c) { return c.ColumnIndex == k; });
     if (found == option.Columns.rend())
@@ -584,7 +584,7 @@ TBitItem* N6OptionGridFrame::UsableColumn(TGridOptionItem& option, int k)
     return shown && !grid.IsColumnLocked(option, column) ? &column : nullptr;
 }
 
-void N6OptionGridFrame::ToggleFlag(TGridOptionItem& option, int k)
+void TN6_OptionGridFrame::ToggleFlag(TGridOptionItem& option, int k)
 {
     const TBitItem* column = UsableColumn(option, k);
     if (column == nullptr)
@@ -593,7 +593,7 @@ void N6OptionGridFrame::ToggleFlag(TGridOptionItem& option, int k)
     node.SetInt(column->Name, ~StoredInt(node, column->Name, column->Default) & 1);
 }
 
-void N6OptionGridFrame::SelectRadioChoice(TGridOptionItem& option, int k)
+void TN6_OptionGridFrame::SelectRadioChoice(TGridOptionItem& option, int k)
 {
     const TBitItem* column = UsableColumn(option, k);
     if (column == nullptr)
@@ -619,7 +619,7 @@ void N6OptionGridFrame::SelectRadioChoice(TGridOptionItem& option, int k)
     RadioGroup_PostSelect(option, *column, oldValue, newValue);
 }
 
-bool N6OptionGridFrame::IsChoiceExcluded(const TRadioGroupObject& group, std::int32_t choice, bool fromPainting)
+bool TN6_OptionGridFrame::IsChoiceExcluded(const TRadioGroupObject& group, std::int32_t choice, bool fromPainting)
 {
     const auto report = [&](const std::string& text) {
         if (fromPainting) {
@@ -677,7 +677,7 @@ void OnOptionTree(TTreeStream& tree, Run&& run)
 
 } // namespace
 
-void N6OptionGridFrame::RadioGroup_PostSelect(TGridOptionItem& option, const TBitItem& column, std::int32_t oldValue, std::int32_t newValue)
+void TN6_OptionGridFrame::RadioGroup_PostSelect(TGridOptionItem& option, const TBitItem& column, std::int32_t oldValue, std::int32_t newValue)
 {
     const TRadioGroupObject& group = option.Groups[column.BindName];
     if (group.Name.empty()) {
@@ -691,7 +691,7 @@ void N6OptionGridFrame::RadioGroup_PostSelect(TGridOptionItem& option, const TBi
     OnOptionTree(*OptionTree, [&](TXmlTree_Utils& utils) { utils.Do_PosSelEvt_RadioGroup(event, event.EventColumn(column), oldValue, newValue); });
 }
 
-void N6OptionGridFrame::List_PostSelect(TGridOptionItem& option, const TBitItem& column, std::int32_t index)
+void TN6_OptionGridFrame::List_PostSelect(TGridOptionItem& option, const TBitItem& column, std::int32_t index)
 {
     const T2DimListObject& list = option.Lists[column.BindName];
     if (index >= static_cast<std::int32_t>(list.SelectItems.size())) {
@@ -705,7 +705,7 @@ void N6OptionGridFrame::List_PostSelect(TGridOptionItem& option, const TBitItem&
     OnOptionTree(*OptionTree, [&](TXmlTree_Utils& utils) { utils.Do_PosSelEvt_List(event, event.EventColumn(column), index); });
 }
 
-void N6OptionGridFrame::Grid2Dim_SelectCell(QTableWidget& table, int column, int row)
+void TN6_OptionGridFrame::Grid2Dim_SelectCell(QTableWidget& table, int column, int row)
 {
     HideEditors();
     const int k = column - 1;
@@ -740,7 +740,7 @@ void N6OptionGridFrame::Grid2Dim_SelectCell(QTableWidget& table, int column, int
     }
 }
 
-void N6OptionGridFrame::PlaceEditor(QWidget& editor, QTableWidget& table, int column, int row)
+void TN6_OptionGridFrame::PlaceEditor(QWidget& editor, QTableWidget& table, int column, int row)
 {
     const QRect cell = CellRect(table, column, row);
     const QPoint at = table.viewport()->mapTo(this, cell.topLeft());
@@ -751,7 +751,7 @@ void N6OptionGridFrame::PlaceEditor(QWidget& editor, QTableWidget& table, int co
     table.viewport()->update();
 }
 
-int N6OptionGridFrame::DimCol_GetStatus(TGridOptionItem& option, std::vector<std::string>& items)
+int TN6_OptionGridFrame::DimCol_GetStatus(TGridOptionItem& option, std::vector<std::string>& items)
 {
     items.clear();
     if (option.Type != "2dim")
@@ -774,7 +774,7 @@ int N6OptionGridFrame::DimCol_GetStatus(TGridOptionItem& option, std::vector<std
     return index;
 }
 
-std::int32_t N6OptionGridFrame::DimCol_GetStatus(TGridOptionItem& option)
+std::int32_t TN6_OptionGridFrame::DimCol_GetStatus(TGridOptionItem& option)
 {
     if (option.Type != "2dim")
         throw tw::Error("DimCol_GetStatus(" + option.Type + ")  not ready !");
@@ -788,7 +788,7 @@ std::int32_t N6OptionGridFrame::DimCol_GetStatus(TGridOptionItem& option)
     return value > range.Max ? range.Max : value < range.Min ? range.Min : value;
 }
 
-void N6OptionGridFrame::DimCol_SetValue(TGridOptionItem& option, std::int32_t value)
+void TN6_OptionGridFrame::DimCol_SetValue(TGridOptionItem& option, std::int32_t value)
 {
     if (option.Type != "2dim")
         throw tw::Error("DimCol_SetValue(" + option.Type + ")  not ready !");
@@ -822,7 +822,7 @@ void N6OptionGridFrame::DimCol_SetValue(TGridOptionItem& option, std::int32_t va
     node.SetInt(column->Name, stored);
 }
 
-void N6OptionGridFrame::cbValueChange(int index)
+void TN6_OptionGridFrame::cbValueChange(int index)
 {
     QPointer<QTableWidget> table = cbValueTag_;
     if (!table)
@@ -836,7 +836,7 @@ void N6OptionGridFrame::cbValueChange(int index)
         table->viewport()->update();
 }
 
-void N6OptionGridFrame::edValueExit()
+void TN6_OptionGridFrame::edValueExit()
 {
     HideEditors();
     QPointer<QTableWidget> table = edValueTag_;

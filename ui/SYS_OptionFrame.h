@@ -10,10 +10,10 @@ class TXf_Cate;
 // options' description, rows built by the frame itself with their range hints, its own list
 // test for enable conditions, texts from the general message book only; a "select" option with
 // an event tells the host, and nothing else runs.
-class SysOptionFrame : public TOptionListFrame {
+class TSYS_OptionFrame : public TOptionListFrame {
     Q_OBJECT
 public:
-    explicit SysOptionFrame(TXf_App& description, QWidget* parent = nullptr);
+    explicit TSYS_OptionFrame(TXf_App& description, QWidget* parent = nullptr);
 
     // "  ( lo ~ hi )" of the option's range; the range as written when it has no comma.
     std::string GetRangeHint(const std::string& name) const;

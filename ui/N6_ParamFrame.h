@@ -10,10 +10,10 @@ class TXf_App;
 
 // The parameter page of the N6 program dialog: one button that, once confirmed, writes the
 // chip program's default values into the option tree.
-class N6ParamFrame : public QWidget {
+class TN6_ParamFrame : public QWidget {
     Q_OBJECT
 public:
-    explicit N6ParamFrame(TXf_App& description, QWidget* parent = nullptr);
+    explicit TN6_ParamFrame(TXf_App& description, QWidget* parent = nullptr);
 
     void InitTexts();
     // Any text is a page name.

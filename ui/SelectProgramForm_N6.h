@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-class N6MemoFrame;
-class N6OptionGridFrame;
-class N6OptionListFrame;
-class N6ParamFrame;
+class TN6_MemoFrame;
+class TN6_OptionGridFrame;
+class TN6_OptionListFrame;
+class TN6_ParamFrame;
 class QComboBox;
 class QLabel;
 class QTreeWidget;
@@ -23,11 +23,11 @@ class TXf_App;
 // (description, parameters, categories, grids) and one page frame at a time. Choosing a program
 // loads its module into the project at once. The option-changed events that the main window
 // must run after OK are collected in PostEvents.
-class SelectProgramDialogN6 : public TTwDialog {
+class TSelectProgramForm_N6 : public TTwDialog {
     Q_OBJECT
 public:
-    SelectProgramDialogN6(TProjectTW& project, TXf_App& description, QWidget* parent = nullptr);
-    ~SelectProgramDialogN6() override;
+    TSelectProgramForm_N6(TProjectTW& project, TXf_App& description, QWidget* parent = nullptr);
+    ~TSelectProgramForm_N6() override;
 
     void InitTexts();
     void cbProgramChange(bool fromCombo);
@@ -53,10 +53,10 @@ public:
     QWidget* Panel_Client;
     QTreeWidget* CfgVT;
     QWidget* Panel_Options;
-    N6ParamFrame* ParamFrame;
-    N6OptionGridFrame* GridFrame;
-    N6OptionListFrame* ListFrame;
-    N6MemoFrame* MemoFrame = nullptr;
+    TN6_ParamFrame* ParamFrame;
+    TN6_OptionGridFrame* GridFrame;
+    TN6_OptionListFrame* ListFrame;
+    TN6_MemoFrame* MemoFrame = nullptr;
 
 protected:
     void FormShow() override;

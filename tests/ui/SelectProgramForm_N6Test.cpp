@@ -1,9 +1,9 @@
 #include "tests/project/ModuleSandbox.h"
 #include "tests/ui/RecordingUiServices.h"
 
-#include "ui/N6OptionGridFrame.h"
-#include "ui/N6OptionListFrame.h"
-#include "ui/SelectProgramDialogN6.h"
+#include "ui/N6_OptionGridFrame.h"
+#include "ui/N6_OptionListFrame.h"
+#include "ui/SelectProgramForm_N6.h"
 
 #include "appmodel/Xf_app.h"
 #include "appmodel/Xmlfile_appid.h"
@@ -59,7 +59,7 @@ protected:
 
     twtest::ModuleSandbox box;
     TProjectTW& project = box.Project();
-    SelectProgramDialogN6 dialog{project, ChipAppXf};
+    TSelectProgramForm_N6 dialog{project, ChipAppXf};
     std::vector<std::string> warnings;
 };
 
@@ -83,7 +83,7 @@ TEST_F(SelectProgram, CancelLeavesTheProjectAsItWasAndOkTakesTheWorkingCopy)
     const std::int32_t sleep = project.GetAppXmlNode().GetInt("power/AutoSleep", -1);
     dialog.show();
     Open("Power");
-    N6OptionListFrame& list = *dialog.ListFrame;
+    TN6_OptionListFrame& list = *dialog.ListFrame;
     list.StartEdit(list.RowOf("AutoSleep"));
     list.edValue->setText("77");
     list.CommitEditor();

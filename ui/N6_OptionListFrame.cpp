@@ -1,4 +1,4 @@
-#include "ui/N6OptionListFrame.h"
+#include "ui/N6_OptionListFrame.h"
 
 #include "ui/PostSelectMessage.h"
 
@@ -17,17 +17,17 @@ constexpr const char* BadPostSelectMessage = "invalid format of post_select_mess
 
 } // namespace
 
-N6OptionListFrame::N6OptionListFrame(TXf_App& description, QWidget* parent) : TOptionListFrame(description, parent)
+TN6_OptionListFrame::TN6_OptionListFrame(TXf_App& description, QWidget* parent) : TOptionListFrame(description, parent)
 {
     SetPolicy({"n6.selprj.prop.width", 263, 8});
 }
 
-void N6OptionListFrame::RaiseFault(const char* where, int line, const std::string& detail) const
+void TN6_OptionListFrame::RaiseFault(const char* where, int line, const std::string& detail) const
 {
     throw tw::Error(FaultHead + std::string(where) + ", " + std::to_string(line) + "}\n\n" + detail);
 }
 
-TXf_Cate& N6OptionListFrame::Category()
+TXf_Cate& TN6_OptionListFrame::Category()
 {
     TXf_Cate* category = Description().Categories().FindCate(CategoryName());
     if (category == nullptr)
@@ -35,7 +35,7 @@ TXf_Cate& N6OptionListFrame::Category()
     return *category;
 }
 
-const TCateOptionItem& N6OptionListFrame::OptionOf(const std::string& name, const char* where, int line)
+const TCateOptionItem& TN6_OptionListFrame::OptionOf(const std::string& name, const char* where, int line)
 {
     const TCateOptionItem* item = Category().FindOption(name);
     if (item == nullptr)
@@ -43,7 +43,7 @@ const TCateOptionItem& N6OptionListFrame::OptionOf(const std::string& name, cons
     return *item;
 }
 
-void N6OptionListFrame::LoadDescriptionOfCategory()
+void TN6_OptionListFrame::LoadDescriptionOfCategory()
 {
     TXf_Cate* category = Description().Categories().SelectCate(CategoryName());
     if (category == nullptr) {
@@ -58,7 +58,7 @@ void N6OptionListFrame::LoadDescriptionOfCategory()
     ShowErrorBox(LastError);
 }
 
-std::vector<TVtOptNodeData> N6OptionListFrame::BuildRows()
+std::vector<TVtOptNodeData> TN6_OptionListFrame::BuildRows()
 {
     TXf_Cate& category = Category();
     category.BuildRows(*OptionTree);
@@ -75,18 +75,18 @@ std::vector<TVtOptNodeData> N6OptionListFrame::BuildRows()
     return rows;
 }
 
-TOptionValueRules N6OptionListFrame::RulesOf(const std::string& name, const char* where, int line)
+TOptionValueRules TN6_OptionListFrame::RulesOf(const std::string& name, const char* where, int line)
 {
     const TCateOptionItem& item = OptionOf(name, where, line);
     return {item.type, item.defaultValue, item.unit, item.range, item.enable};
 }
 
-std::string N6OptionListFrame::DisplayStrOf(const std::string& name)
+std::string TN6_OptionListFrame::DisplayStrOf(const std::string& name)
 {
     return Category().GetDisplayStrOfOption(name, CategoryNode());
 }
 
-bool N6OptionListFrame::IsOptionEnabled(const TVtOptNodeData& row)
+bool TN6_OptionListFrame::IsOptionEnabled(const TVtOptNodeData& row)
 {
     if (row.Enable.empty())
         return true;
@@ -100,12 +100,12 @@ bool N6OptionListFrame::IsOptionEnabled(const TVtOptNodeData& row)
     }
 }
 
-std::string N6OptionListFrame::Text(const char* key, const char* defaultText) const
+std::string TN6_OptionListFrame::Text(const char* key, const char* defaultText) const
 {
     return MsgText(key, defaultText);
 }
 
-void N6OptionListFrame::AfterSelect(const std::string& rowName, const std::string& valueText)
+void TN6_OptionListFrame::AfterSelect(const std::string& rowName, const std::string& valueText)
 {
     Do_PostSelectEventList(*OptionTree, &OptionOf(rowName, "Handle_PostSelectEventList", 1113), valueText);
     RepaintRows();
@@ -117,7 +117,7 @@ void N6OptionListFrame::AfterSelect(const std::string& rowName, const std::strin
         ReloadOptionList();
 }
 
-void N6OptionListFrame::Handle_PostSelectMessage(const std::string& rowName, const std::string& valueText)
+void TN6_OptionListFrame::Handle_PostSelectMessage(const std::string& rowName, const std::string& valueText)
 {
     const TPostSelectMessage message =
         TPostSelectMessage::Parse(OptionOf(rowName, "Handle_PostSelectMessage", 1155).postSelMsg, valueText);

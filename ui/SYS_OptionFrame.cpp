@@ -1,4 +1,4 @@
-#include "ui/SysOptionFrame.h"
+#include "ui/SYS_OptionFrame.h"
 
 #include "appmodel/Xf_app.h"
 #include "core/Global.h"
@@ -26,28 +26,28 @@ std::int32_t NumberOr(std::string_view text, std::int32_t fallback)
 
 } // namespace
 
-SysOptionFrame::SysOptionFrame(TXf_App& description, QWidget* parent) : TOptionListFrame(description, parent)
+TSYS_OptionFrame::TSYS_OptionFrame(TXf_App& description, QWidget* parent) : TOptionListFrame(description, parent)
 {
     SetPolicy({"sys_options.prop.width", 265, 5});
 }
 
-void SysOptionFrame::RaiseFault(const char*, int, const std::string& detail) const
+void TSYS_OptionFrame::RaiseFault(const char*, int, const std::string& detail) const
 {
     throw tw::Error(detail);
 }
 
-const TXf_Cate* SysOptionFrame::Category() const
+const TXf_Cate* TSYS_OptionFrame::Category() const
 {
     return Description().Categories().FindCate(CategoryName());
 }
 
-std::string SysOptionFrame::Attribute(const std::string& name, const char* property, const char* defaultText) const
+std::string TSYS_OptionFrame::Attribute(const std::string& name, const char* property, const char* defaultText) const
 {
     const TXf_Cate* category = Category();
     return category == nullptr ? std::string(defaultText) : category->GetOptionAttribute(name, property, defaultText);
 }
 
-std::vector<TVtOptNodeData> SysOptionFrame::BuildRows()
+std::vector<TVtOptNodeData> TSYS_OptionFrame::BuildRows()
 {
     std::vector<TTmpVtOptItem> items;
     const TXf_Cate* category = Category();
@@ -73,7 +73,7 @@ std::vector<TVtOptNodeData> SysOptionFrame::BuildRows()
     return rows;
 }
 
-std::string SysOptionFrame::GetRangeHint(const std::string& name) const
+std::string TSYS_OptionFrame::GetRangeHint(const std::string& name) const
 {
     const std::string range = Attribute(name, "range", "");
     if (range.empty())
@@ -90,26 +90,26 @@ std::string SysOptionFrame::GetRangeHint(const std::string& name) const
     return hint;
 }
 
-TOptionValueRules SysOptionFrame::RulesOf(const std::string& name, const char*, int)
+TOptionValueRules TSYS_OptionFrame::RulesOf(const std::string& name, const char*, int)
 {
     return {Attribute(name, "type", ""), Attribute(name, "default", ""), Attribute(name, "unit", ""), Attribute(name, "range", ""),
             Attribute(name, "enable", "")};
 }
 
-std::string SysOptionFrame::DisplayStrOf(const std::string& name)
+std::string TSYS_OptionFrame::DisplayStrOf(const std::string& name)
 {
     TXf_Cate* category = Description().Categories().FindCate(CategoryName());
     return category == nullptr ? std::string() : category->GetDisplayStrOfOption(name, CategoryNode());
 }
 
-bool SysOptionFrame::NotEnabled(const std::string& message)
+bool TSYS_OptionFrame::NotEnabled(const std::string& message)
 {
     LastError = message;
     ShowErrorBox(message);
     return true;
 }
 
-bool SysOptionFrame::IsOptionEnabled(const std::string& enable)
+bool TSYS_OptionFrame::IsOptionEnabled(const std::string& enable)
 {
     const auto in = enable.find(InOperator);
     if (enable.empty() || in == std::string::npos)
@@ -135,12 +135,12 @@ bool SysOptionFrame::IsOptionEnabled(const std::string& enable)
     return std::find(pieces.begin(), pieces.end(), std::to_string(value)) != pieces.end();
 }
 
-std::string SysOptionFrame::Text(const char* key, const char* defaultText) const
+std::string TSYS_OptionFrame::Text(const char* key, const char* defaultText) const
 {
     return SysMsgBook.Get(key, defaultText);
 }
 
-void SysOptionFrame::AfterSelect(const std::string& rowName, const std::string&)
+void TSYS_OptionFrame::AfterSelect(const std::string& rowName, const std::string&)
 {
     RepaintRows();
     const int row = RowOf(rowName);

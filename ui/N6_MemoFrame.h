@@ -8,10 +8,10 @@ class THelpBrowser;
 
 // The description page of the N6 program dialog: one read-only view that shows the program's
 // description text, a rich text file or a help page (".htm", ".mht").
-class N6MemoFrame : public QWidget {
+class TN6_MemoFrame : public QWidget {
     Q_OBJECT
 public:
-    explicit N6MemoFrame(QWidget* parent = nullptr);
+    explicit TN6_MemoFrame(QWidget* parent = nullptr);
 
     void SetName(const std::string& name) { pageName_ = name; }
     const std::string& PageName() const { return pageName_; }

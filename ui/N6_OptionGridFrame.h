@@ -27,14 +27,14 @@ struct TRadioGroupObject;
 // range values set in the cells; the values live in the option tree the host hands over. Tables
 // are rebuilt at every ShowGrid; editors and pressed points hold them weakly, and the current
 // cell names its option, so a rebuild never leaves a dangling reference.
-class N6OptionGridFrame : public QWidget {
+class TN6_OptionGridFrame : public QWidget {
     Q_OBJECT
 public:
     // Rows a description may place an option at: 0 up to this.
     static constexpr int MaxRow = 255;
 
-    explicit N6OptionGridFrame(TXf_App& description, QWidget* parent = nullptr);
-    ~N6OptionGridFrame() override;
+    explicit TN6_OptionGridFrame(TXf_App& description, QWidget* parent = nullptr);
+    ~TN6_OptionGridFrame() override;
 
     void SetValueTree(TTreeStream* tree) { OptionTree = tree; }
     // Raises tw::Error without an option tree.

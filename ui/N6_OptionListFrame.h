@@ -10,10 +10,10 @@ struct TCateOptionItem;
 // The option list page of the N6 program dialog: the options of one category of the chosen chip
 // program. A choice of a "select" option runs the option's post-select statements, may show a
 // warning window, tells the host about options with an event and may rebuild the list.
-class N6OptionListFrame : public TOptionListFrame {
+class TN6_OptionListFrame : public TOptionListFrame {
     Q_OBJECT
 public:
-    explicit N6OptionListFrame(TXf_App& description, QWidget* parent = nullptr);
+    explicit TN6_OptionListFrame(TXf_App& description, QWidget* parent = nullptr);
 
     const std::string& LoadError() const { return loadError_; }
 

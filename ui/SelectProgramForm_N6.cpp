@@ -1,11 +1,11 @@
-#include "ui/SelectProgramDialogN6.h"
+#include "ui/SelectProgramForm_N6.h"
 
 #include "ui/Guard.h"
 #include "ui/HelpBrowser.h"
-#include "ui/N6MemoFrame.h"
-#include "ui/N6OptionGridFrame.h"
-#include "ui/N6OptionListFrame.h"
-#include "ui/N6ParamFrame.h"
+#include "ui/N6_MemoFrame.h"
+#include "ui/N6_OptionGridFrame.h"
+#include "ui/N6_OptionListFrame.h"
+#include "ui/N6_ParamFrame.h"
 
 #include "appmodel/Xf_app.h"
 #include "appmodel/Xmlfile_appid.h"
@@ -47,7 +47,7 @@ std::string Role(const QTreeWidgetItem& item, int role)
 
 } // namespace
 
-SelectProgramDialogN6::SelectProgramDialogN6(TProjectTW& project, TXf_App& description, QWidget* parent)
+TSelectProgramForm_N6::TSelectProgramForm_N6(TProjectTW& project, TXf_App& description, QWidget* parent)
     : TTwDialog(parent), project_(project), description_(description), workTree_(std::make_unique<TTreeStream>())
 {
     setWindowTitle("Select Program");
@@ -80,9 +80,9 @@ SelectProgramDialogN6::SelectProgramDialogN6(TProjectTW& project, TXf_App& descr
     client->addWidget(CfgVT);
     client->addWidget(Panel_Options, 1);
 
-    ParamFrame = new N6ParamFrame(description_);
-    GridFrame = new N6OptionGridFrame(description_);
-    ListFrame = new N6OptionListFrame(description_);
+    ParamFrame = new TN6_ParamFrame(description_);
+    GridFrame = new TN6_OptionGridFrame(description_);
+    ListFrame = new TN6_OptionListFrame(description_);
     for (QWidget* frame : std::initializer_list<QWidget*>{ParamFrame, GridFrame, ListFrame})
         frame->hide();
 
@@ -98,7 +98,7 @@ SelectProgramDialogN6::SelectProgramDialogN6(TProjectTW& project, TXf_App& descr
     connect(CfgVT, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { Guarded([&] { CfgVTClick(item); }); });
 }
 
-SelectProgramDialogN6::~SelectProgramDialogN6()
+TSelectProgramForm_N6::~TSelectProgramForm_N6()
 {
     ShowPage(nullptr);
     delete MemoFrame;
@@ -107,7 +107,7 @@ SelectProgramDialogN6::~SelectProgramDialogN6()
     delete ListFrame;
 }
 
-void SelectProgramDialogN6::InitTexts()
+void TSelectProgramForm_N6::InitTexts()
 {
     setWindowTitle(QStr(MsgText("sel_program", "Select Program")));
     txProgram->setText(QStr(MsgText("ui.prgwin.program", "Program")));
@@ -118,10 +118,10 @@ void SelectProgramDialogN6::InitTexts()
     ListFrame->InitTexts();
 }
 
-void SelectProgramDialogN6::FormShow()
+void TSelectProgramForm_N6::FormShow()
 {
     delete MemoFrame;
-    MemoFrame = new N6MemoFrame;
+    MemoFrame = new TN6_MemoFrame;
     MemoFrame->hide();
     PostEvents.clear();
     // Found, not made: a dialog that is cancelled leaves the project's values as they were.
@@ -139,7 +139,7 @@ void SelectProgramDialogN6::FormShow()
     cbProgramChange(false);
 }
 
-void SelectProgramDialogN6::FillProgramList()
+void TSelectProgramForm_N6::FillProgramList()
 {
     const QSignalBlocker quiet(cbProgram);
     cbProgram->clear();
@@ -150,7 +150,7 @@ void SelectProgramDialogN6::FillProgramList()
     }
 }
 
-void SelectProgramDialogN6::cbProgramChange(bool fromCombo)
+void TSelectProgramForm_N6::cbProgramChange(bool fromCombo)
 {
     txFwVersion->clear();
     const int index = cbProgram->currentIndex();
@@ -188,7 +188,7 @@ void SelectProgramDialogN6::cbProgramChange(bool fromCombo)
     txFwVersion->setText(QStr(project_.AppVersion));
 }
 
-QTreeWidgetItem* SelectProgramDialogN6::AddNode(QTreeWidgetItem* parent, const std::string& name, const std::string& type,
+QTreeWidgetItem* TSelectProgramForm_N6::AddNode(QTreeWidgetItem* parent, const std::string& name, const std::string& type,
                                                 const std::string& id, const std::string& caption)
 {
     auto* item = parent == nullptr ? new QTreeWidgetItem(CfgVT) : new QTreeWidgetItem(parent);
@@ -199,7 +199,7 @@ QTreeWidgetItem* SelectProgramDialogN6::AddNode(QTreeWidgetItem* parent, const s
     return item;
 }
 
-void SelectProgramDialogN6::BuildConfigTree()
+void TSelectProgramForm_N6::BuildConfigTree()
 {
     CfgVT->clear();
     const std::string model = project_.GetBodyName();
@@ -229,13 +229,13 @@ void SelectProgramDialogN6::BuildConfigTree()
     CfgVT->setCurrentItem(description);
 }
 
-void SelectProgramDialogN6::CfgVTClick(QTreeWidgetItem* item)
+void TSelectProgramForm_N6::CfgVTClick(QTreeWidgetItem* item)
 {
     if (item != nullptr)
         SwitchFrame(Role(*item, NameRole), Role(*item, TypeRole), Role(*item, IdRole));
 }
 
-void SelectProgramDialogN6::ShowPage(QWidget* frame)
+void TSelectProgramForm_N6::ShowPage(QWidget* frame)
 {
     if (currentFrame_ != nullptr && currentFrame_ != frame) {
         currentFrame_->hide();
@@ -248,7 +248,7 @@ void SelectProgramDialogN6::ShowPage(QWidget* frame)
     frame->show();
 }
 
-void SelectProgramDialogN6::SwitchFrame(const std::string& name, const std::string& type, const std::string& id)
+void TSelectProgramForm_N6::SwitchFrame(const std::string& name, const std::string& type, const std::string& id)
 {
     GridFrame->HideEditors();
     const bool optionPage = type == "param" || type == "grid" || type == "property_list";
@@ -283,7 +283,7 @@ void SelectProgramDialogN6::SwitchFrame(const std::string& name, const std::stri
     }
 }
 
-void SelectProgramDialogN6::ShowProgramHelp(const std::string& programId)
+void TSelectProgramForm_N6::ShowProgramHelp(const std::string& programId)
 {
     const std::string base = ProgramPath("Sys/app/help/" + project_.GetBodyAlias() + "." + programId + "." + AppGlobal().ReadLanguage());
     for (const char* extension : {".htm", ".rtf"}) {
@@ -295,7 +295,7 @@ void SelectProgramDialogN6::ShowProgramHelp(const std::string& programId)
     MemoFrame->ShowText(project_.GetAppNote(ProgramName));
 }
 
-void SelectProgramDialogN6::After_OptionChanged()
+void TSelectProgramForm_N6::After_OptionChanged()
 {
     const TVtOptNodeData* row = ListFrame->ChangedRow();
     const std::string event = row == nullptr ? std::string() : row->Event;
@@ -312,7 +312,7 @@ void SelectProgramDialogN6::After_OptionChanged()
     PostEvents[event + ":" + path] = row->DisplayText;
 }
 
-void SelectProgramDialogN6::accept()
+void TSelectProgramForm_N6::accept()
 {
     project_.GetBodyNode().Assign(*workTree_);
     const int index = cbProgram->currentIndex();
@@ -321,7 +321,7 @@ void SelectProgramDialogN6::accept()
     TTwDialog::accept();
 }
 
-void SelectProgramDialogN6::done(int result)
+void TSelectProgramForm_N6::done(int result)
 {
     ShowPage(nullptr);
     delete MemoFrame;

@@ -1,4 +1,4 @@
-#include "ui/N6ParamFrame.h"
+#include "ui/N6_ParamFrame.h"
 
 #include "ui/Guard.h"
 #include "ui/TwDialog.h"
@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <vector>
 
-N6ParamFrame::N6ParamFrame(TXf_App& description, QWidget* parent) : QWidget(parent), description_(description)
+TN6_ParamFrame::TN6_ParamFrame(TXf_App& description, QWidget* parent) : QWidget(parent), description_(description)
 {
     resize(585, 388);
     btnLoadDefault = new QPushButton("Load Default Settings ", this);
@@ -22,7 +22,7 @@ N6ParamFrame::N6ParamFrame(TXf_App& description, QWidget* parent) : QWidget(pare
     connect(btnLoadDefault, &QPushButton::clicked, this, [this] { Guarded([this] { btnLoadDefaultClick(); }); });
 }
 
-void N6ParamFrame::InitTexts()
+void TN6_ParamFrame::InitTexts()
 {
     btnLoadDefault->setText(QStr(MsgText("ui.prgwin.load_default", "Load Default Settings")));
 }
@@ -63,7 +63,7 @@ private:
 
 } // namespace
 
-void N6ParamFrame::btnLoadDefaultClick()
+void TN6_ParamFrame::btnLoadDefaultClick()
 {
     if (UiServices().Ask(QStr(MsgText("ask_for_load_default_options", "load default options ?"))) != TAnswer::Yes)
         return;

@@ -1,8 +1,8 @@
-#include "ui/SysOptionsDialog.h"
+#include "ui/SysOptionForm.h"
 
 #include "ui/Guard.h"
 #include "ui/StoredValue.h"
-#include "ui/SysOptionFrame.h"
+#include "ui/SYS_OptionFrame.h"
 
 #include "appmodel/Xf_app.h"
 #include "core/Cfgprofile.h"
@@ -22,12 +22,12 @@ constexpr const char* RuleKeyPrefix = "system.rules.";
 constexpr std::int32_t StoredZero = 255;
 } // namespace
 
-SysOptionsDialog::SysOptionsDialog(TXf_App& description, QWidget* parent)
+TSysOptionForm::TSysOptionForm(TXf_App& description, QWidget* parent)
     : TTwDialog(parent), description_(description), workTree_(std::make_unique<TTreeStream>())
 {
     setWindowTitle("Tonewright Options");
     Panel_Options = new QWidget(this);
-    Frame = new SysOptionFrame(description_, Panel_Options);
+    Frame = new TSYS_OptionFrame(description_, Panel_Options);
     auto* frameLayout = new QVBoxLayout(Panel_Options);
     frameLayout->setContentsMargins(0, 0, 0, 0);
     frameLayout->addWidget(Frame);
@@ -39,9 +39,9 @@ SysOptionsDialog::SysOptionsDialog(TXf_App& description, QWidget* parent)
     resize(747, 444);
 }
 
-SysOptionsDialog::~SysOptionsDialog() = default;
+TSysOptionForm::~TSysOptionForm() = default;
 
-void SysOptionsDialog::FormCreate()
+void TSysOptionForm::FormCreate()
 {
     loaded_ = description_.LoadFromFile(RootId, ProgramPath(DescriptionPath));
     if (!loaded_)
@@ -49,14 +49,14 @@ void SysOptionsDialog::FormCreate()
     ResetWorkTree();
 }
 
-void SysOptionsDialog::ResetWorkTree()
+void TSysOptionForm::ResetWorkTree()
 {
     workTree_->ClearChildren();
     if (loaded_)
         description_.InitOptionValues(*workTree_);
 }
 
-void SysOptionsDialog::FormShow()
+void TSysOptionForm::FormShow()
 {
     ResetWorkTree();
     LoadRulesFromProfile();
@@ -64,7 +64,7 @@ void SysOptionsDialog::FormShow()
     InitTexts();
 }
 
-void SysOptionsDialog::InitTexts()
+void TSysOptionForm::InitTexts()
 {
     setWindowTitle(BookText("sys_option", "Tonewright Options"));
     btnOK->setText(BookText("ui.ok", "OK"));
@@ -72,7 +72,7 @@ void SysOptionsDialog::InitTexts()
     Frame->InitTexts();
 }
 
-void SysOptionsDialog::SwitchFrame(const std::string&, const std::string& type, const std::string& id)
+void TSysOptionForm::SwitchFrame(const std::string&, const std::string& type, const std::string& id)
 {
     if (type != "option")
         throw tw::Error("SwitchFrame(" + type + ") not ready !");
@@ -81,14 +81,14 @@ void SysOptionsDialog::SwitchFrame(const std::string&, const std::string& type, 
     Frame->OnOptionChanged = [this](QObject*) { After_OptionChanged(); };
 }
 
-void SysOptionsDialog::After_OptionChanged()
+void TSysOptionForm::After_OptionChanged()
 {
     const std::string event = Frame->ChangedRow() == nullptr ? std::string() : Frame->ChangedRow()->Event;
     if (event != "LoadAppProgram")
         throw tw::Error("After_OptionChanged(" + event + ") not ready !");
 }
 
-void SysOptionsDialog::LoadRulesFromProfile()
+void TSysOptionForm::LoadRulesFromProfile()
 {
     TTreeStream& rules = workTree_->FindOrCreate(RulesNode);
     for (int i = 0; i < rules.ChildCount(); ++i) {
@@ -101,7 +101,7 @@ void SysOptionsDialog::LoadRulesFromProfile()
     }
 }
 
-void SysOptionsDialog::SaveRulesToProfile()
+void TSysOptionForm::SaveRulesToProfile()
 {
     TTreeStream& rules = workTree_->FindOrCreate(RulesNode);
     for (int i = 0; i < rules.ChildCount(); ++i) {
@@ -116,7 +116,7 @@ void SysOptionsDialog::SaveRulesToProfile()
     CfgProfile.SaveToFile();
 }
 
-void SysOptionsDialog::accept()
+void TSysOptionForm::accept()
 {
     TTwDialog::accept();
     Guarded([this] { SaveRulesToProfile(); });
