@@ -8,6 +8,7 @@
 #include "audio/ISoundContext.h"
 #include "audio/TwSection.h"
 
+#include "core/FoldedNameIndex.h"
 #include "core/Htmlfile.h"
 #include "core/ITwSectionTable.h"
 #include "core/Logfile.h"
@@ -36,6 +37,8 @@ public:
     // The first index whose path, respectively file name, equals the text ignoring case; -1 when none.
     int IndexOfPath(std::string_view path) const;
     int IndexOfFileName(std::string_view name) const;
+    // The same file name lookup for the many names of one pass; it does not follow later changes.
+    TFoldedNameIndex FileNameIndex() const;
     int IndexOfSection(const TTwSection* section) const { return IndexOf(section); }
     int FindSection(const TTwSection* section) const override { return IndexOf(section); }
     bool IsSuppressed() const override { return TVellComponent::IsSuppressed(); }
@@ -95,8 +98,8 @@ private:
     int FirstIndexWhere(Match match) const;
     bool AppendLocked(TTwSection* section, const std::string& path);
     std::string FamilyDefaultEncoder() const;
-    void MarkUsedBySentences();
-    void MarkUsedByOptions();
+    void MarkUsedBySentences(const TFoldedNameIndex& names);
+    void MarkUsedByOptions(const TFoldedNameIndex& names);
     bool HasAudio(TTwSection& section, int index);
     // The seven cells of a section's confirmation row; the check sum is taken now.
     std::vector<std::string> ConfirmCells(int index);
