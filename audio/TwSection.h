@@ -26,7 +26,8 @@
 // decoded forms, the coded bytes that go into the image and its state in the background
 // encoding. Setters, display texts and the image writer run on the GUI thread; Reload, Encode
 // and the conversions on the encoding thread. The fields both threads touch are atomic or
-// guarded; the GUI reads the current wave only through the figures kept when it is set.
+// guarded; the GUI reads the current wave only through the figures kept when it is set. The coded
+// data is replaced under the table lock.
 class TTwSection : public TVellComponent, public ITwSection, public IEncTarget {
 public:
     // The table lock, when given, is held while the coded data is replaced, so that a layout under

@@ -22,7 +22,8 @@
 
 // The project's ordered table of sound files. Its order is the order of the sounds in the
 // image. Runs on the GUI thread except FindSection, which the encoding thread calls under the
-// table lock; the list changes (adding, deleting, sorting, emptying) only under that lock.
+// table lock; the list changes (adding, deleting, sorting, emptying) only under that lock, and its
+// sections replace their coded data under it.
 class TTwSectionTable : public TVellComponent, public ITwSectionTable, public IEncSectionTable {
 public:
     TTwSectionTable(ISoundContext& context, IEncodeQueue& queue, ISectionTableLock& lock, ISectionProject& project);
@@ -78,6 +79,7 @@ public:
     int CollectModifiedSections(std::vector<int>& indices) const;
 
     // Gives every section its image address, back to back from the base; returns the end address.
+    // Under the table lock while the encoding thread runs.
     std::int32_t LayoutSections(std::int32_t base);
     // The "Section Table" of the confirmation reports; each section's check sum is taken now.
     void ConfirmTable_ToText(TLogFile& log);
