@@ -1,6 +1,7 @@
 #include "core/Debugger.h"
 
 #include "core/Global.h"
+#include "platform/NamedMutex.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -28,10 +29,7 @@ std::string FormatMessage(const char* format, va_list arguments)
 
 std::filesystem::path MonitorPipePath()
 {
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && *runtime != '\0')
-        return std::filesystem::path(runtime) / kPipeName;
-    std::error_code error;
-    return std::filesystem::temp_directory_path(error) / kPipeName;
+    return platform::RuntimeFolder() / kPipeName;
 }
 
 TNpiDebugger::TNpiDebugger(std::filesystem::path pipePath, std::string appName)

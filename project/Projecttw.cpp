@@ -88,6 +88,7 @@ TProjectTW::TProjectTW()
     , bSupMP3_(FolderExists("sys\\mp3"))
     , triggerTable_(*this)
 {
+    triggerTable_.SetDynamicFlagReader([this](std::string_view name) { return EvalDynamicFlag(name); });
     InstallChipSource(this);
 }
 

@@ -104,15 +104,17 @@ void RestoreGeometry(QWidget& window, TCfgProfile& profile, const std::string& p
     window.resize(width, height);
 }
 
+void SetProfileNumber(TCfgProfile& profile, const std::string& key, int value)
+{
+    TVarItem& item = profile[key];
+    item.Text.clear();
+    item.Number = value;
+}
+
 void SaveGeometry(const QWidget& window, TCfgProfile& profile, const std::string& prefix)
 {
-    const auto store = [&](const char* name, int value) {
-        TVarItem& item = profile[prefix + name];
-        item.Text.clear();
-        item.Number = value;
-    };
-    store("left", window.pos().x());
-    store("top", window.pos().y());
-    store("width", window.width());
-    store("height", window.height());
+    SetProfileNumber(profile, prefix + "left", window.pos().x());
+    SetProfileNumber(profile, prefix + "top", window.pos().y());
+    SetProfileNumber(profile, prefix + "width", window.width());
+    SetProfileNumber(profile, prefix + "height", window.height());
 }

@@ -56,3 +56,5 @@ QString LocalPath(std::string_view path);
 // absent key keeps the present value.
 void RestoreGeometry(QWidget& window, TCfgProfile& profile, const std::string& prefix);
 void SaveGeometry(const QWidget& window, TCfgProfile& profile, const std::string& prefix);
+// Stores a number under the key, the entry's text emptied.
+void SetProfileNumber(TCfgProfile& profile, const std::string& key, int value);

@@ -1,23 +1,33 @@
+#include "ui/MainForm.h"
+#include "ui/QtGuiDispatcher.h"
 #include "ui/QtUiServices.h"
 #include "ui/TwApplication.h"
 
 #include "core/Global.h"
+#include "platform/BuildStamp.h"
+#include "platform/NamedMutex.h"
+#include "project/TwModel.h"
 
-#include <QLabel>
-#include <QMainWindow>
-
-// Until the main window lands the program opens an empty frame with its name.
+// One running copy at a time. The model is built before the main window, which reads the
+// profile and the books as it is created; the model's encoding thread stops after the window.
 int main(int argc, char** argv)
 {
     TwApplication app(argc, argv);
     QtUiServices services;
     SetUiServices(&services);
+    const platform::TNamedMutex instance(AppName);
+    if (!instance.Owned()) {
+        services.ShowError("Tonewright is running already !");
+        return 0;
+    }
+    BuildStamp = platform::BuildStampText;
     InstallCoreErrorBox();
     AppGlobal();
-    QMainWindow window;
-    window.setWindowTitle(QString::fromStdString(AppName));
-    window.setCentralWidget(new QLabel(QString::fromStdString(AppName), &window));
-    window.resize(640, 400);
-    window.show();
+    TQtGuiDispatcher dispatcher;
+    TTwModel model(dispatcher);
+    TMainForm mainForm(model.Project, model.Sections);
+    if (!mainForm.FormCreate())
+        return 0;
+    mainForm.show();
     return app.exec();
 }

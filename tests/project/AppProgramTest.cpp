@@ -185,6 +185,7 @@ TEST(AppProgram, N2FailuresKeepThePreviousImage)
 
     EXPECT_FALSE(project.LoadAppProgram(nullptr, "")) << "an N2 project without program";
     EXPECT_EQ(project.LastError(), "System Error !\n\ninvalid application name : ");
+    std::filesystem::remove(box.ModulePath("N2KW8Re.02.bin"));
     EXPECT_FALSE(project.LoadAppProgram(nullptr, "serial3"));
     EXPECT_EQ(project.LastError(), "System Error !\n\nmodule not found : serial3");
     EXPECT_EQ(project.AppImage, loaded);

@@ -12,13 +12,16 @@
 #include "ui/ModifySbcSectionForm.h"
 #include "ui/MsgConsole.h"
 #include "ui/MsgForm.h"
+#include "ui/MainForm.h"
 #include "ui/PlayForm.h"
+#include "ui/QtGuiDispatcher.h"
 #include "ui/QtUiServices.h"
 #include "ui/ReplaceAudioFileForm.h"
 #include "ui/ResampleForm_MP3.h"
 #include "ui/ResampleForm_N2.h"
 #include "ui/ResampleForm_N6.h"
 #include "ui/SelectChipForm.h"
+#include "ui/SelectProgramForm_N2.h"
 #include "ui/SizeTableForm.h"
 #include "ui/TwApplication.h"
 #include "ui/UnderConstructionForm.h"
@@ -27,6 +30,8 @@
 #include "core/Global.h"
 #include "core/ITwSectionTable.h"
 #include "core/Msgbook.h"
+#include "project/Projecttw.h"
+#include "project/TwModel.h"
 #include "project/Twgroup.h"
 #include "project/Twstep.h"
 
@@ -236,6 +241,46 @@ void ShootBuildAndPlay(Shooter& shooter)
     shooter.Shoot(play, "play_window");
 }
 
+// An N2 project on the buttons program, one pin on each trigger mode, and on serial1.
+void ShootN2ProgramDialog(Shooter& shooter)
+{
+    TProjectTW::ChipMap chips;
+    for (const TChipDetails& chip : ChipTable) {
+        if (chip.Id != 0)
+            chips[chip.Id] = chip;
+    }
+    TProjectTW project;
+    project.SetChipMap(&chips);
+    project.ResetProject();
+    project.SetBody("N2KW8Re");
+    project.SetSolution("buttons");
+    project.PullHigh = 0x0D;
+    project.AutoIncrement = 0x08;
+    for (int pin = 0; pin < TProjectTW::PinCount; ++pin)
+        project.SetTgMode(pin, pin % (TProjectTW::MaxTgMode + 1));
+    TSelectProgramForm_N2 dialog(project);
+    dialog.InitTexts();
+    shooter.Shoot(dialog, "n2_program_buttons");
+    project.SetSolution("serial1");
+    shooter.Shoot(dialog, "n2_program_serial1");
+}
+
+// The main window before and after a new N6 project on the sample program.
+void ShootMainWindow(Shooter& shooter)
+{
+    TQtGuiDispatcher dispatcher;
+    TTwModel model(dispatcher);
+    TMainForm form(model.Project, model.Sections);
+    if (!form.FormCreate())
+        return;
+    shooter.Shoot(form, "main_start");
+    model.Project.SetBody("N6V73KT");
+    model.Project.SetSolution("Buttons");
+    model.Project.InitAppOptions();
+    form.OpenProjectUI();
+    shooter.Shoot(form, "main_project");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -260,5 +305,7 @@ int main(int argc, char** argv)
     ShootSoundDialogs(shooter);
     ShootSmallWindows(shooter);
     ShootBuildAndPlay(shooter);
+    ShootN2ProgramDialog(shooter);
+    ShootMainWindow(shooter);
     return 0;
 }

@@ -1,6 +1,9 @@
 #include "tests/ui/RecordingUiServices.h"
+#include "tests/support/TempDir.h"
 
 #include "ui/TwApplication.h"
+
+#include "core/Largefile.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +13,13 @@ int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     testing::InitGoogleTest(&argc, argv);
+    // Large files keep their copies in one folder per process, made below the program folder of
+    // the first one; that folder is the process's own, not that of a test that goes before others.
+    const twtest::TempDir home;
+    {
+        const twtest::ScopedEnv homeEnv("TONEWRIGHT_HOME", home.Path().string());
+        const TLargeFile first;
+    }
     TwApplication app(argc, argv);
     SetUiServices(&Recorder());
     InstallCoreErrorBox();

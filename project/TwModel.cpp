@@ -1,0 +1,18 @@
+#include "project/TwModel.h"
+
+#include "core/Global.h"
+
+TTwModel::TTwModel(IGuiDispatcher& dispatcher) : EncThread(dispatcher)
+{
+    Project.SetChipMap(&AppGlobal().ChipMap);
+    Project.SetSoundTable(&SoundView);
+    Project.SetSectionTable(&Sections);
+    Project.SetWorkFileInUse([this](const std::string& path) { return EncThread.IsWorkFileInUse(path); });
+    EncThread.SetSectionTable(&Sections);
+    Coder.Attach(Project, Sections, EncThread.TableLock(), ChipAppXf);
+}
+
+TTwModel::~TTwModel()
+{
+    EncThread.Stop();
+}

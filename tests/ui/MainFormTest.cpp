@@ -1,0 +1,210 @@
+#include "tests/ui/RecordingUiServices.h"
+#include "tests/ui/UiTestSandbox.h"
+
+#include "ui/MainForm.h"
+
+#include "audio/ISectionProject.h"
+#include "audio/ISoundContext.h"
+#include "audio/IEncodeQueue.h"
+#include "audio/SectionTableMutex.h"
+#include "audio/TwSectionTable.h"
+#include "core/Cfgprofile.h"
+#include "core/Global.h"
+#include "core/Msgbook.h"
+#include "core/Uniprofile.h"
+#include "platform/Version.h"
+#include "project/Projecttw.h"
+#include "tools/datapack/Utf16Text.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class NoContext : public ISoundContext {
+public:
+    TChipID GetChipId() const override { return 0; }
+    std::string GetMetaFolder() const override { return AppPath; }
+    std::string GetProgramFolder() const override { return AppPath; }
+};
+
+class NoQueue : public IEncodeQueue {
+public:
+    void Enqueue(TEncJobKind, TTwSection*) override {}
+};
+
+class NoProject : public ISectionProject {
+public:
+    bool EvalDynamicFlag(std::string_view) const override { return false; }
+    bool IsDecoderAvailable(std::string_view) const override { return true; }
+    std::string GetBodyAlias() const override { return {}; }
+    std::string GetAppName() const override { return {}; }
+    std::optional<std::int32_t> GetAppInt(std::string_view) const override { return std::nullopt; }
+    void GuiSync_DsChanged(std::string_view) override {}
+    std::optional<std::vector<ISectionStep*>> LastTriggerPlaySteps() override { return std::nullopt; }
+    std::vector<TSoundRef> CollectVoiceRefs() override { return {}; }
+};
+
+constexpr const char* kPackHead = "id\tlabel\tEnglish\tTraditional Chinese\tSimplified Chinese\r\n";
+constexpr const char* kPack = "100\tmenu.file\t&File\t檔案(&F)\t文件(&F)\r\n"
+                              "105\tmenu.file.exit\tE&xit\t結束(&X)\t\r\n"
+                              "601\tbutton.open\tOpen Project\t開啟專案\t打开项目\r\n";
+constexpr const char* kBook = "key\tEnglish\tTraditional Chinese\tSimplified Chinese\r\n"
+                              "copyright\t(c) Drovel\t(c) Drovel tw\t(c) Drovel cn\r\n"
+                              "N6C31KT\tN6C (31K)\tN6C tw\tN6C cn\r\n";
+
+// The main window over a project without sounds, in a program folder holding the books.
+class MainFormTest : public ::testing::Test {
+protected:
+    MainFormTest()
+    {
+        sandbox.Write("sys/LanguagePack.msg", EncodeUtf16Le(std::string(kPackHead) + kPack, true));
+        sandbox.Write("sys/MsgBook.msg", EncodeUtf16Le(kBook, true));
+        AppGlobal().ProgramFolder = AppPath;
+        AppGlobal().Init();
+        project.SetChipMap(&AppGlobal().ChipMap);
+        BuildStamp = "[ Dec 12 2026 ]   14:00:00";
+    }
+
+    UiTestSandbox sandbox;
+    NoContext context;
+    NoQueue queue;
+    TSectionTableMutex lock;
+    NoProject sectionProject;
+    TTwSectionTable sections{context, queue, lock, sectionProject};
+    TProjectTW project;
+};
+
+TEST_F(MainFormTest, StartsInTheInstallLanguageAndStoresIt)
+{
+    const struct {
+        const char* locale;
+        const char* code;
+        const char* fileMenu;
+    } cases[] = {{"zh_TW.UTF-8", "tw", "檔案(&F)"}, {"ja_JP.UTF-8", "en", "&File"}, {"zh_CN.UTF-8", "cn", "文件(&F)"}};
+    for (const auto& c : cases) {
+        AppGlobal().WriteLanguage("");
+        twtest::ScopedEnv lang("LANG", c.locale);
+        TMainForm form(project, sections);
+        ASSERT_TRUE(form.FormCreate());
+        EXPECT_EQ(AppGlobal().ReadLanguage(), c.code) << c.locale;
+        EXPECT_EQ(form.miFile->menuAction()->text().toStdString(), c.fileMenu) << c.locale;
+    }
+    TMainForm form(project, sections);
+    twtest::ScopedEnv lang("LANG", "zh_TW.UTF-8");
+    ASSERT_TRUE(form.FormCreate());
+    EXPECT_EQ(AppGlobal().ReadLanguage(), "cn") << "a stored language wins over the locale";
+    EXPECT_TRUE(form.miSimplifiedChinese->isChecked());
+    EXPECT_FALSE(form.miTraditionalChinese->isChecked());
+    EXPECT_EQ(form.miExit->text().toStdString(), "E&xit") << "an empty text leaves the caption";
+    EXPECT_EQ(form.Banner, "Tonewright " + std::string(platform::VersionText) + "  [ Dec 12 2026 ]   14:00:00  (c) Drovel cn");
+    EXPECT_EQ(form.windowTitle().toStdString(), form.Banner);
+}
+
+TEST_F(MainFormTest, LanguageSwitchRecaptionsAtRunTime)
+{
+    AppGlobal().WriteLanguage("en");
+    TMainForm form(project, sections);
+    ASSERT_TRUE(form.FormCreate());
+    EXPECT_EQ(form.btnOpenProject->text().toStdString(), "Open Project");
+    form.miTraditionalChinese->trigger();
+    EXPECT_EQ(form.btnOpenProject->text().toStdString(), "開啟專案");
+    EXPECT_EQ(AppGlobal().ReadLanguage(), "tw");
+
+    AppGlobal().WriteLanguage("de");
+    EXPECT_TRUE(form.SelectLanguage(""));
+    ASSERT_EQ(Recorder().Calls.size(), 1) << "the pack refuses the empty section name";
+    EXPECT_EQ(Recorder().Calls[0], "error: " + QString::fromStdString(SysLanguagePack.LastError));
+    EXPECT_EQ(form.btnOpenProject->text().toStdString(), "開啟專案") << "captions stay as they are";
+}
+
+TEST_F(MainFormTest, MissingBooksEndTheProgramAfterTheirError)
+{
+    std::filesystem::remove(sandbox.Path("sys/MsgBook.msg"));
+    TMainForm form(project, sections);
+    EXPECT_FALSE(form.FormCreate());
+    ASSERT_EQ(Recorder().Calls.size(), 1);
+    EXPECT_EQ(Recorder().Calls[0], "error: " + QString::fromStdString(SysMsgBook.LastError));
+}
+
+TEST_F(MainFormTest, ProjectViewAndStatusTexts)
+{
+    AppGlobal().WriteLanguage("en");
+    TMainForm form(project, sections);
+    ASSERT_TRUE(form.FormCreate());
+    EXPECT_FALSE(form.ProjectOpen());
+    EXPECT_FALSE(form.miSaveProject->isEnabled());
+    EXPECT_FALSE(form.miAudio->isEnabled());
+    EXPECT_EQ(form.Views->currentWidget(), form.PanelStart);
+
+    project.SetBody("N6C31KT");
+    project.SetCodeSizeSource([] { return 100; });
+    form.OpenProjectUI();
+    EXPECT_TRUE(form.ProjectOpen());
+    EXPECT_EQ(form.Views->currentWidget(), form.PanelMain);
+    EXPECT_EQ(form.StatusPanels[0]->text().toStdString(), " N6C (31K)");
+    EXPECT_EQ(form.StatusPanels[1]->text().toStdString(), " Total : 0 Files");
+    EXPECT_EQ(form.StatusPanels[2]->text().toStdString(), " Total Duration :  0.00  sec");
+    EXPECT_EQ(form.StatusPanels[3]->text().toStdString(), " Space Demand : 800  bits ( 100  Bytes ) ");
+    EXPECT_EQ(form.StatusPanels[4]->text().toStdString(), " Flash: 512Kb");
+    EXPECT_FALSE(form.miSelectAD4->isVisible());
+    EXPECT_TRUE(form.miSelectSBC->isVisible());
+
+    form.OnTriggerTableChanged();
+    EXPECT_TRUE(project.Modified());
+    form.CloseProjectUI();
+    EXPECT_FALSE(form.ProjectOpen());
+    EXPECT_EQ(form.Views->currentWidget(), form.PanelStart);
+}
+
+TEST_F(MainFormTest, UsageBarTurnsRedAboveTheFlash)
+{
+    EXPECT_EQ(TMainForm::UsageColours(100.0F), std::make_pair(TColor{6553600}, TColor{16744576}));
+    EXPECT_EQ(TMainForm::UsageColours(100.5F), std::make_pair(TColor{13000}, TColor{6586623}));
+}
+
+TEST_F(MainFormTest, GuiOptionsHideMenusAndFixTheFlashSize)
+{
+    sandbox.Write("config.pro", "gui.hide.menu_tools=true\ngui.flash_size.fixed=TRUE\ngui.hide.button_download=true\n");
+    CfgProfile.LoadFromFile(sandbox.Path("config.pro"));
+    TMainForm form(project, sections);
+    ASSERT_TRUE(form.FormCreate());
+    EXPECT_FALSE(form.miTools->menuAction()->isVisible());
+    EXPECT_TRUE(form.miAudio->menuAction()->isVisible());
+    EXPECT_FALSE(form.cbFlashSize->isEnabled());
+    EXPECT_TRUE(form.btnDownload->isHidden());
+}
+
+TEST_F(MainFormTest, GeometryAndSplittersPersistThroughTheProfile)
+{
+    sandbox.Write("config.pro", "window.width=0\nwindow.height=500\nv_spliter.width=400\n");
+    CfgProfile.LoadFromFile(sandbox.Path("config.pro"));
+    TMainForm form(project, sections);
+    ASSERT_TRUE(form.FormCreate());
+    const int designWidth = form.width();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_EQ(form.width(), designWidth) << "a stored 0 keeps the design width";
+    EXPECT_EQ(form.height(), 500);
+    project.SetBody("N6C31KT");
+    form.OpenProjectUI();
+    EXPECT_EQ(form.PanelResize->sizes().value(0), 400);
+    EXPECT_EQ(form.PanelResize_GroupTable->sizes().value(0), 301) << "the design height";
+    form.close();
+    CfgProfile = TCfgProfile();
+    ASSERT_TRUE(CfgProfile.LoadFromFile(sandbox.Path("config.pro")));
+    EXPECT_EQ(CfgProfile.Find("v_spliter.width")->Number, 400);
+    EXPECT_EQ(CfgProfile.Find("window.height")->Number, 500);
+    EXPECT_EQ(CfgProfile.Find("h_spliter.height")->Number, 301);
+}
+
+} // namespace

@@ -1,0 +1,145 @@
+#pragma once
+
+#include "ui/TColor.h"
+
+#include <QMainWindow>
+
+#include <string>
+#include <vector>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QSplitter;
+class QStackedWidget;
+class QTableView;
+class QWidget;
+class TProjectTW;
+class TTwSectionTable;
+
+// The main window: the start view while no project is open, the project view with the sound
+// file list on the left and the sentence editor over the sentence table on the right, the
+// menu, the status bar and the encoder status bar.
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    TMainForm(TProjectTW& project, TTwSectionTable& sections, QWidget* parent = nullptr);
+
+    // Reads the language pack and the general message book, chooses the language and
+    // captions the window. False when a file failed: its error was shown and the program ends.
+    bool FormCreate();
+
+    // Message boxes captioned AppName.
+    void ShowError(const std::string& text);
+    void ShowWarning(const std::string& text);
+    void ShowInfo(const std::string& text);
+    void ShowErrorList(const std::string& title, const std::vector<std::string>& lines);
+
+    // Language: an empty code takes the stored one, another code is stored.
+    bool SelectLanguage(const std::string& code);
+    bool ApplyLanguage(const std::string& sectionName);
+    void RefreshTexts();
+    void ShowSolution(const std::string& text);
+
+    // Start view and project view.
+    void OpenProjectUI();
+    void CloseProjectUI();
+    bool ProjectOpen() const;
+    void HideByGuiOptions();
+
+    void UpdateStatusBar();
+    void SetModifiedAndRefresh();
+    // Item-change handlers of the section and trigger tables; they act only while a project is open.
+    void OnSectionTableChanged();
+    void OnTriggerTableChanged();
+
+    void LoadSplitters();
+    // The flash usage bar's colours: (bar, end) for the usage percent.
+    static std::pair<TColor, TColor> UsageColours(float percent);
+
+    // Views and controls, named as the commands refer to them.
+    QStackedWidget* Views;
+    QWidget* PanelStart;
+    QWidget* PanelMain;
+    QPushButton* btnNewProject;
+    QPushButton* btnOpenProject;
+    QPushButton* btnAddSound;
+    QPushButton* btnSelectProgram;
+    QPlainTextEdit* edSolution;
+    QLabel* Panel3;
+    QComboBox* cbFlashSize;
+    QPushButton* btnBuild;
+    QPushButton* btnDownload;
+    QPushButton* btnBackThTest;
+    QSplitter* PanelResize;
+    QSplitter* PanelResize_GroupTable;
+    QTableView* FileVT;
+    QWidget* SentenceEditor;
+    QTableView* GroupVT;
+    QWidget* EncStatusBar;
+    std::vector<QLabel*> StatusPanels;
+    QProgressBar* ProgressBar;
+
+    QMenu* miFile;
+    QMenu* miAudio;
+    QMenu* miDownload;
+    QMenu* miTools;
+    QMenu* miHelp;
+    QAction* miNewProject;
+    QAction* miOpenProject;
+    QAction* miSaveProject;
+    QAction* miSelectProgram;
+    QAction* miBuildProject;
+    QAction* miExit;
+    QAction* miTrimMute;
+    QAction* miNormalize;
+    QAction* miQualityEnhanced;
+    QAction* miEnglish;
+    QAction* miTraditionalChinese;
+    QAction* miSimplifiedChinese;
+    QAction* miSelectAD4;
+    QAction* miSelectSBC;
+    QAction* miSelectMP3;
+
+    // The banner caption made at start-up: name, version, build stamp and copyright.
+    std::string Banner;
+    // Set while the encoder progress timer runs: the space demand and usage bar stay as they are.
+    bool EncoderBusy = false;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildStartView();
+    void BuildProjectView();
+    QWidget* BuildTopBar();
+    void BuildStatusBars();
+    void BuildMenus();
+    QAction* AddItem(QMenu* menu, const char* caption, int helpContext);
+    QMenu* AddMenu(QMenu* parent, const char* caption, int helpContext);
+    void FormShow();
+    // After the first show every move of the left splitter saves the profile.
+    void PanelResizeResize();
+    void ApplySplitters();
+    void KeepSplitters();
+    bool LoadLanguagePack();
+    void ShowChipName();
+    void ShowTotalFiles();
+    void ShowTotalDuration();
+    void ShowSpaceDemand();
+    void ShowFlashUsage();
+    void ShowDecoderItems();
+    void SetStatusPanelsVisible(bool visible);
+
+    TProjectTW& project_;
+    TTwSectionTable& sections_;
+    bool shown_ = false;
+    // The first panes' sizes of the two splitters, kept while the project view is hidden.
+    int leftWidth_ = 588;
+    int editorHeight_ = 301;
+};
