@@ -1,5 +1,6 @@
 #include "audio/TwSection.h"
 
+#include "audio/SectionTableLockHold.h"
 #include "audio/detail/SectionFiles.h"
 #include "audio/detail/SectionTexts.h"
 
@@ -39,8 +40,9 @@ bool SameFolder(const std::filesystem::path& folder, const std::string& metaFold
 
 } // namespace
 
-TTwSection::TTwSection(TVellComponent* owner, ISoundContext& context, IEncodeQueue& queue)
-    : TVellComponent(owner), TempId(NextHexId(0)), context_(context), queue_(queue), decodedId_(NextHexId(0x80000000u))
+TTwSection::TTwSection(TVellComponent* owner, ISoundContext& context, IEncodeQueue& queue, ISectionTableLock* tableLock)
+    : TVellComponent(owner), TempId(NextHexId(0)), context_(context), queue_(queue), tableLock_(tableLock),
+      decodedId_(NextHexId(0x80000000u))
 {
     SetKind("TTwSection");
     ConvertedWave.Demand = kPcm16;
@@ -92,8 +94,18 @@ void TTwSection::SetCurrentWave(TWaveFileFormat* wave)
 
 void TTwSection::EmptyCodedData()
 {
-    CodedData.Open();
-    CodedData.SetLength(0);
+    ReplaceCodedData([this] {
+        CodedData.Open();
+        CodedData.SetLength(0);
+    });
+}
+
+void TTwSection::ReplaceCodedData(const std::function<void()>& change)
+{
+    std::optional<TSectionTableLockHold> hold;
+    if (tableLock_ != nullptr)
+        hold.emplace(*tableLock_);
+    change();
     NoteCodedData();
 }
 
@@ -317,7 +329,6 @@ bool TTwSection::Reload()
         return LoadSource() && PrepareRates() && Encode();
     }();
     reloading_ = false;
-    NoteCodedData();
     return done;
 }
 

@@ -4,6 +4,7 @@
 #include "audio/GuardedText.h"
 #include "audio/IEncTarget.h"
 #include "audio/IEncodeQueue.h"
+#include "audio/ISectionTableLock.h"
 #include "audio/ISoundContext.h"
 #include "audio/Mp3File.h"
 #include "audio/WaveFileFormat.h"
@@ -15,6 +16,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,10 +26,13 @@
 // decoded forms, the coded bytes that go into the image and its state in the background
 // encoding. Setters, display texts and the image writer run on the GUI thread; Reload, Encode
 // and the conversions on the encoding thread. The fields both threads touch are atomic or
-// guarded; the GUI reads the current wave only through the figures kept when it is set.
+// guarded; the GUI reads the current wave only through the figures kept when it is set. The coded
+// data is replaced under the table lock.
 class TTwSection : public TVellComponent, public ITwSection, public IEncTarget {
 public:
-    TTwSection(TVellComponent* owner, ISoundContext& context, IEncodeQueue& queue);
+    // The table lock, when given, is held while the coded data is replaced, so that a layout under
+    // that lock on another thread reads it whole.
+    TTwSection(TVellComponent* owner, ISoundContext& context, IEncodeQueue& queue, ISectionTableLock* tableLock = nullptr);
     ~TTwSection() override;
 
     TVellComponent* NewItem() override { return nullptr; }
@@ -126,6 +131,8 @@ private:
     std::string WorkPath(const char* ending) const;
     void SetCurrentWave(TWaveFileFormat* wave);
     void EmptyCodedData();
+    // Runs the change of the coded data under the table lock and notes its new size.
+    void ReplaceCodedData(const std::function<void()>& change);
     void NoteCodedData();
     bool NeedsWave() const;
     bool ReloadMp3Source();
@@ -139,6 +146,7 @@ private:
 
     ISoundContext& context_;
     IEncodeQueue& queue_;
+    ISectionTableLock* tableLock_;
     std::atomic<TWaveFileFormat*> CurrentWave{nullptr};
     // What the GUI shows of the current wave and the coded data.
     TGuardedText currentWaveName_;

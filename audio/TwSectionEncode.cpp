@@ -117,7 +117,6 @@ bool TTwSection::Encode()
     default:
         GetModelStr();
     }
-    NoteCodedData();
     return done;
 }
 
@@ -131,7 +130,7 @@ bool TTwSection::EncodeAD4()
     EmptyCodedData();
     if (encoded) {
         output.Seek64(0, TSeekOrigin::Beginning);
-        CodedData.LoadFromStream(output);
+        ReplaceCodedData([&] { CodedData.LoadFromStream(output); });
         SampleCount = encoder.SampleCount;
     }
     return true;
@@ -140,7 +139,7 @@ bool TTwSection::EncodeAD4()
 bool TTwSection::EncodePCM16()
 {
     EmptyCodedData();
-    CurrentWave.load()->SaveToLargeFile(CodedData);
+    ReplaceCodedData([this] { CurrentWave.load()->SaveToLargeFile(CodedData); });
     return true;
 }
 
@@ -157,13 +156,12 @@ std::string TTwSection::EncoderSource(std::optional<std::string>& copy)
 bool TTwSection::LoadCodedFrom(const std::string& path)
 {
     try {
-        CodedData.LoadFromFile(path);
+        ReplaceCodedData([&] { CodedData.LoadFromFile(path); });
     } catch (const std::exception& error) {
         ErrorText.Set(error.what());
         EmptyCodedData();
         return false;
     }
-    NoteCodedData();
     return true;
 }
 

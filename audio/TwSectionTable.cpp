@@ -1,5 +1,6 @@
 #include "audio/TwSectionTable.h"
 
+#include "audio/SectionTableLockHold.h"
 #include "audio/detail/SectionFiles.h"
 #include "audio/detail/SectionTableChips.h"
 #include "audio/detail/SectionTableTexts.h"
@@ -10,16 +11,12 @@
 #include "platform/Error.h"
 #include "platform/TextCase.h"
 
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <locale>
 #include <map>
-#include <thread>
 
 namespace {
-
-constexpr auto kLockRetry = std::chrono::milliseconds(5);
 
 // The folder of the project file, with its separator.
 std::string ProjectFolder(const std::string& projectPath)
@@ -46,22 +43,6 @@ int CompareNumbers(T a, T b)
 {
     return a < b ? -1 : (b < a ? 1 : 0);
 }
-
-// Holds the table lock for a scope, trying it every 5 ms while the encoding thread has it.
-class TLockHold {
-public:
-    explicit TLockHold(ISectionTableLock& lock) : lock_(lock)
-    {
-        while (!lock_.TryEnter())
-            std::this_thread::sleep_for(kLockRetry);
-    }
-    ~TLockHold() { lock_.Leave(); }
-    TLockHold(const TLockHold&) = delete;
-    TLockHold& operator=(const TLockHold&) = delete;
-
-private:
-    ISectionTableLock& lock_;
-};
 
 using TSectionCompare = std::function<int(const TTwSection&, const TTwSection&)>;
 
@@ -94,7 +75,7 @@ TTwSectionTable::~TTwSectionTable() = default;
 // Add makes the table its owner; owned from the start, every Add would search the list for it.
 TVellComponent* TTwSectionTable::NewItem()
 {
-    return new TTwSection(nullptr, context_, queue_);
+    return new TTwSection(nullptr, context_, queue_, &lock_);
 }
 
 TTwSection* TTwSectionTable::GetSection(int index) const
@@ -122,6 +103,11 @@ int TTwSectionTable::IndexOfPath(std::string_view path) const
 int TTwSectionTable::IndexOfFileName(std::string_view name) const
 {
     return FirstIndexWhere([&](const TTwSection& s) { return platform::SameTextIgnoreCase(s.FileName.Get(), name); });
+}
+
+TFoldedNameIndex TTwSectionTable::FileNameIndex() const
+{
+    return TFoldedNameIndex::Of(Count(), [this](int i) { return GetSection(i)->FileName.Get(); });
 }
 
 void TTwSectionTable::ListFileNames(std::vector<std::string>& lines, bool numbered) const
@@ -167,7 +153,7 @@ bool TTwSectionTable::AddSection(const std::string& path, std::int32_t playRate,
 
 bool TTwSectionTable::AppendLocked(TTwSection* section, const std::string& path)
 {
-    const TLockHold hold(lock_);
+    const TSectionTableLockHold hold(lock_);
     try {
         Add(section);
         section->SetSourceFile(path);
@@ -212,7 +198,7 @@ void TTwSectionTable::SortBy(std::string_view key, std::string_view order)
         return;
     const int direction = order == "ascending" ? 1 : -1;
     const TSectionCompare& compare = found->second;
-    const TLockHold hold(lock_);
+    const TSectionTableLockHold hold(lock_);
     Sort([&](TVellComponent* a, TVellComponent* b) {
         return direction * compare(*static_cast<TTwSection*>(a), *static_cast<TTwSection*>(b));
     });
@@ -231,7 +217,7 @@ std::string TTwSectionTable::FamilyDefaultEncoder() const
 bool TTwSectionTable::LoadFromTree(TTreeStream& node, const std::string& projectPath)
 {
     {
-        const TLockHold hold(lock_);
+        const TSectionTableLockHold hold(lock_);
         SetCount(0);
     }
     std::string encoder = node.FindOrCreate("SectionTable").GetString("DefaultEncoder");

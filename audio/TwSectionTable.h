@@ -8,6 +8,7 @@
 #include "audio/ISoundContext.h"
 #include "audio/TwSection.h"
 
+#include "core/FoldedNameIndex.h"
 #include "core/Htmlfile.h"
 #include "core/ITwSectionTable.h"
 #include "core/Logfile.h"
@@ -21,7 +22,8 @@
 
 // The project's ordered table of sound files. Its order is the order of the sounds in the
 // image. Runs on the GUI thread except FindSection, which the encoding thread calls under the
-// table lock; the list changes (adding, deleting, sorting, emptying) only under that lock.
+// table lock; the list changes (adding, deleting, sorting, emptying) only under that lock, and its
+// sections replace their coded data under it.
 class TTwSectionTable : public TVellComponent, public ITwSectionTable, public IEncSectionTable {
 public:
     TTwSectionTable(ISoundContext& context, IEncodeQueue& queue, ISectionTableLock& lock, ISectionProject& project);
@@ -36,6 +38,8 @@ public:
     // The first index whose path, respectively file name, equals the text ignoring case; -1 when none.
     int IndexOfPath(std::string_view path) const;
     int IndexOfFileName(std::string_view name) const;
+    // The same file name lookup for the many names of one pass; it does not follow later changes.
+    TFoldedNameIndex FileNameIndex() const;
     int IndexOfSection(const TTwSection* section) const { return IndexOf(section); }
     int FindSection(const TTwSection* section) const override { return IndexOf(section); }
     bool IsSuppressed() const override { return TVellComponent::IsSuppressed(); }
@@ -75,6 +79,7 @@ public:
     int CollectModifiedSections(std::vector<int>& indices) const;
 
     // Gives every section its image address, back to back from the base; returns the end address.
+    // Under the table lock while the encoding thread runs.
     std::int32_t LayoutSections(std::int32_t base);
     // The "Section Table" of the confirmation reports; each section's check sum is taken now.
     void ConfirmTable_ToText(TLogFile& log);
@@ -95,8 +100,8 @@ private:
     int FirstIndexWhere(Match match) const;
     bool AppendLocked(TTwSection* section, const std::string& path);
     std::string FamilyDefaultEncoder() const;
-    void MarkUsedBySentences();
-    void MarkUsedByOptions();
+    void MarkUsedBySentences(const TFoldedNameIndex& names);
+    void MarkUsedByOptions(const TFoldedNameIndex& names);
     bool HasAudio(TTwSection& section, int index);
     // The seven cells of a section's confirmation row; the check sum is taken now.
     std::vector<std::string> ConfirmCells(int index);

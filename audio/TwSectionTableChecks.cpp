@@ -75,13 +75,13 @@ void TTwSectionTable::Update_SectionUsage()
     if (chip == 0)
         return;
     if (IsN2(chip))
-        return MarkUsedBySentences();
+        return MarkUsedBySentences(FileNameIndex());
     if (IsN6(chip))
-        return MarkUsedByOptions();
+        return MarkUsedByOptions(FileNameIndex());
     NotReady("Update_SectionUsage");
 }
 
-void TTwSectionTable::MarkUsedBySentences()
+void TTwSectionTable::MarkUsedBySentences(const TFoldedNameIndex& names)
 {
     const auto steps = project_.LastTriggerPlaySteps();
     if (!steps)
@@ -90,26 +90,20 @@ void TTwSectionTable::MarkUsedBySentences()
         GetSection(i)->Used = false;
     for (ISectionStep* step : *steps) {
         step->SetSection(nullptr);
-        const std::string voice = step->GetVoiceName();
-        TTwSection* first = nullptr;
-        for (int i = 0; i < Count(); ++i) {
-            TTwSection* section = GetSection(i);
-            if (!platform::SameTextIgnoreCase(section->FileName.Get(), voice))
-                continue;
-            section->Used = true;
-            first = first != nullptr ? first : section;
-        }
-        if (first != nullptr)
-            step->SetSection(first);
+        const std::vector<int>& matches = names.All(step->GetVoiceName());
+        for (const int i : matches)
+            GetSection(i)->Used = true;
+        if (!matches.empty())
+            step->SetSection(GetSection(matches.front()));
     }
 }
 
-void TTwSectionTable::MarkUsedByOptions()
+void TTwSectionTable::MarkUsedByOptions(const TFoldedNameIndex& names)
 {
-    MarkUsedBySentences();
+    MarkUsedBySentences(names);
     voiceRefs_ = project_.CollectVoiceRefs();
     for (TSoundRef& ref : voiceRefs_) {
-        const int index = ref.text.empty() ? -1 : IndexOfFileName(ref.text);
+        const int index = ref.text.empty() ? -1 : names.First(ref.text);
         ref.found = ref.text.empty() || index >= 0;
         if (index >= 0)
             GetSection(index)->Used = true;
@@ -177,14 +171,13 @@ int TTwSectionTable::Check_UnusedSections()
 
 int TTwSectionTable::Check_DuplicateNames()
 {
-    std::vector<std::string> seen;
+    const TFoldedNameIndex names = FileNameIndex();
     int errors = 0;
     for (int i = 0; i < Count(); ++i) {
         const std::string name = GetSection(i)->FileName.Get();
-        const auto earlier = std::find_if(seen.begin(), seen.end(), [&](const std::string& s) { return platform::SameTextIgnoreCase(s, name); });
-        if (earlier != seen.end())
-            errors += ReportError(VoiceFile(static_cast<int>(earlier - seen.begin())) + " and " + VoiceFile(i) + texts::kSameFileName + name + " !");
-        seen.push_back(name);
+        const int first = names.First(name);
+        if (first < i)
+            errors += ReportError(VoiceFile(first) + " and " + VoiceFile(i) + texts::kSameFileName + name + " !");
     }
     return errors;
 }

@@ -28,3 +28,8 @@ int ITwSectionTable::IndexOfFileName(std::string_view name) const
     }
     return -1;
 }
+
+TFoldedNameIndex ITwSectionTable::FileNameIndex() const
+{
+    return TFoldedNameIndex::Of(SectionCount(), [this](int i) { return std::string(WithoutFolder(SectionAt(i)->GetFileName())); });
+}

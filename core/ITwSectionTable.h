@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/FoldedNameIndex.h"
 #include "core/ITwSection.h"
 
 #include <string_view>
@@ -15,6 +16,8 @@ public:
     ITwSection* GetSection(int index) const;
     // The first entry whose file name without its folder equals the name ignoring case; -1 when none.
     int IndexOfFileName(std::string_view name) const;
+    // The same lookup for the many names of one pass; it does not follow later changes of the table.
+    TFoldedNameIndex FileNameIndex() const;
 
 protected:
     // The entry at 0 <= index < SectionCount().

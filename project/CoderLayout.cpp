@@ -1,5 +1,6 @@
 #include "project/Coder.h"
 
+#include "audio/SectionTableLockHold.h"
 #include "audio/TwSectionTable.h"
 #include "core/Chipfamily.h"
 #include "core/FormatText.h"
@@ -10,7 +11,6 @@
 #include "project/Twgroup.h"
 #include "project/Twtrigger.h"
 #include "project/detail/CoderBytes.h"
-#include "project/detail/CoderTableLock.h"
 #include "project/detail/CoderTexts.h"
 
 #include <optional>
@@ -65,7 +65,7 @@ std::int32_t TCoder::PlaceSentences(std::int32_t base)
 
 std::int32_t TCoder::PlaceVoices(std::int32_t base)
 {
-    TCoderTableLock hold(*lock_);
+    TSectionTableLockHold hold(*lock_);
     return sections_->LayoutSections(base);
 }
 
@@ -87,7 +87,7 @@ TCoder::TLayout TCoder::PlaceN6(bool logged)
         if (logged)
             LayoutLine(format, value);
     };
-    TCoderTableLock hold(*lock_);
+    TSectionTableLockHold hold(*lock_);
     TLayout at;
     const std::int32_t headerEnd = static_cast<std::int32_t>(project_->AppBase) + N6HeaderSize;
     log(CoderText::kHeaderEnd, headerEnd);
@@ -124,7 +124,7 @@ TCoder::TLayout TCoder::PlaceN6(bool logged)
 
 TCoder::TLayout TCoder::PlaceN2(std::int32_t moduleEnd)
 {
-    TCoderTableLock hold(*lock_);
+    TSectionTableLockHold hold(*lock_);
     TLayout at;
     at.ModuleEnd = moduleEnd;
     at.Sentences = SentenceCount();

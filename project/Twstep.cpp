@@ -1,6 +1,7 @@
 #include "project/Twstep.h"
 
 #include "core/Chipfamily.h"
+#include "core/FoldedNameIndex.h"
 #include "core/Stream.h"
 #include "core/Treestream.h"
 #include "core/Utilities.h"
@@ -178,6 +179,13 @@ ITwSection* TTwStep::LinkSection()
     const TProjectTW* project = Project();
     if (!voice.empty() && project != nullptr && project->SoundTable() != nullptr)
         sectionIndex_ = project->SoundTable()->IndexOfFileName(voice);
+    return Section();
+}
+
+ITwSection* TTwStep::LinkSection(const TFoldedNameIndex& names)
+{
+    const std::string voice = GetVoiceName();
+    sectionIndex_ = voice.empty() ? -1 : names.First(voice);
     return Section();
 }
 

@@ -11,6 +11,7 @@
 
 struct TCstStepItem;
 class TCstStepProfile;
+class TFoldedNameIndex;
 class TStream;
 class TProjectTW;
 class TTreeStream;
@@ -59,6 +60,8 @@ public:
     void ReplaceVoiceName(const std::string& name);
     // Links the sound file entry named by the voice; none when the table has no such entry.
     ITwSection* LinkSection();
+    // The same through the index of the project's sound table, for a pass over many steps.
+    ITwSection* LinkSection(const TFoldedNameIndex& names);
     ITwSection* Section() const;
     // Milliseconds of a mute step; -1 for another step or an argument that is no decimal number.
     float GetMuteValue();

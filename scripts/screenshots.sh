@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Shows each window of the desktop program's kit under a virtual display and writes PNGs to
+# Shows each window of the desktop program's kit, the option pages and the system options dialog
+# under a virtual display and writes PNGs to
 # build/screenshots, in English, Traditional and Simplified Chinese.
 # Usage: scripts/screenshots.sh [build folder]
 set -euo pipefail

@@ -84,6 +84,7 @@ public:
     void miSizeTableClick();
     void miCommandTableClick();
     void miVersionClick();
+    void miOptionsClick();
     void miCalculatorClick();
     void miExitClick();
 

@@ -8,7 +8,9 @@
 #include "ui/Guard.h"
 #include "ui/SelectChipForm.h"
 #include "ui/SelectProgramForm_N2.h"
+#include "ui/SelectProgramForm_N6.h"
 #include "ui/SizeTableForm.h"
+#include "ui/SysOptionForm.h"
 #include "ui/TwDialog.h"
 #include "ui/TwWindows.h"
 #include "ui/UiServices.h"
@@ -45,7 +47,6 @@ constexpr const char* kCstStepErrorTitle = "Customized-Step Error(s)";
 constexpr const char* kEventHandlerNotReady = "System Error ! event_handler not ready:  cpd(";
 constexpr const char* kUnknownChip = "system error 1317 !";
 constexpr const char* kPrimaryDecoderEvent = "ChangePrimaryDecoder";
-constexpr const char* kN6ProgramDialogMissing = "The N6 program dialog is not available !";
 constexpr const char* kCalculators[] = {"gnome-calculator", "kcalc", "mate-calc", "galculator", "xcalc", "qalculate-gtk"};
 constexpr const char* kOutputExtensions[] = {".data.map", ".data.ROM", ".spi.bin", ".ROM"};
 
@@ -114,6 +115,7 @@ void TMainForm::ConnectCommands()
     wire(miSelectProgram, &QAction::triggered, &TMainForm::btnSelectProgramClick);
     wire(miExit, &QAction::triggered, &TMainForm::miExitClick);
     wire(miDownloadImage, &QAction::triggered, &TMainForm::btnDownloadClick);
+    wire(miOptions, &QAction::triggered, &TMainForm::miOptionsClick);
     wire(miSPIWriter, &QAction::triggered, &TMainForm::SPIWriter1Click);
     wire(miCalculator, &QAction::triggered, &TMainForm::miCalculatorClick);
     wire(miHelpHelp, &QAction::triggered, &TMainForm::miHelpHelpClick);
@@ -290,7 +292,19 @@ void TMainForm::btnSelectProgramClick()
 
 void TMainForm::SelectProgram_N6()
 {
-    ShowError(kN6ProgramDialogMissing);
+    TSelectProgramForm_N6& dialog = *windows_->SelectProgramForm_N6;
+    if (windows_->ShowModal(dialog) != QDialog::Accepted) {
+        project_.LoadAppProgram(nullptr, "");
+        return;
+    }
+    project_.SetSolution(dialog.ProgramName);
+    project_.GuiSync_TreeToDs();
+    DoSelectProgramEvents(dialog.PostEvents);
+    project_.SetModified(true);
+    ReloadCustomSteps(true);
+    ShowSolution(project_.GetAppNote(""));
+    ShowSpaceDemand();
+    ShowFlashUsage();
 }
 
 void TMainForm::DoSelectProgramEvents(const std::map<std::string, std::string>& events)
@@ -411,6 +425,11 @@ void TMainForm::miCommandTableClick()
 void TMainForm::miVersionClick()
 {
     windows_->ShowModal(*windows_->AboutForm);
+}
+
+void TMainForm::miOptionsClick()
+{
+    windows_->ShowModal(*windows_->SysOptionForm);
 }
 
 void TMainForm::miCalculatorClick()

@@ -5,7 +5,11 @@
 #include "ui/CmdTableForm.h"
 #include "ui/SelectChipForm.h"
 #include "ui/SelectProgramForm_N2.h"
+#include "ui/SelectProgramForm_N6.h"
 #include "ui/SizeTableForm.h"
+#include "ui/SysOptionForm.h"
+
+#include "appmodel/Xf_app.h"
 
 #include "project/TwModel.h"
 
@@ -19,10 +23,13 @@ TTwWindows::TTwWindows(TTwModel& model)
       SelectChipForm(std::make_unique<TSelectChipForm>()),
       BuildPhases(model),
       BuildForm(std::make_unique<TBuildForm>(BuildPhases)),
-      SizeTableForm(std::make_unique<TSizeTableForm>())
+      SizeTableForm(std::make_unique<TSizeTableForm>()),
+      SysOptionForm(std::make_unique<TSysOptionForm>(SysOptionXf)),
+      SelectProgramForm_N6(std::make_unique<TSelectProgramForm_N6>(model.Project, ChipAppXf))
 {
     AboutForm->FormCreate();
     SelectChipForm->FormCreate();
+    SysOptionForm->FormCreate();
 }
 
 TTwWindows::~TTwWindows() = default;

@@ -11,7 +11,9 @@ class TBuildForm;
 class TCmdTableForm;
 class TSelectChipForm;
 class TSelectProgramForm_N2;
+class TSelectProgramForm_N6;
 class TSizeTableForm;
+class TSysOptionForm;
 class TTwModel;
 
 // The windows the main window's commands show, each created once, in the program's start-up
@@ -33,4 +35,6 @@ public:
     TModelBuildPhases BuildPhases;
     std::unique_ptr<TBuildForm> BuildForm;
     std::unique_ptr<TSizeTableForm> SizeTableForm;
+    std::unique_ptr<TSysOptionForm> SysOptionForm;
+    std::unique_ptr<TSelectProgramForm_N6> SelectProgramForm_N6;
 };

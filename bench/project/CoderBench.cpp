@@ -6,6 +6,7 @@
 #include "appmodel/Xf_app.h"
 #include "audio/SectionTableMutex.h"
 #include "audio/TwSectionTable.h"
+#include "core/FoldedNameIndex.h"
 #include "core/Global.h"
 #include "project/Romidmap.h"
 #include "project/Coder.h"
@@ -66,6 +67,7 @@ struct BenchBuild {
             section.CodedData.Write(coded.data(), static_cast<std::int32_t>(coded.size()));
         }
         view.Refresh();
+        const TFoldedNameIndex names = view.FileNameIndex();
         TTwTrigger& trigger = *project.TriggerTable().GetTrigger(0);
         for (int n = 0; n < 2 * sounds; ++n) {
             TTwGroup& group = *trigger.AddGroup();
@@ -73,7 +75,7 @@ struct BenchBuild {
                           Name((n * 13 + 2) % sounds) + ">");
             for (int i = 0; i < group.Count(); ++i) {
                 TTwStep& step = *group.GetStep(i);
-                step.LinkSection();
+                step.LinkSection(names);
                 if (step.CmdType() == TTwStep::CmdPlay)
                     playSteps.emplace_back(step.GetVoiceName());
             }

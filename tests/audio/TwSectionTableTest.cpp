@@ -530,6 +530,52 @@ TEST_F(TwSectionTableTest, DuplicateNamesAreReportedAgainstTheFirst)
     EXPECT_EQ(table.LastMessage, "VoiceFile(0) and VoiceFile(3) are loaded with the same file name : a.wav !");
 }
 
+// Names where an index by folded name could part from a search per name: other letter case,
+// letters outside ASCII, bytes that are no UTF-8, folders and empty names.
+TEST_F(TwSectionTableTest, PassesMatchNamesAsTheSearchDoes)
+{
+    context.chip = 2300;
+    const std::vector<std::string> names{"Ä.wav", "b.wav", "ä.WAV", "", "dir/c.wav", "\xC3.wav", "", "ǅ.wav", "ǆ.wav", "c.wav"};
+    for (const std::string& name : names)
+        Raw(name);
+    const TFoldedNameIndex index = table.FileNameIndex();
+    for (const char* name : {"ä.wav", "B.WAV", "", "c.wav", "dir/C.wav", "\xC3.WAV", "\xE3.wav", "Ǆ.wav", "none.wav"})
+        EXPECT_EQ(index.First(name), table.IndexOfFileName(name)) << name;
+
+    project.steps = {FakeStep("Ä.WAV"), FakeStep(""), FakeStep("DIR/c.wav"), FakeStep("Ǆ.wav"), FakeStep("none.wav")};
+    table.Update_SectionUsage();
+    std::vector<bool> used;
+    for (int i = 0; i < table.SectionCount(); ++i)
+        used.push_back(table.GetSection(i)->Used);
+    EXPECT_EQ(used, (std::vector<bool>{true, false, true, true, true, false, true, true, true, false}));
+    const std::vector<TTwSection*> linked{project.steps[0].linked, project.steps[1].linked, project.steps[2].linked,
+                                          project.steps[3].linked, project.steps[4].linked};
+    EXPECT_EQ(linked, (std::vector<TTwSection*>{table.GetSection(0), table.GetSection(3), table.GetSection(4), table.GetSection(7), nullptr}));
+
+    Record();
+    EXPECT_EQ(table.Check_DuplicateNames(), 3);
+    EXPECT_EQ(messages, (std::vector<std::string>{
+                            "red VoiceFile(0) and VoiceFile(2) are loaded with the same file name : ä.WAV !",
+                            "red VoiceFile(3) and VoiceFile(6) are loaded with the same file name :  !",
+                            "red VoiceFile(7) and VoiceFile(8) are loaded with the same file name : ǆ.wav !",
+                        }));
+}
+
+TEST_F(TwSectionTableTest, OptionReferencesFindTheFirstSoundIgnoringCase)
+{
+    context.chip = 6101;
+    Raw("x.wav");
+    Raw("É.wav");
+    Raw("é.wav");
+    project.refs = {{"Hello", "é.WAV", false}, {"Bye", "X.WAV", false}};
+    table.Update_SectionUsage();
+    EXPECT_TRUE(table.GetSection(0)->Used);
+    EXPECT_TRUE(table.GetSection(1)->Used);
+    EXPECT_FALSE(table.GetSection(2)->Used);
+    Record();
+    EXPECT_EQ(table.Check_OptionFileRefs(), 0);
+}
+
 TEST_F(TwSectionTableTest, SoundsWithoutAudioAreErrors)
 {
     const std::string wave = (dir.Path() / "tone.wav").string();

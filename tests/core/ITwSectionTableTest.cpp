@@ -19,6 +19,23 @@ TEST(ITwSectionTableTest, IndexOfFileNameComparesNamesWithoutFolderIgnoringCase)
         EXPECT_EQ(table.IndexOfFileName(name), index) << name;
 }
 
+// The index of a pass must give what a search per name gives.
+TEST(ITwSectionTableTest, FileNameIndexFindsWhatTheSearchFinds)
+{
+    FakeSectionTable table;
+    for (const char* path : {"C:\\snd\\A.wav", "/x/a.WAV", "b.wav", "", "/only/folder/", "ÄÖ.wav", "äö.WAV", "D:\\ǅ.wav",
+                             "ǆ.wav", "x\\\xC3.wav", "\xC3.wav", "ß.wav"})
+        table.AddSection(path);
+    const TFoldedNameIndex index = table.FileNameIndex();
+    for (const char* name : {"a.wav", "A.WAV", "b.wav", "", "äÖ.wav", "ǅ.WAV", "Ǆ.wav", "\xC3.wav", "\xE3.wav", "ss.wav",
+                             "snd\\a.wav", "/x/a.wav", "missing.wav"})
+        EXPECT_EQ(index.First(name), table.IndexOfFileName(name)) << name;
+    EXPECT_EQ(index.All("A.wav"), (std::vector<int>{0, 1}));
+    EXPECT_EQ(index.All(""), (std::vector<int>{3, 4}));
+    EXPECT_EQ(index.All("\xC3.WAV"), (std::vector<int>{9, 10}));
+    EXPECT_TRUE(index.All("missing.wav").empty());
+}
+
 TEST(ITwSectionTableTest, GetSectionGivesNoneOutsideTheTable)
 {
     FakeSectionTable table;

@@ -295,4 +295,20 @@ TEST(Twstep, VoiceNamesAreReplacedAndLinkedIgnoringCase)
     EXPECT_EQ(group.GetStep(1)->LinkSection(), nullptr);
 }
 
+TEST(Twstep, LinkingThroughTheIndexFindsWhatTheSearchFinds)
+{
+    SentenceProject p;
+    for (const char* name : {"x/Ä.wav", "ä.WAV", "b.wav", "y\\B.wav"})
+        p.sounds.AddSound(name, 3);
+    TTwGroup& group = p.Sentence("<play:ä.wav><play:x/Ä.wav><play:B.WAV><mute:1><play:none><play:b.wav>");
+    const TFoldedNameIndex names = p.sounds.FileNameIndex();
+    for (int i = 0; i < group.Count(); ++i) {
+        TTwStep& step = *group.GetStep(i);
+        const ITwSection* searched = step.LinkSection();
+        EXPECT_EQ(step.LinkSection(names), searched) << i;
+        EXPECT_EQ(step.Section(), searched) << i;
+    }
+    EXPECT_EQ(group.GetStep(0)->Section()->GetFileName(), "x/Ä.wav");
+}
+
 } // namespace

@@ -269,8 +269,14 @@ TEST_F(MainFormCommands, SelectProgramAndTables)
     EXPECT_TRUE(project.Modified());
 
     StartWithProject("N6V73KT");
+    Shown.clear();
+    ModalResult = QDialog::Rejected;
     form.btnSelectProgramClick();
-    EXPECT_EQ(Recorder().Calls, QStringList{"error: The N6 program dialog is not available !"});
+    EXPECT_EQ(Shown, QStringList{"TSelectProgramForm_N6"});
+    EXPECT_FALSE(project.Modified()) << "Cancel changes nothing";
+    form.miOptionsClick();
+    form.miVersionClick();
+    EXPECT_EQ(Shown, (QStringList{"TSelectProgramForm_N6", "TSysOptionForm", "TAboutForm"}));
 
     Recorder().Calls.clear();
     form.miCommandTableClick();

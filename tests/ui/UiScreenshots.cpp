@@ -10,12 +10,16 @@
 #include "ui/HScrollBar.h"
 #include "ui/IBuildPhases.h"
 #include "ui/Language.h"
+#include "ui/MainForm.h"
 #include "ui/ModifyMp3SectionForm.h"
 #include "ui/ModifySbcSectionForm.h"
 #include "ui/MsgConsole.h"
 #include "ui/MsgForm.h"
-#include "ui/MainForm.h"
 #include "ui/ModelBuildPhases.h"
+#include "ui/N6_MemoFrame.h"
+#include "ui/N6_OptionGridFrame.h"
+#include "ui/N6_OptionListFrame.h"
+#include "ui/N6_ParamFrame.h"
 #include "ui/PlayForm.h"
 #include "ui/QtGuiDispatcher.h"
 #include "ui/QtUiServices.h"
@@ -24,17 +28,23 @@
 #include "ui/ResampleForm_N2.h"
 #include "ui/ResampleForm_N6.h"
 #include "ui/SelectChipForm.h"
+#include "ui/SelectProgramForm_N6.h"
 #include "ui/SelectProgramForm_N2.h"
 #include "ui/SizeTableForm.h"
+#include "ui/SysOptionForm.h"
 #include "ui/TwApplication.h"
 #include "ui/TwWindows.h"
 #include "ui/UnderConstructionForm.h"
 
+#include "appmodel/Xf_app.h"
+#include "appmodel/Xmlfile_appid.h"
 #include "audio/NullWaveOut.h"
 #include "core/Global.h"
 #include "core/ITwSectionTable.h"
 #include "core/Msgbook.h"
+#include "core/Treestream.h"
 #include "project/Projecttw.h"
+#include "project/Romidmap.h"
 #include "project/TwModel.h"
 #include "project/Twgroup.h"
 #include "project/Twstep.h"
@@ -44,7 +54,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QPainter>
+#include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -225,6 +237,112 @@ void ShootSmallWindows(Shooter& shooter)
     shooter.Shoot(construction, "under_construction");
 }
 
+// The chips of the program's chip table, as the main window hands them to a project.
+TProjectTW::ChipMap ChipsOfTheTable()
+{
+    TProjectTW::ChipMap chips;
+    for (const TChipDetails& chip : ChipTable) {
+        if (chip.Id != 0)
+            chips[chip.Id] = chip;
+    }
+    return chips;
+}
+
+// A page frame in a window of its own, captioned with the frame's name and its page.
+template <class Frame>
+Frame& OnPage(QWidget& page, Frame* frame, const QString& caption, QSize size)
+{
+    page.setWindowTitle(caption);
+    auto* layout = new QVBoxLayout(&page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(frame);
+    page.resize(size);
+    return *frame;
+}
+
+void ShootOptionLists(Shooter& shooter, TTreeStream& tree, const ITwSectionTable& sections)
+{
+    for (const char* category : {"function", "power", "sound"}) {
+        QWidget page;
+        TN6_OptionListFrame& list = OnPage(page, new TN6_OptionListFrame(ChipAppXf), QString("TN6_OptionListFrame : ") + category, {585, 388});
+        list.OptionTree = &tree;
+        list.Sections = &sections;
+        list.InitTexts();
+        list.OpenCategory(category);
+        page.show();
+        QTest::qWait(50);
+        list.StartEdit(1);
+        shooter.Shoot(page, QString("option_list_") + category);
+    }
+}
+
+void ShootOptionGrid(Shooter& shooter, TTreeStream& tree)
+{
+    QWidget page;
+    TN6_OptionGridFrame& grid = OnPage(page, new TN6_OptionGridFrame(ChipAppXf), "TN6_OptionGridFrame : keys", {616, 300});
+    grid.SetValueTree(&tree);
+    page.show();
+    grid.ShowGrid("keys");
+    QTest::qWait(50);
+    page.resize(616, grid.ContentHeight() + 8);
+    QTableWidget* play = grid.TableOf("Play");
+    if (play != nullptr)
+        QTest::mousePress(play->viewport(), Qt::LeftButton, {}, grid.CellRect(*play, 3, 1).center());
+    shooter.Shoot(page, "option_grid");
+}
+
+void ShootOptionPages(Shooter& shooter, const std::string& code)
+{
+    if (!ChipAppXf.LoadFromFile("N6V73KT", AppPath + "SYS/xml/app.N6V73KT.03.exm")) {
+        std::fprintf(stderr, "the sample program does not load: %s\n", ChipAppXf.LastError().c_str());
+        return;
+    }
+    TTreeStream tree;
+    ChipAppXf.InitOptionValues(tree);
+    const OneSectionTable sections;
+    ShootOptionLists(shooter, tree, sections);
+    ShootOptionGrid(shooter, tree);
+
+    QWidget paramPage;
+    TN6_ParamFrame& param = OnPage(paramPage, new TN6_ParamFrame(ChipAppXf), "TN6_ParamFrame", {585, 388});
+    param.InitTexts();
+    shooter.Shoot(paramPage, "param_page");
+
+    QWidget memoPage;
+    TN6_MemoFrame& memo = OnPage(memoPage, new TN6_MemoFrame, "TN6_MemoFrame", {585, 388});
+    const std::string help = AppPath + "SYS/APP/help/N6V73KT.03." + code;
+    memo.ShowPage(help + (code == "cn" ? ".rtf" : ".htm"));
+    shooter.Shoot(memoPage, "memo_page");
+
+    TSysOptionForm options(SysOptionXf);
+    options.FormCreate();
+    shooter.Shoot(options, "system_options");
+
+    const TProjectTW::ChipMap chips = ChipsOfTheTable();
+    TProjectTW project;
+    project.SetChipMap(&chips);
+    try {
+        project.SetBody("N6V73KT");
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "no N6 project: %s\n", error.what());
+        return;
+    }
+    project.SetSolution("Buttons");
+    RomIdMap().LoadFromFile();
+    AppIdList().Load();
+    project.InitAppOptions();
+    project.LoadAppProgram(nullptr, "");
+    TSelectProgramForm_N6 program(project, ChipAppXf);
+    program.show();
+    QTest::qWait(50);
+    const QList<QTreeWidgetItem*> power = program.CfgVT->findItems("Power", Qt::MatchExactly | Qt::MatchRecursive);
+    if (!power.isEmpty()) {
+        program.CfgVT->setCurrentItem(power.first());
+        emit program.CfgVT->itemClicked(power.first(), 0);
+    }
+    shooter.Shoot(program, "select_program_n6");
+}
+
 void ShootBuildAndPlay(Shooter& shooter)
 {
     DemoPhases phases;
@@ -249,11 +367,7 @@ void ShootBuildAndPlay(Shooter& shooter)
 // An N2 project on the buttons program, one pin on each trigger mode, and on serial1.
 void ShootN2ProgramDialog(Shooter& shooter)
 {
-    TProjectTW::ChipMap chips;
-    for (const TChipDetails& chip : ChipTable) {
-        if (chip.Id != 0)
-            chips[chip.Id] = chip;
-    }
+    const TProjectTW::ChipMap chips = ChipsOfTheTable();
     TProjectTW project;
     project.SetChipMap(&chips);
     project.ResetProject();
@@ -340,6 +454,7 @@ int main(int argc, char** argv)
     ShootConsoleAndScrollBar(shooter);
     ShootSoundDialogs(shooter);
     ShootSmallWindows(shooter);
+    ShootOptionPages(shooter, code);
     ShootBuildAndPlay(shooter);
     ShootN2ProgramDialog(shooter);
     ShootMainWindow(shooter);
