@@ -15,6 +15,8 @@
 #include "project/TwModel.h"
 #include "tools/datapack/Utf16Text.h"
 
+#include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
@@ -285,6 +287,15 @@ TEST_F(MainFormCommands, SelectProgramAndTables)
     Recorder().Calls.clear();
     form.miCommandTableClick();
     EXPECT_EQ(Recorder().Calls, QStringList{"error: unknown target chip !"});
+}
+
+TEST_F(MainFormCommands, FlashSizeChoiceIsTheDensityCode)
+{
+    StartWithProject();
+    form.cbFlashSize->setCurrentIndex(4);
+    emit form.cbFlashSize->activated(4);
+    EXPECT_EQ(project.Density(), 4);
+    EXPECT_EQ(form.StatusPanels[4]->text().toStdString(), " Flash: " + project.GetDensityText());
 }
 
 TEST_F(MainFormCommands, CalculatorFromThePathOrItsError)
