@@ -15,4 +15,6 @@ TTwModel::TTwModel(IGuiDispatcher& dispatcher) : EncThread(dispatcher)
 TTwModel::~TTwModel()
 {
     EncThread.Stop();
+    // The project outlives the thread and empties its work folder as it goes: no file is in use any more.
+    Project.SetWorkFileInUse({});
 }

@@ -14,6 +14,7 @@
 #include "platform/Version.h"
 #include "project/Projecttw.h"
 #include "project/Romidmap.h"
+#include "project/TwModel.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -83,8 +84,8 @@ std::string PanelText(const char* key, const char* defaultText)
 
 } // namespace
 
-TMainForm::TMainForm(TProjectTW& project, TTwSectionTable& sections, QWidget* parent)
-    : QMainWindow(parent), project_(project), sections_(sections)
+TMainForm::TMainForm(TTwModel& model, QWidget* parent)
+    : QMainWindow(parent), model_(model), project_(model.Project), sections_(model.Sections)
 {
     setWindowTitle(QStr(AppName));
     resize(1175, 597);
@@ -101,6 +102,7 @@ TMainForm::TMainForm(TProjectTW& project, TTwSectionTable& sections, QWidget* pa
     setCentralWidget(central);
     BuildMenus();
     CloseProjectUI();
+    ConnectCommands();
     connect(PanelResize, &QSplitter::splitterMoved, this, [this] { Guarded([this] { PanelResizeResize(); }); });
 }
 
@@ -231,17 +233,17 @@ void TMainForm::BuildMenus()
     miQualityEnhanced->setEnabled(false);
 
     miDownload = AddMenu(nullptr, "&Download", 300);
-    AddItem(miDownload, "&Download", 301);
+    miDownloadImage = AddItem(miDownload, "&Download", 301);
 
     miTools = AddMenu(nullptr, "&Tools", 400);
-    AddItem(miTools, "Options ...", 403);
-    AddItem(miTools, "SPI &Writer", 401);
-    AddItem(miTools, "&Calculator", 402);
+    miOptions = AddItem(miTools, "Options ...", 403);
+    miSPIWriter = AddItem(miTools, "SPI &Writer", 401);
+    miCalculator = AddItem(miTools, "&Calculator", 402);
 
     miHelp = AddMenu(nullptr, "&Help", 500);
-    AddItem(miHelp, "&Help", 501);
-    AddItem(miHelp, "&Size Table", 502);
-    AddItem(miHelp, "&Command Table", 509);
+    miHelpHelp = AddItem(miHelp, "&Help", 501);
+    miSizeTable = AddItem(miHelp, "&Size Table", 502);
+    miCommandTable = AddItem(miHelp, "&Command Table", 509);
     QMenu* language = AddMenu(miHelp, "&Language", 503);
     miSimplifiedChinese = AddItem(language, "Simplified Chinese", 506);
     miTraditionalChinese = AddItem(language, "Traditional Chinese", 505);
@@ -249,7 +251,7 @@ void TMainForm::BuildMenus()
     for (QAction* item : {miSimplifiedChinese, miTraditionalChinese, miEnglish})
         item->setCheckable(true);
     miTraditionalChinese->setChecked(true);
-    AddItem(miHelp, "&About Tonewright", 507);
+    miVersion = AddItem(miHelp, "&About Tonewright", 507);
 
     QMenu* popup = new QMenu(FileVT);
     AddItem(popup, "Add Audio File(s)", 201);

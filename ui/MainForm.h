@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,9 @@ class QStackedWidget;
 class QTableView;
 class QWidget;
 class TProjectTW;
+class TTwModel;
 class TTwSectionTable;
+class TTwWindows;
 
 // The main window: the start view while no project is open, the project view with the sound
 // file list on the left and the sentence editor over the sentence table on the right, the
@@ -27,7 +30,10 @@ class TTwSectionTable;
 class TMainForm : public QMainWindow {
     Q_OBJECT
 public:
-    TMainForm(TProjectTW& project, TTwSectionTable& sections, QWidget* parent = nullptr);
+    explicit TMainForm(TTwModel& model, QWidget* parent = nullptr);
+
+    // The windows the commands show; none before they are created.
+    void SetWindows(TTwWindows* windows) { windows_ = windows; }
 
     // Reads the language pack and the general message book, chooses the language and
     // captions the window. False when a file failed: its error was shown and the program ends.
@@ -58,6 +64,30 @@ public:
     void OnTriggerTableChanged();
 
     void LoadSplitters();
+
+    // Project commands.
+    void btnNewProjectClick();
+    void miOpenProjectClick();
+    void miSaveProjectClick();
+    void miBuildProjectClick();
+    void btnSelectProgramClick();
+    void SelectProgram_N6();
+    void SelectProgram_N2();
+    // The post events of the N6 program dialog, in key order; the event name ends at the first ':'.
+    void DoSelectProgramEvents(const std::map<std::string, std::string>& events);
+    void SetPrimaryDecoderByEvent(const std::string& value);
+    void ReloadCustomSteps(bool reload);
+    void cbFlashSizeChange();
+    void btnDownloadClick();
+    void SPIWriter1Click();
+    void miHelpHelpClick();
+    void miSizeTableClick();
+    void miCommandTableClick();
+    void miVersionClick();
+    void miOptionsClick();
+    void miCalculatorClick();
+    void miExitClick();
+
     // The flash usage bar's colours: (bar, end) for the usage percent.
     static std::pair<TColor, TColor> UsageColours(float percent);
 
@@ -95,6 +125,14 @@ public:
     QAction* miSelectProgram;
     QAction* miBuildProject;
     QAction* miExit;
+    QAction* miDownloadImage;
+    QAction* miOptions;
+    QAction* miSPIWriter;
+    QAction* miCalculator;
+    QAction* miHelpHelp;
+    QAction* miSizeTable;
+    QAction* miCommandTable;
+    QAction* miVersion;
     QAction* miTrimMute;
     QAction* miNormalize;
     QAction* miQualityEnhanced;
@@ -135,9 +173,24 @@ private:
     void ShowFlashUsage();
     void ShowDecoderItems();
     void SetStatusPanelsVisible(bool visible);
+    void ConnectCommands();
+    // Asks to save a modified project; false when the command stops.
+    bool LeaveModifiedProject();
+    // Cancels the encoding thread and waits until it has dropped its queues.
+    void StopEncoder();
+    void ResetModel();
+    // Saves to the project's own path; false after the error was shown.
+    bool SaveToOwnPath();
+    // The four output paths of the image builder, old files of those names deleted.
+    void PrepareOutputs();
+    std::string WriterToolPath() const;
+    bool WriterToolMissing(const char* messageId);
+    void ShowCaption(const std::string& path);
 
+    TTwModel& model_;
     TProjectTW& project_;
     TTwSectionTable& sections_;
+    TTwWindows* windows_ = nullptr;
     bool shown_ = false;
     // The first panes' sizes of the two splitters, kept while the project view is hidden.
     int leftWidth_ = 588;

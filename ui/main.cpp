@@ -2,6 +2,7 @@
 #include "ui/QtGuiDispatcher.h"
 #include "ui/QtUiServices.h"
 #include "ui/TwApplication.h"
+#include "ui/TwWindows.h"
 
 #include "core/Global.h"
 #include "platform/BuildStamp.h"
@@ -9,7 +10,8 @@
 #include "project/TwModel.h"
 
 // One running copy at a time. The model is built before the main window, which reads the
-// profile and the books as it is created; the model's encoding thread stops after the window.
+// profile and the books as it is created; the windows its commands show come after it. The
+// model's encoding thread stops after the windows.
 int main(int argc, char** argv)
 {
     TwApplication app(argc, argv);
@@ -25,9 +27,11 @@ int main(int argc, char** argv)
     AppGlobal();
     TQtGuiDispatcher dispatcher;
     TTwModel model(dispatcher);
-    TMainForm mainForm(model.Project, model.Sections);
+    TMainForm mainForm(model);
     if (!mainForm.FormCreate())
         return 0;
+    TTwWindows windows(model);
+    mainForm.SetWindows(&windows);
     mainForm.show();
     return app.exec();
 }

@@ -2,18 +2,15 @@
 #include "tests/ui/UiTestSandbox.h"
 
 #include "ui/MainForm.h"
+#include "ui/QtGuiDispatcher.h"
 
-#include "audio/ISectionProject.h"
-#include "audio/ISoundContext.h"
-#include "audio/IEncodeQueue.h"
-#include "audio/SectionTableMutex.h"
-#include "audio/TwSectionTable.h"
 #include "core/Cfgprofile.h"
 #include "core/Global.h"
 #include "core/Msgbook.h"
 #include "core/Uniprofile.h"
 #include "platform/Version.h"
 #include "project/Projecttw.h"
+#include "project/TwModel.h"
 #include "tools/datapack/Utf16Text.h"
 
 #include <QAction>
@@ -29,30 +26,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class NoContext : public ISoundContext {
-public:
-    TChipID GetChipId() const override { return 0; }
-    std::string GetMetaFolder() const override { return AppPath; }
-    std::string GetProgramFolder() const override { return AppPath; }
-};
-
-class NoQueue : public IEncodeQueue {
-public:
-    void Enqueue(TEncJobKind, TTwSection*) override {}
-};
-
-class NoProject : public ISectionProject {
-public:
-    bool EvalDynamicFlag(std::string_view) const override { return false; }
-    bool IsDecoderAvailable(std::string_view) const override { return true; }
-    std::string GetBodyAlias() const override { return {}; }
-    std::string GetAppName() const override { return {}; }
-    std::optional<std::int32_t> GetAppInt(std::string_view) const override { return std::nullopt; }
-    void GuiSync_DsChanged(std::string_view) override {}
-    std::optional<std::vector<ISectionStep*>> LastTriggerPlaySteps() override { return std::nullopt; }
-    std::vector<TSoundRef> CollectVoiceRefs() override { return {}; }
-};
 
 constexpr const char* kPackHead = "id\tlabel\tEnglish\tTraditional Chinese\tSimplified Chinese\r\n";
 constexpr const char* kPack = "100\tmenu.file\t&File\t檔案(&F)\t文件(&F)\r\n"
@@ -76,12 +49,9 @@ protected:
     }
 
     UiTestSandbox sandbox;
-    NoContext context;
-    NoQueue queue;
-    TSectionTableMutex lock;
-    NoProject sectionProject;
-    TTwSectionTable sections{context, queue, lock, sectionProject};
-    TProjectTW project;
+    TQtGuiDispatcher dispatcher;
+    TTwModel model{dispatcher};
+    TProjectTW& project = model.Project;
 };
 
 TEST_F(MainFormTest, StartsInTheInstallLanguageAndStoresIt)
@@ -94,12 +64,12 @@ TEST_F(MainFormTest, StartsInTheInstallLanguageAndStoresIt)
     for (const auto& c : cases) {
         AppGlobal().WriteLanguage("");
         twtest::ScopedEnv lang("LANG", c.locale);
-        TMainForm form(project, sections);
+        TMainForm form(model);
         ASSERT_TRUE(form.FormCreate());
         EXPECT_EQ(AppGlobal().ReadLanguage(), c.code) << c.locale;
         EXPECT_EQ(form.miFile->menuAction()->text().toStdString(), c.fileMenu) << c.locale;
     }
-    TMainForm form(project, sections);
+    TMainForm form(model);
     twtest::ScopedEnv lang("LANG", "zh_TW.UTF-8");
     ASSERT_TRUE(form.FormCreate());
     EXPECT_EQ(AppGlobal().ReadLanguage(), "cn") << "a stored language wins over the locale";
@@ -113,7 +83,7 @@ TEST_F(MainFormTest, StartsInTheInstallLanguageAndStoresIt)
 TEST_F(MainFormTest, LanguageSwitchRecaptionsAtRunTime)
 {
     AppGlobal().WriteLanguage("en");
-    TMainForm form(project, sections);
+    TMainForm form(model);
     ASSERT_TRUE(form.FormCreate());
     EXPECT_EQ(form.btnOpenProject->text().toStdString(), "Open Project");
     form.miTraditionalChinese->trigger();
@@ -130,7 +100,7 @@ TEST_F(MainFormTest, LanguageSwitchRecaptionsAtRunTime)
 TEST_F(MainFormTest, MissingBooksEndTheProgramAfterTheirError)
 {
     std::filesystem::remove(sandbox.Path("sys/MsgBook.msg"));
-    TMainForm form(project, sections);
+    TMainForm form(model);
     EXPECT_FALSE(form.FormCreate());
     ASSERT_EQ(Recorder().Calls.size(), 1);
     EXPECT_EQ(Recorder().Calls[0], "error: " + QString::fromStdString(SysMsgBook.LastError));
@@ -139,7 +109,7 @@ TEST_F(MainFormTest, MissingBooksEndTheProgramAfterTheirError)
 TEST_F(MainFormTest, ProjectViewAndStatusTexts)
 {
     AppGlobal().WriteLanguage("en");
-    TMainForm form(project, sections);
+    TMainForm form(model);
     ASSERT_TRUE(form.FormCreate());
     EXPECT_FALSE(form.ProjectOpen());
     EXPECT_FALSE(form.miSaveProject->isEnabled());
@@ -176,7 +146,7 @@ TEST_F(MainFormTest, GuiOptionsHideMenusAndFixTheFlashSize)
 {
     sandbox.Write("config.pro", "gui.hide.menu_tools=true\ngui.flash_size.fixed=TRUE\ngui.hide.button_download=true\n");
     CfgProfile.LoadFromFile(sandbox.Path("config.pro"));
-    TMainForm form(project, sections);
+    TMainForm form(model);
     ASSERT_TRUE(form.FormCreate());
     EXPECT_FALSE(form.miTools->menuAction()->isVisible());
     EXPECT_TRUE(form.miAudio->menuAction()->isVisible());
@@ -188,7 +158,7 @@ TEST_F(MainFormTest, GeometryAndSplittersPersistThroughTheProfile)
 {
     sandbox.Write("config.pro", "window.width=0\nwindow.height=500\nv_spliter.width=400\n");
     CfgProfile.LoadFromFile(sandbox.Path("config.pro"));
-    TMainForm form(project, sections);
+    TMainForm form(model);
     ASSERT_TRUE(form.FormCreate());
     const int designWidth = form.width();
     form.show();

@@ -33,6 +33,7 @@
 #include "ui/SizeTableForm.h"
 #include "ui/SysOptionForm.h"
 #include "ui/TwApplication.h"
+#include "ui/TwWindows.h"
 #include "ui/UnderConstructionForm.h"
 
 #include "appmodel/Xf_app.h"
@@ -388,15 +389,23 @@ void ShootMainWindow(Shooter& shooter)
 {
     TQtGuiDispatcher dispatcher;
     TTwModel model(dispatcher);
-    TMainForm form(model.Project, model.Sections);
+    TMainForm form(model);
     if (!form.FormCreate())
         return;
+    TTwWindows windows(model);
+    form.SetWindows(&windows);
     shooter.Shoot(form, "main_start");
     model.Project.SetBody("N6V73KT");
     model.Project.SetSolution("Buttons");
     model.Project.InitAppOptions();
     form.OpenProjectUI();
     shooter.Shoot(form, "main_project");
+    // New on each chip of the sample chip list, the chip fixed as a GUI option would.
+    for (const char* chip : {"N2KW8Re", "N6C26JV", "N6C31KT", "N6C8LJV", "N6V73KT", "N6W40WN"}) {
+        AppGlobal().GuiOptions.FixedChipBody = chip;
+        form.btnNewProjectClick();
+        shooter.Shoot(form, QString("main_new_") + chip);
+    }
 }
 
 // A sample N6 and a sample N2 project, each with a sound encoded by the program folder's

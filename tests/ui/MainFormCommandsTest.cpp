@@ -1,0 +1,367 @@
+#include "tests/ui/RecordingUiServices.h"
+#include "tests/ui/SampleProject.h"
+#include "tests/ui/UiTestSandbox.h"
+
+#include "ui/BuildForm.h"
+#include "ui/MainForm.h"
+#include "ui/QtGuiDispatcher.h"
+#include "ui/TwWindows.h"
+
+#include "core/Global.h"
+#include "platform/PathResolver.h"
+#include "project/Romidmap.h"
+#include "project/Twgroup.h"
+#include "project/Twtrigger.h"
+#include "project/TwModel.h"
+#include "tools/datapack/Utf16Text.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kPack = "id\tlabel\tEnglish\tTraditional Chinese\tSimplified Chinese\r\n"
+                              "100\tmenu.file\t&File\t檔案(&F)\t文件(&F)\r\n";
+constexpr const char* kBook = "key\tEnglish\tTraditional Chinese\tSimplified Chinese\r\n"
+                              "copyright\t(c) Drovel\t(c) Drovel tw\t(c) Drovel cn\r\n";
+constexpr const char* kLeaveAsk = "ask: current project has been modified,do you want to save it ?";
+
+// The main window with its windows over the sample program folder, speaking the books' default
+// texts; modal windows are recorded by class name and answered with ModalResult.
+class MainFormCommands : public ::testing::Test {
+protected:
+    MainFormCommands()
+    {
+        fs::copy(fs::path(TW_PROGRAM_DIR) / "SYS", platform::ResolvePath("SYS"),
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        twtest::WriteFileBytes(platform::ResolvePath("SYS/LanguagePack.msg"), EncodeUtf16Le(kPack, true));
+        twtest::WriteFileBytes(platform::ResolvePath("SYS/MsgBook.msg"), EncodeUtf16Le(kBook, true));
+        AppGlobal().ProgramFolder = AppPath;
+        AppGlobal().WriteLanguage("en");
+    }
+    ~MainFormCommands() override { RomIdMap().Map.clear(); }
+
+    void Start(const std::string& config = {})
+    {
+        sandbox.Write("config.pro", config);
+        ASSERT_TRUE(form.FormCreate());
+        windows = std::make_unique<TTwWindows>(model);
+        windows->ShowModal = [this](QDialog& dialog) {
+            Shown << dialog.metaObject()->className();
+            return ModalResult;
+        };
+        form.SetWindows(windows.get());
+        Recorder().Calls.clear();
+    }
+
+    // A new project on the chip given in the profile.
+    void StartWithProject(const std::string& chip = "N6V73KT")
+    {
+        Start("gui.body.fixed=" + chip + "\n");
+        form.btnNewProjectClick();
+        Recorder().Calls.clear();
+    }
+
+    QString ProjectPath() const { return QString::fromStdString((folder.Path() / "p.twp").string()); }
+    fs::path Output(const char* extension) const { return folder.Path() / "output" / (std::string("p") + extension); }
+
+    // Waits for the sound to be encoded, then collects the finished jobs as the sound list does.
+    void WaitEncoded()
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model.Sections.GetSection(0)->State != sectionstate::Pending; }, 60000));
+        ASSERT_EQ(model.Sections.GetSection(0)->State, sectionstate::Encoded);
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            while (model.EncThread.TakeFinishedJob()) {
+            }
+            return !model.EncThread.IsBusy();
+        }, 10000));
+    }
+
+    void Save()
+    {
+        Recorder().Paths << ProjectPath();
+        form.miSaveProjectClick();
+        ASSERT_EQ(project.FileName(), ProjectPath().toStdString());
+        Recorder().Calls.clear();
+    }
+
+    UiTestSandbox sandbox;
+    twtest::TempDir folder;
+    TQtGuiDispatcher dispatcher;
+    TTwModel model{dispatcher};
+    TProjectTW& project = model.Project;
+    TMainForm form{model};
+    std::unique_ptr<TTwWindows> windows;
+    QStringList Shown;
+    int ModalResult = QDialog::Rejected;
+};
+
+TEST_F(MainFormCommands, NewTakesTheFixedChipWithoutTheChipDialog)
+{
+    Start("gui.body.fixed=N2KW8Re\n");
+    form.btnNewProject->click();
+    EXPECT_EQ(project.ChipId(), 2300);
+    EXPECT_EQ(form.Views->currentWidget(), form.PanelMain);
+    EXPECT_TRUE(Shown.isEmpty());
+
+    Start();
+    form.btnNewProjectClick();
+    EXPECT_EQ(Shown, QStringList{"TSelectChipForm"}) << "the chip dialog's first row is taken";
+    EXPECT_EQ(project.GetBodyName(), "N2KW8Re");
+}
+
+TEST_F(MainFormCommands, LeavingAModifiedProject)
+{
+    const struct {
+        TAnswer answer;
+        bool renewed;
+        const char* why;
+    } cases[] = {{TAnswer::No, true, "No discards the project"},
+                 {TAnswer::Cancel, false, "Cancel keeps it"},
+                 {TAnswer::Yes, false, "Yes with a cancelled save dialog keeps it"}};
+    for (const auto& c : cases) {
+        StartWithProject("N2KW8Re");
+        project.SetSolution("pulse");
+        project.SetModified(true);
+        Recorder().Answers << c.answer;
+        form.btnNewProjectClick();
+        ASSERT_FALSE(Recorder().Calls.isEmpty());
+        EXPECT_EQ(Recorder().Calls[0], kLeaveAsk) << c.why;
+        EXPECT_EQ(project.Modified(), !c.renewed) << c.why;
+        EXPECT_EQ(project.Solution().empty(), c.renewed) << c.why;
+        EXPECT_FALSE(fs::exists(ProjectPath().toStdString())) << c.why;
+    }
+}
+
+TEST_F(MainFormCommands, SaveTwiceAsksNoQuestion)
+{
+    StartWithProject();
+    Recorder().Paths << ProjectPath() << QString::fromStdString(folder.Path().string() + "/p");
+    form.miSaveProjectClick();
+    form.miSaveProjectClick();
+    const QString save = "save: " + QString::fromStdString(folder.Path().string()) + " | " +
+                         "Tonewright Projects|*.twp|All Files|*.* | no ask";
+    EXPECT_EQ(Recorder().Calls, (QStringList{"save: " + QString::fromStdString(AppPath) +
+                                                 " | Tonewright Projects|*.twp|All Files|*.* | no ask",
+                                             "info: p.twp  has been saved !", save, "info: p.twp  has been saved !"}));
+    EXPECT_EQ(form.windowTitle(), ProjectPath());
+    EXPECT_FALSE(project.Modified());
+}
+
+TEST_F(MainFormCommands, BuildOfAnUnsavedProjectSavesFirst)
+{
+    StartWithProject();
+    form.btnBuild->click();
+    ASSERT_EQ(Recorder().Calls.size(), 1);
+    EXPECT_TRUE(Recorder().Calls[0].startsWith("save: "));
+    EXPECT_TRUE(Shown.isEmpty()) << "a cancelled save dialog cancels the build";
+    EXPECT_FALSE(fs::exists(folder.Path() / "output"));
+}
+
+TEST_F(MainFormCommands, BuildRefusesWhileEncodingAndWritesNothing)
+{
+    StartWithProject();
+    Save();
+    twtest::WriteFileBytes(folder.Path() / "tone.wav", ToneWave());
+    ASSERT_TRUE(model.Sections.AddSection((folder.Path() / "tone.wav").string(), 16000, 0, enc::SBC, 4));
+    form.miBuildProjectClick();
+    EXPECT_EQ(Recorder().Calls, QStringList{"error: Audio file are encoding ! \n\nPlease wait a moment !"});
+    EXPECT_TRUE(Shown.isEmpty());
+    EXPECT_FALSE(fs::exists(folder.Path() / "output"));
+}
+
+TEST_F(MainFormCommands, BuildDeletesOldOutputsAndShowsTheBuildWindow)
+{
+    StartWithProject();
+    Save();
+    for (const char* extension : {".data.map", ".data.ROM", ".spi.bin", ".ROM"})
+        twtest::WriteFileBytes(Output(extension), "old");
+    form.miBuildProjectClick();
+    EXPECT_EQ(Shown, QStringList{"TBuildForm"});
+    for (const char* extension : {".data.map", ".data.ROM", ".spi.bin", ".ROM"})
+        EXPECT_FALSE(fs::exists(Output(extension))) << extension;
+    EXPECT_EQ(model.Coder.ImagePath, Output(".spi.bin").string());
+    EXPECT_EQ(model.Coder.DataMapPath, Output(".data.map").string());
+}
+
+TEST_F(MainFormCommands, FailedOpenShowsOnlyItsErrorAndForgetsThePath)
+{
+    twtest::WriteFileBytes(folder.Path() / "bad.twp", "not a project");
+    StartWithProject();
+    Recorder().Paths << QString::fromStdString((folder.Path() / "bad.twp").string());
+    form.miOpenProjectClick();
+    ASSERT_EQ(Recorder().Calls.size(), 2);
+    EXPECT_TRUE(Recorder().Calls[0].startsWith("open: "));
+    EXPECT_EQ(Recorder().Calls[1], "error: " + QString::fromStdString(model.ProjectFile.LastError));
+    EXPECT_EQ(form.Views->currentWidget(), form.PanelMain);
+    EXPECT_TRUE(project.FileName().empty());
+
+    Recorder().Calls.clear();
+    form.miBuildProjectClick();
+    ASSERT_EQ(Recorder().Calls.size(), 1);
+    EXPECT_TRUE(Recorder().Calls[0].startsWith("save: ")) << "the build asks for a name";
+    EXPECT_EQ(fs::file_size(folder.Path() / "bad.twp"), 13U);
+}
+
+TEST_F(MainFormCommands, DownloadSpiWriterAndHelp)
+{
+    StartWithProject();
+    const QString tool = QString::fromStdString(sandbox.Path("PromLoaderV3.exe"));
+    const QString help = QString::fromStdString(sandbox.Path("Help/Tonewright.pdf"));
+    form.btnDownload->click();
+    form.SPIWriter1Click();
+    form.miHelpHelpClick();
+    EXPECT_EQ(Recorder().Calls, (QStringList{"error: [E1131] file not found  : " + tool,
+                                             "error: [E3188] file not found  : " + tool,
+                                             "error: [E1608] file not found : \n\n" + help}));
+
+    sandbox.Write("PromLoaderV3.exe", "#!/bin/sh\n");
+    sandbox.Write("Help/Tonewright.pdf", "");
+    Recorder().Calls.clear();
+    Save();
+    form.btnDownloadClick();
+    twtest::WriteFileBytes(Output(".spi.bin"), "image");
+    form.btnDownloadClick();
+    form.SPIWriter1Click();
+    form.miHelpHelpClick();
+    form.CloseProjectUI();
+    form.btnDownloadClick();
+    EXPECT_EQ(Recorder().Calls,
+              (QStringList{"error: file not found  : " + QString::fromStdString(Output(".spi.bin").string()),
+                           "launch: " + tool + " | " + QString::fromStdString(Output(".spi.bin").string()),
+                           "launch: " + tool, "desktop: " + help, "launch: " + tool}));
+}
+
+TEST_F(MainFormCommands, ProgramPostEvents)
+{
+    StartWithProject();
+    const struct {
+        const char* key;
+        const char* value;
+        EncType encoder;
+        const char* error;
+    } cases[] = {{"ChangePrimaryDecoder:a", "MP3 decoder", enc::MP3, nullptr},
+                 {"ChangePrimaryDecoder:b", "SBC decoder", enc::SBC, nullptr},
+                 {"ChangePrimaryDecoder:c", "PCM", enc::SBC, "error: System Error ! event_handler not ready:  cpd(pcm)"},
+                 {"Other:d", "MP3", enc::SBC, "error: System Error ! event_handler not ready:  cpd(Other)"}};
+    for (const auto& c : cases) {
+        Recorder().Calls.clear();
+        form.DoSelectProgramEvents({{c.key, c.value}});
+        EXPECT_EQ(model.Sections.DefaultEncoder, c.encoder) << c.key;
+        EXPECT_EQ(Recorder().Calls, c.error == nullptr ? QStringList() : QStringList{c.error}) << c.key;
+    }
+}
+
+TEST_F(MainFormCommands, SelectProgramAndTables)
+{
+    StartWithProject("N2KW8Re");
+    ModalResult = QDialog::Accepted;
+    form.btnSelectProgram->click();
+    EXPECT_EQ(Shown, QStringList{"TSelectProgramForm_N2"});
+    EXPECT_TRUE(project.Modified());
+
+    StartWithProject("N6V73KT");
+    Shown.clear();
+    ModalResult = QDialog::Rejected;
+    form.btnSelectProgramClick();
+    EXPECT_EQ(Shown, QStringList{"TSelectProgramForm_N6"});
+    EXPECT_FALSE(project.Modified()) << "Cancel changes nothing";
+    form.miOptionsClick();
+    form.miVersionClick();
+    EXPECT_EQ(Shown, (QStringList{"TSelectProgramForm_N6", "TSysOptionForm", "TAboutForm"}));
+
+    Recorder().Calls.clear();
+    form.miCommandTableClick();
+    EXPECT_EQ(Recorder().Calls, QStringList{"error: application program not selected !"});
+    project.ResetProject();
+    Recorder().Calls.clear();
+    form.miCommandTableClick();
+    EXPECT_EQ(Recorder().Calls, QStringList{"error: unknown target chip !"});
+}
+
+TEST_F(MainFormCommands, FlashSizeChoiceIsTheDensityCode)
+{
+    StartWithProject();
+    form.cbFlashSize->setCurrentIndex(4);
+    emit form.cbFlashSize->activated(4);
+    EXPECT_EQ(project.Density(), 4);
+    EXPECT_EQ(form.StatusPanels[4]->text().toStdString(), " Flash: " + project.GetDensityText());
+}
+
+TEST_F(MainFormCommands, CalculatorFromThePathOrItsError)
+{
+    Start();
+    twtest::ScopedEnv path("PATH", folder.Path().string());
+    form.miCalculatorClick();
+    EXPECT_EQ(Recorder().Calls, QStringList{"error: No calculator program found !\n\nInstall one of : gnome-calculator, "
+                                            "kcalc, mate-calc, galculator, xcalc, qalculate-gtk"});
+    twtest::WriteFileBytes(folder.Path() / "xcalc", "#!/bin/sh\n");
+    fs::permissions(folder.Path() / "xcalc", fs::perms::owner_all);
+    Recorder().Calls.clear();
+    form.miCalculatorClick();
+    EXPECT_EQ(Recorder().Calls, QStringList{"launch: " + QString::fromStdString((folder.Path() / "xcalc").string())});
+}
+
+TEST_F(MainFormCommands, ExitAndEscapeAskBeforeClosing)
+{
+    Start();
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    Recorder().Answers << TAnswer::No;
+    QTest::keyClick(&form, Qt::Key_Escape);
+    EXPECT_TRUE(form.isVisible());
+    Recorder().Answers << TAnswer::Yes;
+    form.btnBackThTest->click();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(Recorder().Calls, (QStringList{"ask: Quit Tonewright ?", "ask: Quit Tonewright ?"}));
+}
+
+// The whole way with the real encoders: New, a sound, Save, Open and Build give the image.
+TEST_F(MainFormCommands, NewSaveOpenBuildMakesTheImage)
+{
+    for (const char* program : {"N6SBC", "drovelsrc", "mfrecode"})
+        fs::create_symlink(fs::path(TW_PROGRAM_DIR) / program, sandbox.Path(program));
+    RomIdMap().LoadFromFile();
+    StartWithProject("N6V73KT");
+    project.SetSolution("Buttons");
+    project.InitAppOptions();
+    ASSERT_TRUE(project.LoadAppProgram(nullptr, "")) << project.LastError();
+    twtest::WriteFileBytes(folder.Path() / "tone.wav", ToneWave());
+    ASSERT_TRUE(model.Sections.AddSection((folder.Path() / "tone.wav").string(), 16000, 0, model.Sections.DefaultEncoder, 4));
+    project.TriggerTable().GetLastTrigger()->AddGroup()->SetText("<play:tone.wav>");
+    WaitEncoded();
+    Save();
+
+    Recorder().Paths << ProjectPath();
+    form.miOpenProjectClick();
+    EXPECT_EQ(Recorder().Calls.last(), "info: p.twp has been loaded !");
+    EXPECT_EQ(form.windowTitle(), ProjectPath());
+    ASSERT_EQ(model.Sections.SectionCount(), 1);
+    WaitEncoded();
+
+    int errors = -1;
+    windows->ShowModal = [&](QDialog& dialog) {
+        auto& build = static_cast<TBuildForm&>(dialog);
+        build.show();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return build.btnClose->isEnabled(); }, 60000));
+        errors = build.ErrorTotal();
+        build.hide();
+        return 0;
+    };
+    form.miBuildProjectClick();
+    EXPECT_EQ(errors, 0);
+    EXPECT_TRUE(fs::exists(Output(".spi.bin")));
+}
+
+} // namespace

@@ -1,0 +1,35 @@
+#include "ui/TwWindows.h"
+
+#include "ui/AboutForm.h"
+#include "ui/BuildForm.h"
+#include "ui/CmdTableForm.h"
+#include "ui/SelectChipForm.h"
+#include "ui/SelectProgramForm_N2.h"
+#include "ui/SelectProgramForm_N6.h"
+#include "ui/SizeTableForm.h"
+#include "ui/SysOptionForm.h"
+
+#include "appmodel/Xf_app.h"
+
+#include "project/TwModel.h"
+
+#include <QDialog>
+
+TTwWindows::TTwWindows(TTwModel& model)
+    : ShowModal([](QDialog& dialog) { return dialog.exec(); }),
+      CmdTableForm(std::make_unique<TCmdTableForm>()),
+      AboutForm(std::make_unique<TAboutForm>()),
+      SelectProgramForm_N2(std::make_unique<TSelectProgramForm_N2>(model.Project)),
+      SelectChipForm(std::make_unique<TSelectChipForm>()),
+      BuildPhases(model),
+      BuildForm(std::make_unique<TBuildForm>(BuildPhases)),
+      SizeTableForm(std::make_unique<TSizeTableForm>()),
+      SysOptionForm(std::make_unique<TSysOptionForm>(SysOptionXf)),
+      SelectProgramForm_N6(std::make_unique<TSelectProgramForm_N6>(model.Project, ChipAppXf))
+{
+    AboutForm->FormCreate();
+    SelectChipForm->FormCreate();
+    SysOptionForm->FormCreate();
+}
+
+TTwWindows::~TTwWindows() = default;

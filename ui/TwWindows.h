@@ -1,0 +1,40 @@
+#pragma once
+
+#include "ui/ModelBuildPhases.h"
+
+#include <functional>
+#include <memory>
+
+class QDialog;
+class TAboutForm;
+class TBuildForm;
+class TCmdTableForm;
+class TSelectChipForm;
+class TSelectProgramForm_N2;
+class TSelectProgramForm_N6;
+class TSizeTableForm;
+class TSysOptionForm;
+class TTwModel;
+
+// The windows the main window's commands show, each created once, in the program's start-up
+// order, after the main window has read its books.
+class TTwWindows {
+public:
+    explicit TTwWindows(TTwModel& model);
+    ~TTwWindows();
+    TTwWindows(const TTwWindows&) = delete;
+    TTwWindows& operator=(const TTwWindows&) = delete;
+
+    // Shows a window modally and gives its result; tests put their own driver in.
+    std::function<int(QDialog&)> ShowModal;
+
+    std::unique_ptr<TCmdTableForm> CmdTableForm;
+    std::unique_ptr<TAboutForm> AboutForm;
+    std::unique_ptr<TSelectProgramForm_N2> SelectProgramForm_N2;
+    std::unique_ptr<TSelectChipForm> SelectChipForm;
+    TModelBuildPhases BuildPhases;
+    std::unique_ptr<TBuildForm> BuildForm;
+    std::unique_ptr<TSizeTableForm> SizeTableForm;
+    std::unique_ptr<TSysOptionForm> SysOptionForm;
+    std::unique_ptr<TSelectProgramForm_N6> SelectProgramForm_N6;
+};
