@@ -33,6 +33,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 #include <cstdio>
 #include <cstdlib>
 
@@ -274,13 +275,76 @@ void TMainForm::BuildMenus()
 
 bool TMainForm::FormCreate()
 {
+    SetEncoderEvents(true);
     SetStatusPanelsVisible(false);
     Views->setCurrentWidget(PanelStart);
     AppGlobal().Init();
+    SetTableHandlers(true);
     if (!LoadLanguagePack())
         return false;
     HideByGuiOptions();
     return true;
+}
+
+TMainForm::~TMainForm()
+{
+    SetTableHandlers(false);
+    model_.EncThread.Stop();
+    SetEncoderEvents(false);
+}
+
+void TMainForm::SetEncoderEvents(bool set)
+{
+    const auto event = [this, set](void (TMainForm::*handler)()) -> TEncThread::TEvent {
+        if (!set)
+            return nullptr;
+        return [this, handler](TEncThread*) { Guarded([this, handler] { (this->*handler)(); }); };
+    };
+    model_.EncThread.OnEncoded = event(&TMainForm::OnEncodeJobsDone);
+    model_.EncThread.OnQueued = event(&TMainForm::OnEncodeStarted);
+    model_.EncThread.OnIdle = event(&TMainForm::OnEncodeEnded);
+}
+
+void TMainForm::SetTableHandlers(bool set)
+{
+    const auto handler = [this, set](void (TMainForm::*changed)()) -> TVellItemEvent {
+        if (!set)
+            return nullptr;
+        return [this, changed](TVellComponent*) { (this->*changed)(); };
+    };
+    model_.Project.TriggerTable().SetOnItemChange(handler(&TMainForm::OnTriggerTableChanged));
+    model_.Sections.SetOnItemChange(handler(&TMainForm::OnSectionTableChanged));
+}
+
+void TMainForm::OnEncodeStarted()
+{
+    if (!EncoderBusy)
+        EncStatusBar->show();
+    EncoderBusy = true;
+}
+
+void TMainForm::OnEncodeEnded()
+{
+    EncoderBusy = false;
+    EncStatusBar->hide();
+    model_.EncThread.ClearBatch();
+    if (ProjectOpen())
+        UpdateStatusBar();
+}
+
+void TMainForm::OnEncodeJobsDone()
+{
+    while (const std::optional<TEncObj> job = model_.EncThread.TakeFinishedJob()) {
+        if (job->superseded || job->section == nullptr)
+            continue;
+        const TTwSection& section = *job->section;
+        if (job->failed)
+            ShowError(section.ErrorText.Get() + "\n\n" + section.FileName.Get());
+        else if (!section.WarningText.Get().empty())
+            ShowWarning(section.WarningText.Get() + "\n\n" + section.FileName.Get());
+    }
+    if (ProjectOpen())
+        UpdateStatusBar();
 }
 
 bool TMainForm::LoadLanguagePack()
@@ -583,6 +647,7 @@ void TMainForm::FormShow()
 void TMainForm::closeEvent(QCloseEvent* event)
 {
     Guarded([this] {
+        SetTableHandlers(false);
         SaveGeometry(*this, CfgProfile, "window.");
         KeepSplitters();
         SetProfileNumber(CfgProfile, "v_spliter.width", leftWidth_);

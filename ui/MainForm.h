@@ -31,6 +31,8 @@ class TMainForm : public QMainWindow {
     Q_OBJECT
 public:
     explicit TMainForm(TTwModel& model, QWidget* parent = nullptr);
+    // Stops the encoding thread before the window's lists go, serving its events meanwhile.
+    ~TMainForm() override;
 
     // The windows the commands show; none before they are created.
     void SetWindows(TTwWindows* windows) { windows_ = windows; }
@@ -62,6 +64,11 @@ public:
     // Item-change handlers of the section and trigger tables; they act only while a project is open.
     void OnSectionTableChanged();
     void OnTriggerTableChanged();
+    // The encoding thread's events: a job queued, the queue idle, jobs finished (each failure
+    // and warning shown with its file).
+    void OnEncodeStarted();
+    void OnEncodeEnded();
+    void OnEncodeJobsDone();
 
     void LoadSplitters();
 
@@ -153,6 +160,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void SetEncoderEvents(bool set);
+    void SetTableHandlers(bool set);
     void BuildStartView();
     void BuildProjectView();
     QWidget* BuildTopBar();

@@ -75,16 +75,13 @@ protected:
     QString ProjectPath() const { return QString::fromStdString((folder.Path() / "p.twp").string()); }
     fs::path Output(const char* extension) const { return folder.Path() / "output" / (std::string("p") + extension); }
 
-    // Waits for the sound to be encoded, then collects the finished jobs as the sound list does.
+    // Waits for the sound to be encoded and the window to have taken the finished job.
     void WaitEncoded()
     {
         ASSERT_TRUE(QTest::qWaitFor([&] { return model.Sections.GetSection(0)->State != sectionstate::Pending; }, 60000));
         ASSERT_EQ(model.Sections.GetSection(0)->State, sectionstate::Encoded);
-        ASSERT_TRUE(QTest::qWaitFor([&] {
-            while (model.EncThread.TakeFinishedJob()) {
-            }
-            return !model.EncThread.IsBusy();
-        }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !model.EncThread.IsBusy(); }, 10000));
+        EXPECT_FALSE(form.EncStatusBar->isVisible()) << "hidden once the queue is idle";
     }
 
     void Save()
@@ -362,6 +359,20 @@ TEST_F(MainFormCommands, NewSaveOpenBuildMakesTheImage)
     form.miBuildProjectClick();
     EXPECT_EQ(errors, 0);
     EXPECT_TRUE(fs::exists(Output(".spi.bin")));
+}
+
+// A sound that fails to encode is reported by the window once its job is done.
+TEST_F(MainFormCommands, FailedEncodingIsShownWithItsFile)
+{
+    StartWithProject("N6V73KT");
+    const fs::path sound = folder.Path() / "broken.wav";
+    twtest::WriteFileBytes(sound, "RIFF but no wave");
+    ASSERT_TRUE(model.Sections.AddSection(sound.string(), 16000, 0, model.Sections.DefaultEncoder, 4));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.EncThread.IsBusy(); }, 60000));
+    const TTwSection& section = *model.Sections.GetSection(0);
+    ASSERT_EQ(section.State, sectionstate::Failed);
+    ASSERT_FALSE(Recorder().Calls.isEmpty());
+    EXPECT_EQ(Recorder().Calls.last().toStdString(), "error: " + section.ErrorText.Get() + "\n\n" + section.FileName.Get());
 }
 
 } // namespace
