@@ -16,6 +16,7 @@
 #include "project/Romidmap.h"
 #include "project/TwModel.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -105,6 +106,10 @@ TMainForm::TMainForm(TTwModel& model, QWidget* parent)
     CloseProjectUI();
     ConnectCommands();
     connect(PanelResize, &QSplitter::splitterMoved, this, [this] { Guarded([this] { PanelResizeResize(); }); });
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            Guarded([this] { CheckModifiedFiles(); });
+    });
 }
 
 void TMainForm::BuildStartView()
@@ -314,6 +319,31 @@ void TMainForm::SetTableHandlers(bool set)
     };
     model_.Project.TriggerTable().SetOnItemChange(handler(&TMainForm::OnTriggerTableChanged));
     model_.Sections.SetOnItemChange(handler(&TMainForm::OnSectionTableChanged));
+}
+
+void TMainForm::CheckModifiedFiles()
+{
+    // The question box itself deactivates and activates the application again.
+    if (!isVisible() || askingReload_)
+        return;
+    std::vector<int> indices;
+    if (model_.Sections.CollectModifiedSections(indices) == 0)
+        return;
+    std::string text = indices.size() == 1 ? "reload modified file ? \n\n" : "reload all modified files ? \n\n";
+    for (const int index : indices) {
+        TTwSection& section = *model_.Sections.GetSection(index);
+        text += section.SourcePath.Get() + "\n";
+        section.UpdateFileAge();
+    }
+    askingReload_ = true;
+    const TAnswer answer = UiServices().Ask(QStr(text));
+    askingReload_ = false;
+    if (answer != TAnswer::Yes)
+        return;
+    model_.Sections.SetSuppress(true);
+    for (const int index : indices)
+        model_.EncThread.Enqueue(TEncJobKind::Reload, model_.Sections.GetSection(index));
+    model_.Sections.SetSuppress(false);
 }
 
 void TMainForm::OnEncodeStarted()

@@ -69,6 +69,8 @@ public:
     void OnEncodeStarted();
     void OnEncodeEnded();
     void OnEncodeJobsDone();
+    // On activation: asks once per change whether sound files changed on disk are reloaded.
+    void CheckModifiedFiles();
 
     void LoadSplitters();
 
@@ -201,6 +203,7 @@ private:
     TTwSectionTable& sections_;
     TTwWindows* windows_ = nullptr;
     bool shown_ = false;
+    bool askingReload_ = false;
     // The first panes' sizes of the two splitters, kept while the project view is hidden.
     int leftWidth_ = 588;
     int editorHeight_ = 301;

@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 
@@ -74,6 +75,13 @@ protected:
 
     QString ProjectPath() const { return QString::fromStdString((folder.Path() / "p.twp").string()); }
     fs::path Output(const char* extension) const { return folder.Path() / "output" / (std::string("p") + extension); }
+
+    // The program folder's encoders, so sounds encode as in the program.
+    void LinkEncoders() const
+    {
+        for (const char* program : {"N6SBC", "drovelsrc", "mfrecode"})
+            fs::create_symlink(fs::path(TW_PROGRAM_DIR) / program, sandbox.Path(program));
+    }
 
     // Waits for the sound to be encoded and the window to have taken the finished job.
     void WaitEncoded()
@@ -327,8 +335,7 @@ TEST_F(MainFormCommands, ExitAndEscapeAskBeforeClosing)
 // The whole way with the real encoders: New, a sound, Save, Open and Build give the image.
 TEST_F(MainFormCommands, NewSaveOpenBuildMakesTheImage)
 {
-    for (const char* program : {"N6SBC", "drovelsrc", "mfrecode"})
-        fs::create_symlink(fs::path(TW_PROGRAM_DIR) / program, sandbox.Path(program));
+    LinkEncoders();
     RomIdMap().LoadFromFile();
     StartWithProject("N6V73KT");
     project.SetSolution("Buttons");
@@ -373,6 +380,34 @@ TEST_F(MainFormCommands, FailedEncodingIsShownWithItsFile)
     ASSERT_EQ(section.State, sectionstate::Failed);
     ASSERT_FALSE(Recorder().Calls.isEmpty());
     EXPECT_EQ(Recorder().Calls.last().toStdString(), "error: " + section.ErrorText.Get() + "\n\n" + section.FileName.Get());
+}
+
+// A sound file changed on disk is offered for reloading once per change, whatever the answer.
+TEST_F(MainFormCommands, ChangedSoundFileIsOfferedOnceOnActivation)
+{
+    LinkEncoders();
+    StartWithProject("N6V73KT");
+    const fs::path sound = folder.Path() / "tone.wav";
+    twtest::WriteFileBytes(sound, ToneWave());
+    ASSERT_TRUE(model.Sections.AddSection(sound.string(), 16000, 0, model.Sections.DefaultEncoder, 4));
+    WaitEncoded();
+    form.show();
+    form.CheckModifiedFiles();
+    EXPECT_TRUE(Recorder().Calls.isEmpty()) << "nothing changed";
+
+    fs::last_write_time(sound, fs::last_write_time(sound) + std::chrono::seconds(5));
+    Recorder().Calls.clear();
+    Recorder().Answers = {TAnswer::No};
+    form.CheckModifiedFiles();
+    EXPECT_EQ(Recorder().Calls, QStringList({QString::fromStdString("ask: reload modified file ? \n\n" + sound.string() + "\n")}));
+    form.CheckModifiedFiles();
+    EXPECT_EQ(Recorder().Calls.size(), 1) << "the same change is not asked about again";
+
+    fs::last_write_time(sound, fs::last_write_time(sound) + std::chrono::seconds(5));
+    Recorder().Answers = {TAnswer::Yes};
+    form.CheckModifiedFiles();
+    EXPECT_EQ(model.Sections.GetSection(0)->State, sectionstate::Pending) << "queued for reloading";
+    WaitEncoded();
 }
 
 } // namespace
