@@ -88,8 +88,8 @@ protected:
     {
         ASSERT_TRUE(QTest::qWaitFor([&] { return model.Sections.GetSection(0)->State != sectionstate::Pending; }, 60000));
         ASSERT_EQ(model.Sections.GetSection(0)->State, sectionstate::Encoded);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !model.EncThread.IsBusy(); }, 10000));
-        EXPECT_FALSE(form.EncStatusBar->isVisible()) << "hidden once the queue is idle";
+        // The encoder status bar goes when the window has seen the queue idle.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !model.EncThread.IsBusy() && form.EncStatusBar->isHidden(); }, 10000));
     }
 
     void Save()
