@@ -12,8 +12,9 @@ packages=(
   qt6-base-dev libgl1-mesa-dev
 )
 if [[ "${1:-}" == "--run" ]]; then
-  # The desktop program's Chinese captions, and the virtual display of the screenshots.
-  packages+=(fonts-noto-cjk xvfb xauth)
+  # The desktop program's Chinese captions, the virtual display of the screenshots, and the
+  # screen grab of the run command without a display.
+  packages+=(fonts-noto-cjk xvfb xauth imagemagick)
 fi
 
 missing=()
