@@ -1,5 +1,6 @@
 #include "audio/TwSection.h"
 
+#include "tests/audio/SectionTestFakes.h"
 #include "tests/support/ExceptionText.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WaveBytes.h"
@@ -20,16 +21,7 @@ using Argv = std::vector<std::string>;
 namespace src = platform::drovelsrc;
 namespace mfr = platform::mfrecode;
 
-class FakeContext : public ISoundContext {
-public:
-    TChipID GetChipId() const override { return chip; }
-    std::string GetMetaFolder() const override { return meta; }
-    std::string GetProgramFolder() const override { return programs; }
-
-    TChipID chip = 6101;
-    std::string meta;
-    std::string programs;
-};
+using FakeContext = twtest::TFakeSoundContext;
 
 class RecordingQueue : public IEncodeQueue {
 public:
