@@ -3,6 +3,7 @@
 #include "ui/Guard.h"
 #include "ui/HelpContext.h"
 #include "ui/Language.h"
+#include "ui/SectionListModel.h"
 #include "ui/TwDialog.h"
 #include "ui/UiServices.h"
 
@@ -30,7 +31,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
-#include <QTableView>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -82,6 +83,19 @@ QPushButton* Button(const char* caption, int helpContext, QWidget* parent)
 std::string PanelText(const char* key, const char* defaultText)
 {
     return SysMsgBook.Get(key, defaultText);
+}
+
+// A flat, multi-select, full-row list.
+QTreeView* FlatList(QWidget* parent)
+{
+    auto* tree = new QTreeView(parent);
+    tree->setRootIsDecorated(false);
+    tree->setItemsExpandable(false);
+    tree->setUniformRowHeights(true);
+    tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    tree->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tree->header()->setStretchLastSection(false);
+    return tree;
 }
 
 } // namespace
@@ -167,13 +181,13 @@ void TMainForm::BuildProjectView()
 
     PanelResize = new QSplitter(Qt::Horizontal, PanelMain);
     PanelResize->setHandleWidth(7);
-    FileVT = new QTableView(PanelResize);
-    FileVT->verticalHeader()->hide();
+    FileVT = FlatList(PanelResize);
+    FileList = new TSectionListModel(sections_, FileVT);
+    FileVT->setModel(FileList);
     PanelResize_GroupTable = new QSplitter(Qt::Vertical, PanelResize);
     PanelResize_GroupTable->setHandleWidth(7);
     SentenceEditor = new QWidget(PanelResize_GroupTable);
-    GroupVT = new QTableView(PanelResize_GroupTable);
-    GroupVT->verticalHeader()->hide();
+    GroupVT = FlatList(PanelResize_GroupTable);
     layout->addWidget(PanelResize, 1);
     Views->addWidget(PanelMain);
 }
@@ -443,7 +457,7 @@ bool TMainForm::ApplyLanguage(const std::string& sectionName)
     };
     if (refused(SysLanguagePack) || refused(SysMsgBook) || refused(AppMsgBook))
         return false;
-    const auto caption = [](QTableView* view, int first) {
+    const auto caption = [](QTreeView* view, int first) {
         if (QAbstractItemModel* model = view->model()) {
             for (int column = 0; column < model->columnCount(); ++column)
                 model->setHeaderData(column, Qt::Horizontal, QStr(SysLanguagePack.Get(first + column)));
@@ -495,6 +509,7 @@ void TMainForm::OpenProjectUI()
     miAudio->setEnabled(true);
     Views->setCurrentWidget(PanelMain);
     ApplySplitters();
+    RefreshFileList();
     cbFlashSize->setCurrentIndex(project_.Density());
     SetStatusPanelsVisible(true);
     UpdateStatusBar();
@@ -611,8 +626,10 @@ void TMainForm::SetModifiedAndRefresh()
 
 void TMainForm::OnSectionTableChanged()
 {
-    if (ProjectOpen())
-        SetModifiedAndRefresh();
+    if (!ProjectOpen())
+        return;
+    RefreshFileList();
+    SetModifiedAndRefresh();
 }
 
 void TMainForm::OnTriggerTableChanged()

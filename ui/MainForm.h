@@ -17,9 +17,10 @@ class QProgressBar;
 class QPushButton;
 class QSplitter;
 class QStackedWidget;
-class QTableView;
+class QTreeView;
 class QWidget;
 class TProjectTW;
+class TSectionListModel;
 class TTwModel;
 class TTwSectionTable;
 class TTwWindows;
@@ -74,6 +75,12 @@ public:
 
     void LoadSplitters();
 
+    // The sound file list rebuilt from the table, usage marks updated first.
+    void RefreshFileList();
+    // Column widths of either list in the profile ("file_list.column_widths", "group_list.column_widths").
+    void SaveColumnWidths(QTreeView* tree);
+    void LoadColumnWidths(QTreeView* tree);
+
     // Project commands.
     void btnNewProjectClick();
     void miOpenProjectClick();
@@ -116,9 +123,10 @@ public:
     QPushButton* btnBackThTest;
     QSplitter* PanelResize;
     QSplitter* PanelResize_GroupTable;
-    QTableView* FileVT;
+    QTreeView* FileVT;
+    TSectionListModel* FileList;
     QWidget* SentenceEditor;
-    QTableView* GroupVT;
+    QTreeView* GroupVT;
     QWidget* EncStatusBar;
     std::vector<QLabel*> StatusPanels;
     QProgressBar* ProgressBar;
@@ -197,6 +205,7 @@ private:
     std::string WriterToolPath() const;
     bool WriterToolMissing(const char* messageId);
     void ShowCaption(const std::string& path);
+    std::string ColumnWidthsKey(const QTreeView* tree) const;
 
     TTwModel& model_;
     TProjectTW& project_;
@@ -204,6 +213,8 @@ private:
     TTwWindows* windows_ = nullptr;
     bool shown_ = false;
     bool askingReload_ = false;
+    // Set while column widths are fitted or loaded.
+    bool fittingColumns_ = false;
     // The first panes' sizes of the two splitters, kept while the project view is hidden.
     int leftWidth_ = 588;
     int editorHeight_ = 301;

@@ -193,6 +193,7 @@ void TMainForm::miOpenProjectClick()
     StopEncoder();
     project_.ResetProject();
     sections_.Clear();
+    RefreshFileList();
     StorePrjPath(path);
     const Hourglass hourglass;
     const bool loaded = model_.ProjectFile.LoadFromFile(path.toStdString());
@@ -204,6 +205,7 @@ void TMainForm::miOpenProjectClick()
     }
     OpenProjectUI();
     ReloadCustomSteps(false);
+    RefreshFileList();
     RefreshTexts();
     if (!loaded)
         return;
