@@ -51,7 +51,7 @@ public:
         fs::copy(fs::path(TW_PROGRAM_DIR) / "SYS", env_.ProgramFolder() / "SYS", fs::copy_options::recursive);
         for (const char* program : {"N6SBC", "drovelsrc", "mfrecode"})
             fs::create_symlink(fs::path(TW_PROGRAM_DIR) / program, env_.ProgramFolder() / program);
-        AppGlobal();
+        AppGlobal().Init();
     }
 
     fs::path Projects() const { return projects_.Path(); }
@@ -74,9 +74,20 @@ public:
         Exposed = QTest::qWaitForWindowExposed(&form);
     }
 
-    bool WaitIdle()
+    // Serves the event loop until the encoding thread is idle; the longest single turn of the
+    // loop in ms, negative when the thread did not get idle in time.
+    double LongestStallUntilIdle()
     {
-        return QTest::qWaitFor([&] { return !model.EncThread.IsBusy(); }, kEncodeLimitMs);
+        const Clock::time_point start = Clock::now();
+        double longest = 0;
+        while (model.EncThread.IsBusy()) {
+            if (MsSince(start) > kEncodeLimitMs)
+                return -1;
+            const Clock::time_point turn = Clock::now();
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            longest = std::max(longest, MsSince(turn));
+        }
+        return longest;
     }
 
     TQtGuiDispatcher dispatcher;
@@ -106,32 +117,43 @@ void AddSounds(Window& window, const std::vector<std::string>& paths)
     window.form.RefreshFileList();
 }
 
-// An N2 project of 1,000 encoded sounds and 2,000 sentences of five steps.
 const BenchFolders* Folders = nullptr;
 
+// An N2 project of 1,000 encoded sounds and 2,000 sentences of five steps, made on a model of
+// its own (no window follows the table while it is filled).
 std::string MakeLargeProject()
 {
-    const BenchFolders& folders = *Folders;
-    const std::string path = (folders.Projects() / "large.twp").string();
-    Window window("N2KW8Re");
-    window.form.btnNewProjectClick();
-    window.model.Project.SetSolution("pulse");
-    AddSounds(window, WriteSounds(folders.Projects() / "large", kOpenSounds));
-    TTwTrigger& trigger = *window.model.Project.TriggerTable().GetTrigger(0);
+    const std::string path = (Folders->Projects() / "large.twp").string();
+    TQtGuiDispatcher dispatcher;
+    TTwModel model(dispatcher);
+    model.Project.ResetProject();
+    model.Project.SetBody("N2KW8Re");
+    model.Project.SetSolution("pulse");
+    for (const std::string& sound : WriteSounds(Folders->Projects() / "large", kOpenSounds))
+        model.Sections.AddSection(sound, 0, 0, model.Sections.DefaultEncoder, 4);
+    TTwTrigger& trigger = *model.Project.TriggerTable().GetTrigger(0);
     for (int i = 0; i < kOpenSentences; ++i) {
         std::string text;
         for (int s = 0; s < 5; ++s)
             text += s == 2 ? "<mute: 0.05> " : "<play: s" + std::to_string((i + s) % kOpenSounds) + ".wav> ";
         trigger.AddGroup()->SetText(text);
     }
-    if (!window.WaitIdle() || !window.model.ProjectFile.SaveToFile(path))
+    // No window takes the finished jobs here: the sounds' states tell when all are coded.
+    const auto coded = [&] {
+        for (int i = 0; i < model.Sections.SectionCount(); ++i) {
+            if (model.Sections.GetSection(i)->State != sectionstate::Encoded)
+                return false;
+        }
+        return true;
+    };
+    if (!QTest::qWaitFor(coded, kEncodeLimitMs) || !model.ProjectFile.SaveToFile(path))
         return {};
     return path;
 }
 
 // Open through the window's command, until the window has painted the project. Open queues a
-// reload of every sound (the sources are read and coded again in the background); the time
-// until the queue is idle is reported beside it.
+// reload of every sound (the sources are read and coded again in the background): the time
+// until the queue is idle and the longest turn of the event loop meanwhile are reported beside it.
 void BM_OpenLargeProject(benchmark::State& state)
 {
     const std::string path = MakeLargeProject();
@@ -145,6 +167,7 @@ void BM_OpenLargeProject(benchmark::State& state)
         return;
     }
     double idleMs = 0;
+    double longestStallMs = 0;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
         Recorder().Paths << QString::fromStdString(path);
@@ -152,7 +175,8 @@ void BM_OpenLargeProject(benchmark::State& state)
         window.form.repaint();
         QCoreApplication::processEvents();
         state.SetIterationTime(MsSince(start) / 1000);
-        if (!window.WaitIdle()) {
+        longestStallMs = std::max(longestStallMs, window.LongestStallUntilIdle());
+        if (longestStallMs < 0) {
             state.SkipWithError("the reloads did not finish");
             return;
         }
@@ -162,8 +186,9 @@ void BM_OpenLargeProject(benchmark::State& state)
     state.counters["sentences"] = window.model.Project.TriggerTable().GetTrigger(0)->Count();
     state.counters["queued_reloads"] = window.model.Sections.SectionCount();
     state.counters["idle_ms"] = idleMs;
+    state.counters["longest_stall_ms"] = longestStallMs;
 }
-BENCHMARK(BM_OpenLargeProject)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_OpenLargeProject)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
 
 // Adding 100 WAVE files to a new N6 project: the time the adding holds the GUI thread, and the
 // longest single turn of the event loop while N6SBC codes them in the background.
@@ -182,11 +207,12 @@ void BM_AddHundredSounds(benchmark::State& state)
         const Clock::time_point start = Clock::now();
         AddSounds(window, paths);
         state.SetIterationTime(MsSince(start) / 1000);
-        while (window.model.EncThread.IsBusy() && MsSince(start) < kEncodeLimitMs) {
-            const Clock::time_point turn = Clock::now();
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
-            longestStallMs = std::max(longestStallMs, MsSince(turn));
+        const double stall = window.LongestStallUntilIdle();
+        if (stall < 0) {
+            state.SkipWithError("the sounds were not encoded");
+            return;
         }
+        longestStallMs = std::max(longestStallMs, stall);
         encodeMs = MsSince(start);
     }
     state.counters["longest_stall_ms"] = longestStallMs;
