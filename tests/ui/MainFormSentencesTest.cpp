@@ -8,6 +8,8 @@
 
 #include "audio/TwSection.h"
 #include "audio/TwSectionTable.h"
+#include "core/Global.h"
+#include "project/Cststepprofile.h"
 #include "project/Twgroup.h"
 #include "project/Twtrigger.h"
 #include "project/Twtriggertable.h"
@@ -15,6 +17,7 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -131,6 +134,27 @@ TEST_F(MainFormSentences, MuteListsFollowTheChip)
     EXPECT_EQ(Editor(), "<mute: 510> <Loop.Begin> <Loop.Begin>");
     form.btnClear->click();
     EXPECT_TRUE(Editor().empty());
+}
+
+TEST_F(MainFormSentences, ProgramCommandsComeFromTheCustomSteps)
+{
+    StartWith(0, 0);
+    EXPECT_TRUE(form.gbPrgCmdList->isHidden()) << "the new project's program has no custom steps";
+    ASSERT_TRUE(project.CstStepProfile().ParseLine(
+        {"beta { typical, 0x01A5, 0, na, na, na }", "Alpha { option, 0x02A5, 1, 0, 9, na }"}));
+    form.ReloadCustomSteps(false);
+    EXPECT_FALSE(form.gbPrgCmdList->isHidden());
+    ASSERT_EQ(form.cbPrgCmd->count(), 2);
+    Choose(*form.cbPrgCmd, 1);
+    EXPECT_EQ(Editor(), "<" + form.cbPrgCmd->itemText(1).trimmed().toStdString() + "> ");
+
+    AppGlobal().GuiOptions.HideProgramCommandList = true;
+    form.ReloadCustomSteps(false);
+    EXPECT_TRUE(form.gbPrgCmdList->isHidden()) << "hidden by the GUI option";
+    AppGlobal().GuiOptions.HideProgramCommandList = false;
+    project.CstStepProfile().Clear();
+    form.ReloadCustomSteps(false);
+    EXPECT_TRUE(form.gbPrgCmdList->isHidden()) << "hidden without steps";
 }
 
 TEST_F(MainFormSentences, AddSoundTakesTheSelectedSoundsInListOrder)
