@@ -157,8 +157,12 @@ QString PlayToken(const TTwSection& section)
 void TMainForm::BuildSentenceViews()
 {
     SentenceEditor = BuildSentenceEditor();
+    QWidget* table = BuildSentenceTable();
+    // The panes clip their button columns rather than make the window taller.
+    for (QWidget* pane : {SentenceEditor, table})
+        pane->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
     PanelResize_GroupTable->insertWidget(0, SentenceEditor);
-    PanelResize_GroupTable->insertWidget(1, BuildSentenceTable());
+    PanelResize_GroupTable->insertWidget(1, table);
     BuildSentencePopups();
     ConnectSentenceCommands();
 }
