@@ -311,6 +311,21 @@ TEST_F(MainFormSentences, NumbersPopupsAndCaption)
     form.popGroupVtHeader->hide();
 }
 
+TEST_F(MainFormSentences, OpenShowsTheSentencesOfTheFileAndAnEmptyEditor)
+{
+    StartWith(0, 2);
+    Save();
+    Trigger().SetCount(0);
+    form.RefreshSentenceList();
+    form.edGroup->setPlainText("<mute: 1> ");
+    Recorder().Answers = {TAnswer::No};
+    Recorder().Paths << ProjectPath();
+    form.miOpenProjectClick();
+    EXPECT_EQ(form.GroupList->rowCount(), 2);
+    EXPECT_EQ(form.cbMute->count(), 48);
+    EXPECT_TRUE(Editor().empty());
+}
+
 TEST_F(MainFormSentences, NextMakesATriggerWhenTheProjectHasNone)
 {
     StartWith(0, 0);
