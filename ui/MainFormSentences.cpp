@@ -31,6 +31,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -84,6 +85,19 @@ QPushButton* ColumnButton(const char* caption, int helpContext, QWidget* parent)
     button->setMinimumHeight(29);
     SetHelpContext(button, helpContext);
     return button;
+}
+
+// The button column in a pane of its own width that scrolls when the pane is lower than the
+// column, so that the column does not make the window taller.
+QScrollArea* ScrollingColumn(QWidget* column, int width)
+{
+    auto* area = new QScrollArea;
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setWidgetResizable(true);
+    area->setFixedWidth(width);
+    area->setWidget(column);
+    return area;
 }
 
 QComboBox* DropDownList(QWidget* parent)
@@ -157,12 +171,8 @@ QString PlayToken(const TTwSection& section)
 void TMainForm::BuildSentenceViews()
 {
     SentenceEditor = BuildSentenceEditor();
-    QWidget* table = BuildSentenceTable();
-    // The panes clip their button columns rather than make the window taller.
-    for (QWidget* pane : {SentenceEditor, table})
-        pane->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
     PanelResize_GroupTable->insertWidget(0, SentenceEditor);
-    PanelResize_GroupTable->insertWidget(1, table);
+    PanelResize_GroupTable->insertWidget(1, BuildSentenceTable());
     BuildSentencePopups();
     ConnectSentenceCommands();
 }
@@ -176,7 +186,6 @@ QWidget* TMainForm::BuildSentenceEditor()
     edGroup->setStyleSheet("QPlainTextEdit { background: palette(tooltip-base); color: palette(tooltip-text); }");
 
     Panel_StepBtns = new QWidget(editor);
-    Panel_StepBtns->setFixedWidth(kStepButtonsWidth);
     btnAddAudioStep = ColumnButton("Add Sound >>", 701, Panel_StepBtns);
     cbCmd = DropDownList(Panel_StepBtns);
     for (const char* item : kCommandItems)
@@ -199,7 +208,7 @@ QWidget* TMainForm::BuildSentenceEditor()
     auto* row = new QHBoxLayout;
     row->setSpacing(0);
     row->addWidget(edGroup, 1);
-    row->addWidget(Panel_StepBtns);
+    row->addWidget(ScrollingColumn(Panel_StepBtns, kStepButtonsWidth));
     auto* layout = new QVBoxLayout(editor);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -226,7 +235,6 @@ QWidget* TMainForm::BuildSentenceTable()
     GroupVT->setContextMenuPolicy(Qt::CustomContextMenu);
 
     Panel_GroupBtn = new QWidget(table);
-    Panel_GroupBtn->setFixedWidth(kGroupButtonsWidth);
     btnPlay = ColumnButton("Play", 710, Panel_GroupBtn);
     btnModify = ColumnButton("Modify", 711, Panel_GroupBtn);
     btnInsertGroup = ColumnButton("Insert", 712, Panel_GroupBtn);
@@ -244,7 +252,7 @@ QWidget* TMainForm::BuildSentenceTable()
     auto* row = new QHBoxLayout;
     row->setSpacing(0);
     row->addWidget(GroupVT, 1);
-    row->addWidget(Panel_GroupBtn);
+    row->addWidget(ScrollingColumn(Panel_GroupBtn, kGroupButtonsWidth));
     auto* layout = new QVBoxLayout(table);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
