@@ -179,6 +179,7 @@ void TMainForm::btnNewProjectClick()
     ResetModel();
     project_.SetBody(name);
     OpenProjectUI();
+    FillMuteList();
     ReloadCustomSteps(true);
 }
 
@@ -194,6 +195,7 @@ void TMainForm::miOpenProjectClick()
     project_.ResetProject();
     sections_.Clear();
     RefreshFileList();
+    RefreshSentenceList();
     StorePrjPath(path);
     const Hourglass hourglass;
     const bool loaded = model_.ProjectFile.LoadFromFile(path.toStdString());
@@ -204,8 +206,10 @@ void TMainForm::miOpenProjectClick()
         model_.ProjectFile.FileName.clear();
     }
     OpenProjectUI();
+    FillMuteList();
     ReloadCustomSteps(false);
     RefreshFileList();
+    RefreshSentenceList();
     RefreshTexts();
     if (!loaded)
         return;
@@ -253,6 +257,7 @@ void TMainForm::miBuildProjectClick()
     PrepareOutputs();
     AppIdList().Load();
     windows_->ShowModal(*windows_->BuildForm);
+    RefreshSentenceList();
 }
 
 void TMainForm::PrepareOutputs()
@@ -350,6 +355,7 @@ void TMainForm::ReloadCustomSteps(bool reload)
         profile.ReloadProfile(project_.GetBodyAlias(), project_.GetAppId());
     if (profile.ErrorLog().Count() > 0)
         ShowErrorList(kCstStepErrorTitle, profile.ErrorLog().Lines());
+    FillProgramCommands();
     project_.TriggerTable().ReparseSteps();
 }
 

@@ -3,6 +3,8 @@
 #include "ui/AboutForm.h"
 #include "ui/BuildForm.h"
 #include "ui/CmdTableForm.h"
+#include "ui/PlayForm.h"
+#include "ui/SectionSoundSource.h"
 #include "ui/SelectChipForm.h"
 #include "ui/SelectProgramForm_N2.h"
 #include "ui/SelectProgramForm_N6.h"
@@ -10,6 +12,7 @@
 #include "ui/SysOptionForm.h"
 
 #include "appmodel/Xf_app.h"
+#include "audio/AlsaWaveOut.h"
 
 #include "project/TwModel.h"
 
@@ -25,7 +28,10 @@ TTwWindows::TTwWindows(TTwModel& model)
       BuildForm(std::make_unique<TBuildForm>(BuildPhases)),
       SizeTableForm(std::make_unique<TSizeTableForm>()),
       SysOptionForm(std::make_unique<TSysOptionForm>(SysOptionXf)),
-      SelectProgramForm_N6(std::make_unique<TSelectProgramForm_N6>(model.Project, ChipAppXf))
+      SelectProgramForm_N6(std::make_unique<TSelectProgramForm_N6>(model.Project, ChipAppXf)),
+      WaveOut(std::make_unique<TAlsaWaveOut>()),
+      PlaySounds(std::make_unique<TSectionSoundSource>(model.Sections)),
+      PlayForm(std::make_unique<TPlayForm>(*WaveOut, *PlaySounds))
 {
     AboutForm->FormCreate();
     SelectChipForm->FormCreate();

@@ -5,10 +5,13 @@
 #include <functional>
 #include <memory>
 
+class IWaveOutDevice;
 class QDialog;
 class TAboutForm;
 class TBuildForm;
 class TCmdTableForm;
+class TPlayForm;
+class TSectionSoundSource;
 class TSelectChipForm;
 class TSelectProgramForm_N2;
 class TSelectProgramForm_N6;
@@ -37,4 +40,8 @@ public:
     std::unique_ptr<TSizeTableForm> SizeTableForm;
     std::unique_ptr<TSysOptionForm> SysOptionForm;
     std::unique_ptr<TSelectProgramForm_N6> SelectProgramForm_N6;
+    // The play window plays the project's sounds through the sound device.
+    std::unique_ptr<IWaveOutDevice> WaveOut;
+    std::unique_ptr<TSectionSoundSource> PlaySounds;
+    std::unique_ptr<TPlayForm> PlayForm;
 };

@@ -4,7 +4,7 @@
 // with the project open, written as PNGs in English and Traditional Chinese.
 // Usage: ui_desktop_run <screenshot folder>   (gtest flags allowed)
 
-#include "tests/ui/MainWindowFixture.h"
+#include "tests/ui/MainFormCommandsFixture.h"
 #include "tests/ui/SampleProject.h"
 #include "tests/ui/Shooter.h"
 #include "tests/ui/UiTestSandbox.h"

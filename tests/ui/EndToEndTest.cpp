@@ -2,7 +2,7 @@
 // by the real encoders, sentences, the program and an option, Save, Open in a fresh window and
 // Build through the build window.
 #include "tests/ui/ConsoleLines.h"
-#include "tests/ui/MainWindowFixture.h"
+#include "tests/ui/MainFormCommandsFixture.h"
 #include "tests/ui/RecordingUiServices.h"
 #include "tests/ui/SampleProject.h"
 
@@ -75,7 +75,7 @@ struct FreshWindow {
     std::unique_ptr<TTwWindows> windows;
 };
 
-class EndToEnd : public MainWindowFixture {
+class EndToEnd : public MainFormCommands {
 protected:
     void SetUp() override
     {

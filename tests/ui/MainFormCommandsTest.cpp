@@ -1,4 +1,4 @@
-#include "tests/ui/MainWindowFixture.h"
+#include "tests/ui/MainFormCommandsFixture.h"
 #include "tests/ui/RecordingUiServices.h"
 #include "tests/ui/SampleProject.h"
 
@@ -28,8 +28,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kLeaveAsk = "ask: current project has been modified,do you want to save it ?";
-
-class MainFormCommands : public MainWindowFixture {};
 
 TEST_F(MainFormCommands, NewTakesTheFixedChipWithoutTheChipDialog)
 {
