@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -143,8 +144,11 @@ TEST_F(DesktopRun, NewProjectSavedAndBuiltOnTheScreen)
     ASSERT_TRUE(model.Sections.AddSection((folder.Path() / "tone.wav").string(), 0, 0, model.Sections.DefaultEncoder, 4));
     form.RefreshFileList();
     WaitUntilEncoded(model, form);
-    model.Project.TriggerTable().GetTrigger(0)->AddGroup()->SetText("<play: tone.wav>");
-    form.OnTriggerTableChanged();
+    QTest::mouseClick(form.FileVT->viewport(), Qt::LeftButton, {},
+                      form.FileVT->visualRect(form.FileVT->model()->index(0, 1)).center());
+    form.btnAddAudioStep->click();
+    form.btnNext->click();
+    ASSERT_EQ(model.Project.TriggerTable().GetLastTrigger()->Count(), 1);
 
     person.Hands["TSelectProgramForm_N6"] = [](QDialog& dialog) {
         auto& program = static_cast<TSelectProgramForm_N6&>(dialog);
@@ -175,6 +179,8 @@ TEST_F(DesktopRun, NewProjectSavedAndBuiltOnTheScreen)
     EXPECT_EQ(person.Boxes, QStringList{"p.twp  has been saved !"});
     EXPECT_TRUE(services.Questions.isEmpty()) << services.Questions.join("|").toStdString();
 
+    // Tall enough for the sentence panes' whole button columns.
+    form.resize(1400, 900);
     EXPECT_TRUE(Shooter(OutputFolder, "en").Shoot(form, "desktop_run_project"));
     form.miTraditionalChinese->trigger();
     EXPECT_TRUE(Shooter(OutputFolder, "tw").Shoot(form, "desktop_run_project"));

@@ -26,8 +26,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeView>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -123,12 +125,37 @@ protected:
         WaitEncoded();
     }
 
-    // Sentences as the editor stores them: each appended to the first trigger.
-    void WriteSentences(const std::vector<std::string>& texts)
+    // The editor's "Add Sound >>" with the rows of the sound file list selected.
+    void AddSoundStep(const std::vector<int>& rows)
     {
-        for (const std::string& text : texts)
-            project.TriggerTable().GetTrigger(0)->AddGroup()->SetText(text);
-        form.OnTriggerTableChanged();
+        form.FileVT->selectionModel()->clear();
+        for (const int row : rows)
+            form.FileVT->selectionModel()->select(form.FileVT->model()->index(row, 0),
+                                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        form.btnAddAudioStep->click();
+    }
+
+    // A mute chosen from the editor's list.
+    void AddMuteStep(int item)
+    {
+        form.cbMute->setCurrentIndex(item);
+        emit form.cbMute->activated(item);
+    }
+
+    // "Next Sentense": the editor's text becomes a new sentence.
+    void NextSentence()
+    {
+        form.btnNext->click();
+        EXPECT_TRUE(form.edGroup->toPlainText().isEmpty());
+    }
+
+    std::vector<std::string> SentenceTexts(TProjectTW& of) const
+    {
+        std::vector<std::string> texts;
+        const TTwTrigger& trigger = *of.TriggerTable().GetLastTrigger();
+        for (int i = 0; i < trigger.Count(); ++i)
+            texts.push_back(trigger.GetGroup(i)->GetStepsText());
+        return texts;
     }
 
     // Select Program with the program chosen and an option set by the dialog's driver, then OK.
@@ -193,7 +220,14 @@ TEST_F(EndToEnd, N6ProjectFromNewToImage)
 {
     NewProject("N6V73KT");
     AddSounds(MakeSounds());
-    WriteSentences({"<play: tone.wav>", "<play: voice.mp3> <mute: 0.05> <play: tone.wav>"});
+    AddSoundStep({0});
+    NextSentence();
+    AddSoundStep({1});
+    AddMuteStep(0);
+    AddSoundStep({0});
+    NextSentence();
+    const std::vector<std::string> sentences{"<play:tone.wav> <end> ", "<play:voice.mp3> <mute:0.05> <play:tone.wav> <end> "};
+    EXPECT_EQ(SentenceTexts(project), sentences);
     SelectProgram([](QDialog& dialog) {
         auto& n6 = static_cast<TSelectProgramForm_N6&>(dialog);
         const int buttons = AppIdList().FindByName("Buttons").Order;
@@ -216,7 +250,8 @@ TEST_F(EndToEnd, N6ProjectFromNewToImage)
     EXPECT_EQ(loaded.Solution(), "Buttons");
     EXPECT_EQ(loaded.GetAppXmlNode().GetInt("power/AutoSleep", -1), 77);
     EXPECT_EQ(fresh.model.Sections.SectionCount(), 2);
-    EXPECT_EQ(loaded.TriggerTable().GetTrigger(0)->Count(), 2);
+    EXPECT_EQ(SentenceTexts(loaded), sentences);
+    EXPECT_EQ(fresh.form.GroupVT->model()->rowCount(), 2);
 
     ExpectImage(fresh, Build(fresh));
     EXPECT_EQ(fresh.model.Coder.CheckSumText().size(), 8U);
@@ -231,7 +266,12 @@ TEST_F(EndToEnd, N2ProjectFromNewToImage)
     NewProject("N2KW8Re");
     ASSERT_EQ(model.Sections.DefaultEncoder, enc::AD4);
     AddSounds(MakeSounds());
-    WriteSentences({"<play: tone.wav>", "<play: voice.mp3>"});
+    AddSoundStep({0, 1});
+    NextSentence();
+    AddSoundStep({1});
+    NextSentence();
+    const std::vector<std::string> sentences{"<play:tone.wav> <play:voice.mp3> <end> ", "<play:voice.mp3> <end> "};
+    EXPECT_EQ(SentenceTexts(project), sentences);
     SelectProgram([](QDialog& dialog) {
         auto& n2 = static_cast<TSelectProgramForm_N2&>(dialog);
         const auto pulse = static_cast<int>(std::find(N2ProgramNames.begin(), N2ProgramNames.end(), std::string_view("pulse")) -
@@ -254,6 +294,8 @@ TEST_F(EndToEnd, N2ProjectFromNewToImage)
     EXPECT_TRUE(loaded.NonSleep);
     EXPECT_EQ(fresh.model.Sections.SectionCount(), 2);
     EXPECT_EQ(fresh.model.Sections.GetSection(1)->Model.load(), enc::AD4);
+    EXPECT_EQ(SentenceTexts(loaded), sentences);
+    EXPECT_EQ(fresh.form.GroupVT->model()->rowCount(), 2);
 
     ExpectImage(fresh, Build(fresh));
     EXPECT_TRUE(fresh.model.Coder.CheckSumText().empty()) << "N2 images carry no check sum";
