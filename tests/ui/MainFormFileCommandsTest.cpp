@@ -1,8 +1,12 @@
 #include "tests/ui/MainFormFixture.h"
 #include "tests/ui/RecordingUiServices.h"
 #include "tests/ui/SampleProject.h"
+#include "tests/support/WaveBytes.h"
 
+#include "ui/ModifySbcSectionForm.h"
 #include "ui/ReplaceAudioFileForm.h"
+#include "ui/ResampleForm_MP3.h"
+#include "ui/ResampleForm_N6.h"
 #include "ui/ResampleForm_N2.h"
 #include "ui/SectionListModel.h"
 
@@ -27,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <initializer_list>
 
@@ -62,6 +67,17 @@ protected:
             form.FileVT->selectionModel()->select(form.FileList->index(row, 0),
                                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
+
+    std::vector<int> SelectedRows() const
+    {
+        std::vector<int> rows;
+        for (const QModelIndex& row : form.FileVT->selectionModel()->selectedRows())
+            rows.push_back(row.row());
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    }
+
+    const TTwSection& Section(int index) const { return *model.Sections.GetSection(index); }
 
     std::vector<std::string> TableNames() const
     {
@@ -339,6 +355,140 @@ TEST_F(MainFormFileCommands, InformationItemsAndCollect)
     EXPECT_TRUE(fs::exists(collected));
     EXPECT_EQ(model.Sections.GetSection(0)->SourcePath.Get(), collected.string());
     WaitIdle();
+}
+
+TEST_F(MainFormFileCommands, AddedN2SoundsPlayAtMost23438HzDroppedOnesAsTheyAre)
+{
+    StartWithProject("N2KW8Re");
+    // No job runs meanwhile: the rates are known only from the files.
+    const TVellBatchEdit hold(model.Sections);
+    const std::string fast = File("fast.wav", twtest::MonoWave16(44100, std::vector<std::int16_t>(441, 5)));
+    const std::string slow = File("slow.wav");
+    Recorder().Paths << QString::fromStdString(fast) << QString::fromStdString(slow);
+    form.btnAddSoundClick();
+    form.FileVTWindowProc({QString::fromStdString(File("dropped.wav", twtest::MonoWave16(44100, {1, 2})))});
+    ASSERT_EQ(TableNames(), (std::vector<std::string>{"fast.wav", "slow.wav", "dropped.wav"}));
+    EXPECT_EQ(Section(0).PendingRate, 23438);
+    EXPECT_EQ(Section(1).PendingRate, 0) << "16000 Hz stays";
+    EXPECT_EQ(Section(2).PendingRate, 0) << "dropped files are not limited";
+}
+
+TEST_F(MainFormFileCommands, DecoderChoiceAsksAndKeepsTheSelection)
+{
+    StartWithProject("N6V73KT");
+    SelectButtonsProgram();
+    const TVellBatchEdit hold(model.Sections);
+    AddToTable({"a.wav", "b.wav", "c.wav"});
+    Select({0, 2});
+    Recorder().Answers << TAnswer::No << TAnswer::Yes;
+    form.popSelDecoder_PCMClick();
+    EXPECT_EQ(Section(0).Model, enc::SBC) << "No changes nothing";
+    form.popSelDecoder_PCMClick();
+    EXPECT_EQ(Section(0).Model, enc::PCM16);
+    EXPECT_EQ(Section(1).Model, enc::SBC);
+    EXPECT_EQ(Section(2).Model, enc::PCM16);
+    EXPECT_EQ(SelectedRows(), (std::vector<int>{0, 2})) << "the same rows are selected again";
+
+    Select({0});
+    Recorder().Answers << TAnswer::Yes << TAnswer::Yes;
+    form.popSelDecoder_SBCClick();
+    EXPECT_EQ(Section(0).Model, enc::SBC);
+    form.popSelDecoder_MP3Click();
+    EXPECT_EQ(model.Sections.DefaultEncoder, enc::MP3);
+    EXPECT_EQ(Section(0).Model, enc::MP3);
+    EXPECT_EQ(Section(1).Model, enc::MP3) << "the old default's entries follow";
+    EXPECT_EQ(Section(2).Model, enc::PCM16);
+    EXPECT_EQ(Recorder().Calls,
+              (QStringList{"ask: Do you want to use PCM16 decoder when play the selected files ?",
+                           "ask: Do you want to use PCM16 decoder when play the selected files ?",
+                           "ask: Do you want to use SBC decoder when play the selected files ?",
+                           "ask: Change decoder to MP3 for all selected and SBC files ?"}));
+}
+
+TEST_F(MainFormFileCommands, EncodeParametersOfTheSelectedSbcEntries)
+{
+    StartWithProject("N6V73KT");
+    const TVellBatchEdit hold(model.Sections);
+    AddToTable({"a.wav", "b.wav", "c.wav"});
+    model.Sections.GetSection(2)->SetModel(enc::PCM16);
+    ModalResult = QDialog::Accepted;
+    const struct {
+        std::initializer_list<int> rows;
+        int preset;
+        int chosen;
+        std::int32_t rates[3];
+    } cases[] = {{{0}, 4, 2, {2, 4, 4}}, {{0, 1, 2}, -1, 1, {1, 1, 4}}};
+    for (const auto& c : cases) {
+        Select(c.rows);
+        int preset = -2;
+        OnModal = [&](QDialog& dialog) {
+            auto& sbc = static_cast<TModifySbcSectionForm&>(dialog);
+            preset = sbc.ZipRateIndex;
+            sbc.InitTexts();
+            sbc.cbZipRate->setCurrentIndex(c.chosen);
+        };
+        form.popEncodeParametersClick();
+        EXPECT_EQ(preset, c.preset);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(Section(i).CR, c.rates[i]) << i;
+    }
+    Select({2});
+    EXPECT_THROW(form.popEncodeParametersClick(), std::exception) << "PCM16 has no parameters";
+}
+
+TEST_F(MainFormFileCommands, N6ResampleTakesTheTypedRateOrTheMp3List)
+{
+    StartWithProject("N6V73KT");
+    const TVellBatchEdit hold(model.Sections);
+    AddToTable({"a.wav", "b.wav", "c.wav"});
+    Select({0, 1});
+    ModalResult = QDialog::Accepted;
+    QString preset;
+    OnModal = [&](QDialog& dialog) {
+        auto& n6 = static_cast<TResampleForm_N6&>(dialog);
+        preset = n6.edSampleRate->text();
+        n6.edSampleRate->setText(" 8000");
+    };
+    form.popResampleClick();
+    EXPECT_EQ(preset, "0") << "the first entry's play rate";
+    EXPECT_EQ(Section(0).PendingRate, 8000);
+    EXPECT_EQ(Section(1).PendingRate, 8000);
+    EXPECT_EQ(Section(2).PendingRate, 0);
+
+    model.Sections.DefaultEncoder = enc::MP3;
+    OnModal = [](QDialog& dialog) { static_cast<TResampleForm_MP3&>(dialog).SetRate(22050); };
+    form.popResampleClick();
+    EXPECT_EQ(Shown, (QStringList{"TResampleForm_N6", "TResampleForm_MP3"}));
+    EXPECT_EQ(Section(0).PendingRate, 22050);
+    EXPECT_EQ(Section(1).PendingRate, 22050);
+    EXPECT_TRUE(project.Modified());
+}
+
+TEST_F(MainFormFileCommands, ReloadAndFilterSwitchesQueueAsTheyShould)
+{
+    StartWithProject("N6V73KT");
+    const TVellBatchEdit hold(model.Sections);
+    AddToTable({"a.wav", "b.wav"});
+    const std::size_t queued = model.EncThread.WaitCount();
+    Select({1});
+    form.popReloadClick();
+    EXPECT_EQ(model.EncThread.WaitCount(), queued + 1);
+    EXPECT_EQ(SelectedRows(), std::vector<int>{1});
+
+    const struct {
+        QAction* item;
+        bool TProjectTW::*filter;
+        std::size_t requeued;
+    } cases[] = {{form.miTrimMute, &TProjectTW::FilterTrimMute, 2}, {form.miNormalize, &TProjectTW::FilterNormalize, 0}};
+    for (const auto& c : cases) {
+        Save();
+        const bool before = project.*c.filter;
+        const std::size_t waiting = model.EncThread.WaitCount();
+        c.item->trigger();
+        EXPECT_NE(project.*c.filter, before) << c.item->text().toStdString();
+        EXPECT_TRUE(project.Modified()) << c.item->text().toStdString();
+        EXPECT_EQ(model.EncThread.WaitCount(), waiting + c.requeued) << c.item->text().toStdString();
+    }
 }
 
 } // namespace
