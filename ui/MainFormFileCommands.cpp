@@ -20,7 +20,7 @@
 #include "audio/SectionTableLockHold.h"
 #include "audio/SoundFileRate.h"
 #include "audio/TwSectionTable.h"
-#include "audio/detail/SectionTableChips.h"
+#include "core/Chipfamily.h"
 #include "core/Global.h"
 #include "core/Utilities.h"
 #include "core/VellBatchEdit.h"
@@ -81,6 +81,16 @@ constexpr TQuestion kAskPrimaryMp3{"ask_for_major_mp3", "Change decoder to MP3 f
 constexpr std::int32_t kN2RateLimit = 23438;
 // The compression rate of new N2 entries.
 constexpr std::int32_t kN2CompressionRate = 4;
+
+// The chip's family; none for an id that no family takes.
+std::optional<TChipFamily> FamilyOf(TChipID chip)
+{
+    try {
+        return ChipFamilyOf(chip, "");
+    } catch (const tw::Error&) {
+        return std::nullopt;
+    }
+}
 
 bool AskedYes(const TQuestion& question)
 {
@@ -278,10 +288,7 @@ void TMainForm::FileVTWindowProc(const QStringList& dropped)
 
 bool TMainForm::AddSectionList(const std::vector<std::string>& files)
 {
-    const TChipID chip = project_.ChipId();
-    if (!sectiontablechips::IsN2(chip) && !sectiontablechips::IsN6(chip))
-        throw tw::Error(texts::kAddNotReady);
-    return AddSoundFiles(files, sectiontablechips::IsN6(chip));
+    return AddSoundFiles(files, ChipFamilyOf(project_.ChipId(), texts::kAddNotReady) == TChipFamily::N6);
 }
 
 bool TMainForm::CheckSoundFileType(const std::string& path)
@@ -327,7 +334,7 @@ bool TMainForm::AddSoundFiles(const std::vector<std::string>& files, bool n6)
 
 void TMainForm::LimitSampleRate(const std::vector<std::string>& files)
 {
-    if (!sectiontablechips::IsN2(project_.ChipId()))
+    if (FamilyOf(project_.ChipId()) != TChipFamily::N2)
         return;
     for (const std::string& path : files) {
         TTwSection* section = sections_.GetSection(sections_.IndexOfPath(path));
@@ -350,9 +357,7 @@ void TMainForm::popReplaceAudioFileClick()
 
 bool TMainForm::ReplaceSection(TTwSection& section, const std::string& path, bool rename)
 {
-    const TChipID chip = project_.ChipId();
-    if (!sectiontablechips::IsN2(chip) && !sectiontablechips::IsN6(chip))
-        throw tw::Error(texts::kReplaceNotReady);
+    ChipFamilyOf(project_.ChipId(), texts::kReplaceNotReady);
     if (!IsSoundFile(path)) {
         ShowError(InvalidFormatText(path));
         return false;
@@ -405,10 +410,10 @@ void TMainForm::popReloadClick()
 
 void TMainForm::popResampleClick()
 {
-    const TChipID chip = project_.ChipId();
-    if (sectiontablechips::IsN2(chip))
+    const std::optional<TChipFamily> family = FamilyOf(project_.ChipId());
+    if (family == TChipFamily::N2)
         Resample_N2();
-    else if (sectiontablechips::IsN6(chip))
+    else if (family == TChipFamily::N6)
         Resample_N6();
 }
 

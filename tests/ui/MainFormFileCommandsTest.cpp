@@ -1,6 +1,7 @@
 #include "tests/ui/MainFormFixture.h"
 #include "tests/ui/RecordingUiServices.h"
 #include "tests/ui/SampleProject.h"
+#include "tests/support/ExceptionText.h"
 #include "tests/support/WaveBytes.h"
 
 #include "ui/ModifySbcSectionForm.h"
@@ -170,7 +171,13 @@ TEST_F(MainFormFileCommands, OtherChipsAreNotReady)
 {
     StartWithProject("N6V73KT");
     project.ResetProject();
-    EXPECT_THROW(form.AddSectionList({File("a.wav")}), std::exception);
+    const TVellBatchEdit hold(model.Sections);
+    AddToTable({"a.wav"});
+    EXPECT_EQ(twtest::ExceptionText([&] { form.AddSectionList({File("b.wav")}); }),
+              "System Error ! { TMainForm::AddSectionList, 1021}\n\nnot ready !");
+    EXPECT_EQ(twtest::ExceptionText([&] { form.ReplaceSection(*model.Sections.GetSection(0), File("c.wav"), false); }),
+              "System Error ! { TMainForm::ReplaceSection, 953}\n\nnot ready !");
+    EXPECT_EQ(TableNames(), std::vector<std::string>{"a.wav"});
 }
 
 TEST_F(MainFormFileCommands, DroppedFilesAreAddedInTheirOrderOthersSkipped)
