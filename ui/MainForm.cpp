@@ -186,8 +186,8 @@ void TMainForm::BuildProjectView()
     FileVT->setModel(FileList);
     PanelResize_GroupTable = new QSplitter(Qt::Vertical, PanelResize);
     PanelResize_GroupTable->setHandleWidth(7);
-    SentenceEditor = new QWidget(PanelResize_GroupTable);
     GroupVT = FlatList(PanelResize_GroupTable);
+    BuildSentenceViews();
     layout->addWidget(PanelResize, 1);
     Views->addWidget(PanelMain);
 }
@@ -513,6 +513,8 @@ void TMainForm::OpenProjectUI()
     Views->setCurrentWidget(PanelMain);
     ApplySplitters();
     RefreshFileList();
+    edGroup->clear();
+    RefreshSentenceList();
     cbFlashSize->setCurrentIndex(project_.Density());
     SetStatusPanelsVisible(true);
     UpdateStatusBar();

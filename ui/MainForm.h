@@ -5,6 +5,7 @@
 #include "audio/EncType.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <map>
 #include <string>
@@ -12,9 +13,11 @@
 
 class QAction;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
+class QPoint;
 class QProgressBar;
 class QPushButton;
 class QSplitter;
@@ -23,9 +26,12 @@ class QTreeView;
 class QWidget;
 class TProjectTW;
 class TSectionListModel;
-class TTwSection;
+class TSentenceListModel;
 class TTwModel;
+class TTwGroup;
+class TTwSection;
 class TTwSectionTable;
+class TTwTrigger;
 class TTwWindows;
 
 // The main window: the start view while no project is open, the project view with the sound
@@ -160,6 +166,68 @@ public:
     QAction* popResample;
     QAction* popEncodeParameters;
     QAction* popSelectPCM;
+    // Sentence editor and sentence table.
+    // Puts the token at the end of the editor's text, wherever the caret is.
+    void AppendSentenceText(const QString& token);
+    // The table rebuilt from the last trigger's sentences.
+    void RefreshSentenceList();
+    // SelectedSentences filled with the sentences of the selected rows in list order; the count.
+    int GetSelectedSentences();
+    // Selects again every row whose sentence is in SelectedSentences.
+    void ReselectSentences();
+    // The mute durations of the project's chip.
+    void FillMuteList();
+    void btnAddAudioStepClick();
+    void cbCmdCloseUp(int index);
+    void cbPrgCmdCloseUp(int index);
+    void cbMuteCloseUp(int index);
+    void btnBackClick();
+    void btnClearClick();
+    void btnNextClick();
+    void btnPlayClick();
+    void btnModifyClick();
+    void btnInsertGroupClick();
+    void btnDeleteGroupClick();
+    void btnMoveGroupUpClick();
+    void btnMoveDownClick();
+    void btnAutoClick();
+    void GroupVTDblClick();
+    void popAsIntClick();
+    void asHexClick();
+    // The table's popup and its header's popup, requested at a point of the list or the header.
+    void GroupVTContextPopup(const QPoint& pos);
+    void GroupVTHeaderPopup(const QPoint& pos);
+
+    QWidget* Panel_CurGroup;
+    QPlainTextEdit* edGroup;
+    QWidget* Panel_StepBtns;
+    QPushButton* btnAddAudioStep;
+    QComboBox* cbCmd;
+    QGroupBox* gbPrgCmdList;
+    QComboBox* cbPrgCmd;
+    QComboBox* cbMute;
+    QPushButton* btnBack;
+    QPushButton* btnClear;
+    QPushButton* btnNext;
+    QWidget* Panel_GroupBtn;
+    QPushButton* btnPlay;
+    QPushButton* btnModify;
+    QPushButton* btnInsertGroup;
+    QPushButton* btnDeleteGroup;
+    QPushButton* btnMoveGroupUp;
+    QPushButton* btnMoveDown;
+    QPushButton* btnAuto;
+    TSentenceListModel* GroupList;
+    QMenu* popGroupVT;
+    QAction* miGroupMoveUp;
+    QAction* miGroupMoveDown;
+    QAction* miGroupDelete;
+    QAction* miGroupInsert;
+    QAction* miExportSentences;
+    QMenu* popGroupVtHeader;
+    QAction* asHex;
+    QAction* popAsInt;
+    std::vector<TTwGroup*> SelectedSentences;
 
     // The flash usage bar's colours: (bar, end) for the usage percent.
     static std::pair<TColor, TColor> UsageColours(float percent);
@@ -273,6 +341,24 @@ private:
     void Resample_N6();
     // Refreshes the list and selects the entries of SelectedSections again.
     void RefreshAndReselect();
+    // Sentence editor and sentence table.
+    void BuildSentenceViews();
+    QWidget* BuildSentenceEditor();
+    QWidget* BuildSentenceTable();
+    void BuildSentencePopups();
+    void ConnectSentenceCommands();
+    // The program commands of the custom-step profile in their combo, its box hidden when none.
+    void FillProgramCommands();
+    // The editor's lines, none when it is empty.
+    std::vector<std::string> EditorLines() const;
+    // False after the missing selection was reported.
+    bool SentencesSelected();
+    // The trigger that holds the sentences, made when the project has none.
+    TTwTrigger& SentenceTrigger(bool first);
+    // Sound usage marks and the sound file list follow the sentences.
+    void SentencesChanged();
+    void SetSentencePopupItems();
+    void HookGroupVTHeader();
 
     TTwModel& model_;
     TProjectTW& project_;
@@ -285,4 +371,6 @@ private:
     // The first panes' sizes of the two splitters, kept while the project view is hidden.
     int leftWidth_ = 588;
     int editorHeight_ = 301;
+    // The header whose popup requests are connected.
+    QPointer<QObject> hookedHeader_;
 };

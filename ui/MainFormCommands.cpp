@@ -171,6 +171,7 @@ void TMainForm::btnNewProjectClick()
     ResetModel();
     project_.SetBody(name);
     OpenProjectUI();
+    FillMuteList();
     ReloadCustomSteps(true);
 }
 
@@ -186,6 +187,7 @@ void TMainForm::miOpenProjectClick()
     project_.ResetProject();
     sections_.Clear();
     RefreshFileList();
+    RefreshSentenceList();
     StorePrjPath(path);
     const THourglass hourglass;
     const bool loaded = model_.ProjectFile.LoadFromFile(path.toStdString());
@@ -196,8 +198,10 @@ void TMainForm::miOpenProjectClick()
         model_.ProjectFile.FileName.clear();
     }
     OpenProjectUI();
+    FillMuteList();
     ReloadCustomSteps(false);
     RefreshFileList();
+    RefreshSentenceList();
     RefreshTexts();
     if (!loaded)
         return;
@@ -245,6 +249,7 @@ void TMainForm::miBuildProjectClick()
     PrepareOutputs();
     AppIdList().Load();
     windows_->ShowModal(*windows_->BuildForm);
+    RefreshSentenceList();
 }
 
 void TMainForm::PrepareOutputs()
@@ -342,6 +347,7 @@ void TMainForm::ReloadCustomSteps(bool reload)
         profile.ReloadProfile(project_.GetBodyAlias(), project_.GetAppId());
     if (profile.ErrorLog().Count() > 0)
         ShowErrorList(kCstStepErrorTitle, profile.ErrorLog().Lines());
+    FillProgramCommands();
     project_.TriggerTable().ReparseSteps();
 }
 

@@ -370,7 +370,7 @@ bool TMainForm::ReplaceSection(TTwSection& section, const std::string& path, boo
         section.PendingRate = 0;
         section.SetSourceFile(path);
         if (rename && project_.TriggerTable().ReplaceVoice(oldName, section.FileName.Get()) > 0)
-            OnTriggerTableChanged();
+            RefreshSentenceList();
     }
     sections_.Update_SectionUsage();
     RefreshFileList();

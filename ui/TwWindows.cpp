@@ -9,6 +9,8 @@
 #include "ui/ResampleForm_MP3.h"
 #include "ui/ResampleForm_N2.h"
 #include "ui/ResampleForm_N6.h"
+#include "ui/PlayForm.h"
+#include "ui/SectionSoundSource.h"
 #include "ui/SelectChipForm.h"
 #include "ui/SelectProgramForm_N2.h"
 #include "ui/SelectProgramForm_N6.h"
@@ -16,6 +18,7 @@
 #include "ui/SysOptionForm.h"
 
 #include "appmodel/Xf_app.h"
+#include "audio/AlsaWaveOut.h"
 
 #include "project/TwModel.h"
 
@@ -37,7 +40,10 @@ TTwWindows::TTwWindows(TTwModel& model)
       ResampleForm_N6(std::make_unique<TResampleForm_N6>()),
       ResampleForm_MP3(std::make_unique<TResampleForm_MP3>()),
       ModifyMp3SectionForm(std::make_unique<TModifyMp3SectionForm>()),
-      ModifySbcSectionForm(std::make_unique<TModifySbcSectionForm>())
+      ModifySbcSectionForm(std::make_unique<TModifySbcSectionForm>()),
+      WaveOut(std::make_unique<TAlsaWaveOut>()),
+      PlaySounds(std::make_unique<TSectionSoundSource>(model.Sections)),
+      PlayForm(std::make_unique<TPlayForm>(*WaveOut, *PlaySounds))
 {
     AboutForm->FormCreate();
     SelectChipForm->FormCreate();

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+class IWaveOutDevice;
 class QDialog;
 class TAboutForm;
 class TBuildForm;
@@ -15,6 +16,8 @@ class TReplaceAudioFileForm;
 class TResampleForm_MP3;
 class TResampleForm_N2;
 class TResampleForm_N6;
+class TPlayForm;
+class TSectionSoundSource;
 class TSelectChipForm;
 class TSelectProgramForm_N2;
 class TSelectProgramForm_N6;
@@ -50,4 +53,8 @@ public:
     std::unique_ptr<TResampleForm_MP3> ResampleForm_MP3;
     std::unique_ptr<TModifyMp3SectionForm> ModifyMp3SectionForm;
     std::unique_ptr<TModifySbcSectionForm> ModifySbcSectionForm;
+    // The play window plays the project's sounds through the sound device.
+    std::unique_ptr<IWaveOutDevice> WaveOut;
+    std::unique_ptr<TSectionSoundSource> PlaySounds;
+    std::unique_ptr<TPlayForm> PlayForm;
 };

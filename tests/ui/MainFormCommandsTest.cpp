@@ -1,6 +1,7 @@
-#include "tests/ui/MainFormFixture.h"
+#include "tests/ui/MainFormCommandsFixture.h"
 #include "tests/ui/RecordingUiServices.h"
 #include "tests/ui/SampleProject.h"
+#include "tests/ui/UiTestSandbox.h"
 
 #include "ui/BuildForm.h"
 #include "ui/MainForm.h"
@@ -8,10 +9,12 @@
 #include "ui/TwWindows.h"
 
 #include "core/Global.h"
+#include "platform/PathResolver.h"
 #include "project/Romidmap.h"
 #include "project/Twgroup.h"
 #include "project/Twtrigger.h"
 #include "project/TwModel.h"
+#include "tools/datapack/Utf16Text.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -30,8 +33,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kLeaveAsk = "ask: current project has been modified,do you want to save it ?";
-
-class MainFormCommands : public MainFormFixture {};
 
 TEST_F(MainFormCommands, NewTakesTheFixedChipWithoutTheChipDialog)
 {

@@ -1,4 +1,4 @@
-#include "tests/ui/MainFormFixture.h"
+#include "tests/ui/MainFormCommandsFixture.h"
 #include "tests/ui/RecordingUiServices.h"
 #include "tests/ui/SampleProject.h"
 #include "tests/support/ExceptionText.h"
@@ -44,7 +44,7 @@ constexpr const char* kSoundFilter = "Sound Files( *.wav , *.mp3)|*.wav;*.mp3|Wa
 constexpr const char* kInvalidFormat = "\n\nInvalid file format ! \n\n *.wav or *.mp3 is expected.";
 
 // The sound file list's commands on new projects whose sounds are written by the test.
-class MainFormFileCommands : public MainFormFixture {
+class MainFormFileCommands : public MainFormCommands {
 protected:
     // A tone file (or any other text) in the test's folder; gives its path.
     std::string File(const std::string& name, const std::string& bytes = ToneWave()) const
