@@ -29,7 +29,6 @@
 #include "project/TwModel.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QHeaderView>
 #include <QItemSelection>
 #include <QLineEdit>
