@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -35,7 +36,8 @@ inline constexpr const char* kBook = "key\tEnglish\tTraditional Chinese\tSimplif
                                      "copyright\t(c) Drovel\t(c) Drovel tw\t(c) Drovel cn\r\n";
 
 // The main window with its windows over the sample program folder, speaking the books' default
-// texts; modal windows are recorded by class name and answered with ModalResult.
+// texts; modal windows are recorded by class name, given to OnModal when set, and answered with
+// ModalResult.
 class MainFormCommands : public ::testing::Test {
 protected:
     MainFormCommands()
@@ -56,6 +58,8 @@ protected:
         windows = std::make_unique<TTwWindows>(model);
         windows->ShowModal = [this](QDialog& dialog) {
             Shown << dialog.metaObject()->className();
+            if (OnModal)
+                OnModal(dialog);
             return ModalResult;
         };
         form.SetWindows(windows.get());
@@ -85,8 +89,14 @@ protected:
     {
         ASSERT_TRUE(QTest::qWaitFor([&] { return model.Sections.GetSection(0)->State != sectionstate::Pending; }, 60000));
         ASSERT_EQ(model.Sections.GetSection(0)->State, sectionstate::Encoded);
-        // The encoder status bar goes when the window has seen the queue idle.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !model.EncThread.IsBusy() && form.EncStatusBar->isHidden(); }, 10000));
+        WaitIdle();
+    }
+
+    // Waits until the thread and the window are idle: the encoder status bar goes when the window
+    // has seen the queue idle.
+    void WaitIdle()
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !model.EncThread.IsBusy() && form.EncStatusBar->isHidden(); }, 60000));
     }
 
     void Save()
@@ -106,6 +116,7 @@ protected:
     std::unique_ptr<TTwWindows> windows;
     QStringList Shown;
     int ModalResult = QDialog::Rejected;
+    std::function<void(QDialog&)> OnModal;
 };
 
 } // namespace mainform_fixture
