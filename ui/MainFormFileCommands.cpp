@@ -5,6 +5,7 @@
 #include "ui/FileDropFilter.h"
 #include "ui/Guard.h"
 #include "ui/Hourglass.h"
+#include "ui/ListSelection.h"
 #include "ui/ModifyMp3SectionForm.h"
 #include "ui/ModifySbcSectionForm.h"
 #include "ui/ReplaceAudioFileForm.h"
@@ -229,24 +230,13 @@ void TMainForm::BuildFileCommands()
 
 int TMainForm::GetSelectedSections()
 {
-    SelectedSections.clear();
-    QModelIndexList rows = FileVT->selectionModel()->selectedRows();
-    std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
-    for (const QModelIndex& row : rows) {
-        if (TTwSection* section = FileList->SectionAt(row.row()))
-            SelectedSections.push_back(section);
-    }
+    SelectedSections = SelectedItems<TTwSection>(*FileVT, [this](int row) { return FileList->SectionAt(row); });
     return static_cast<int>(SelectedSections.size());
 }
 
 void TMainForm::ReselectSections()
 {
-    QItemSelection selection;
-    for (int row = 0; row < FileList->rowCount(); ++row) {
-        if (std::find(SelectedSections.begin(), SelectedSections.end(), FileList->SectionAt(row)) != SelectedSections.end())
-            selection.select(FileList->index(row, 0), FileList->index(row, TSectionListModel::ColumnCount - 1));
-    }
-    FileVT->selectionModel()->select(selection, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    SelectItems(*FileVT, SelectedSections, [this](int row) { return FileList->SectionAt(row); }, QItemSelectionModel::Select);
 }
 
 void TMainForm::RefreshAndReselect()
