@@ -2,6 +2,8 @@
 
 #include "ui/TColor.h"
 
+#include "audio/EncType.h"
+
 #include <QMainWindow>
 #include <QPointer>
 
@@ -27,6 +29,7 @@ class TSectionListModel;
 class TSentenceListModel;
 class TTwModel;
 class TTwGroup;
+class TTwSection;
 class TTwSectionTable;
 class TTwTrigger;
 class TTwWindows;
@@ -110,6 +113,59 @@ public:
     void miCalculatorClick();
     void miExitClick();
 
+    // Sound file list commands (MainFormFileCommands.cpp). Row i of the list is section i.
+    // The selected entries in list order into SelectedSections; gives their count.
+    int GetSelectedSections();
+    // Selects again the rows of the entries in SelectedSections.
+    void ReselectSections();
+    // At least one row selected and every selected entry of this encoder type.
+    bool AllSelectedHaveCodec(EncType type);
+    // Adds the files in list order; false when one was refused (each refusal shown).
+    bool AddSectionList(const std::vector<std::string>& files);
+    // N2 only: the play rate of the files' entries brought down to 23438.
+    void LimitSampleRate(const std::vector<std::string>& files);
+    bool ReplaceSection(TTwSection& section, const std::string& path, bool rename);
+    // Files dropped on the list: sound files added in the given order, others skipped.
+    void FileVTWindowProc(const QStringList& dropped);
+    void btnAddSoundClick();
+    void popReplaceAudioFileClick();
+    void miRemoveAudioFileClick();
+    void popReloadClick();
+    void popResampleClick();
+    void popEncodeParametersClick();
+    void EditSbcParameters();
+    void EditMp3Parameters();
+    void popSelDecoder_AD4Click();
+    void popSelDecoder_PCMClick();
+    void popSelDecoder_SBCClick();
+    void popSelDecoder_MP3Click();
+    void SelectSbcAsPrimary();
+    void SelectSbcDecoder();
+    void popFileVTPopup();
+    void miCollectAllWaveFilesClick();
+    void miTrimMuteClick();
+    void miNormalizationClick();
+    void miQualityEnhancedClick();
+    void miMP3Wave16bitmonoClick();
+    void miWaveWave16bitmonoClick();
+    void miWaveToAD4Click();
+
+    std::vector<TTwSection*> SelectedSections;
+    QMenu* popFileVT;
+    QAction* miAddAudioFile;
+    QAction* miRemoveAudioFile;
+    QAction* miReplaceAudioFile;
+    QAction* miCollectAllWaveFiles;
+    QAction* miMP3Wave16bitmono;
+    QAction* miWaveWave16bitmono;
+    QAction* miWaveToAD4;
+    QAction* popAddAudioFile;
+    QAction* popRemoveAudioFile;
+    QAction* popReplaceAudioFile;
+    QAction* popReload;
+    QAction* popResample;
+    QAction* popEncodeParameters;
+    QAction* popSelectPCM;
     // Sentence editor and sentence table.
     // Puts the token at the end of the editor's text, wherever the caret is.
     void AppendSentenceText(const QString& token);
@@ -275,6 +331,16 @@ private:
     bool WriterToolMissing(const char* messageId);
     void ShowCaption(const std::string& path);
     std::string ColumnWidthsKey(const QTreeView* tree) const;
+    // Sound file list commands.
+    void BuildFileCommands();
+    // The N2 and N6 ways of AddSectionList.
+    bool AddSoundFiles(const std::vector<std::string>& files, bool n6);
+    // Shows the invalid-format error of a file that is no sound file; false for such a file.
+    bool CheckSoundFileType(const std::string& path);
+    void Resample_N2();
+    void Resample_N6();
+    // Refreshes the list and selects the entries of SelectedSections again.
+    void RefreshAndReselect();
     // Sentence editor and sentence table.
     void BuildSentenceViews();
     QWidget* BuildSentenceEditor();

@@ -6,6 +6,7 @@
 #include "ui/BuildForm.h"
 #include "ui/CmdTableForm.h"
 #include "ui/Guard.h"
+#include "ui/Hourglass.h"
 #include "ui/SelectChipForm.h"
 #include "ui/SelectProgramForm_N2.h"
 #include "ui/SelectProgramForm_N6.h"
@@ -79,15 +80,6 @@ void StorePrjPath(const QString& file)
     WriteRegString(AppName, kPrjPathValue, QFileInfo(file).absolutePath().toStdString());
 }
 
-// The hourglass for the life of the object.
-class Hourglass {
-public:
-    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Hourglass() { QApplication::restoreOverrideCursor(); }
-    Hourglass(const Hourglass&) = delete;
-    Hourglass& operator=(const Hourglass&) = delete;
-};
-
 // The project's output file: "output/" beside the project, its last extension replaced.
 fs::path OutputPath(const std::string& projectFile, const char* extension)
 {
@@ -141,7 +133,7 @@ bool TMainForm::LeaveModifiedProject()
 
 void TMainForm::StopEncoder()
 {
-    const Hourglass hourglass;
+    const THourglass hourglass;
     model_.EncThread.Cancel();
     while (model_.EncThread.IsCancelPending())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
@@ -197,7 +189,7 @@ void TMainForm::miOpenProjectClick()
     RefreshFileList();
     RefreshSentenceList();
     StorePrjPath(path);
-    const Hourglass hourglass;
+    const THourglass hourglass;
     const bool loaded = model_.ProjectFile.LoadFromFile(path.toStdString());
     if (!loaded) {
         ShowError(model_.ProjectFile.LastError);

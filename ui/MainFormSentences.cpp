@@ -4,6 +4,7 @@
 
 #include "ui/Guard.h"
 #include "ui/HelpContext.h"
+#include "ui/ListSelection.h"
 #include "ui/PlayForm.h"
 #include "ui/RemoveLastToken.h"
 #include "ui/SectionListModel.h"
@@ -150,15 +151,6 @@ QStringList MuteItems(const std::string& chipName)
 QString CommandToken(const QComboBox& combo)
 {
     return "<" + combo.currentText().trimmed() + "> ";
-}
-
-std::vector<int> SelectedRows(const QTreeView& view)
-{
-    std::vector<int> rows;
-    for (const QModelIndex& index : view.selectionModel()->selectedRows())
-        rows.push_back(index.row());
-    std::sort(rows.begin(), rows.end());
-    return rows;
 }
 
 QString PlayToken(const TTwSection& section)
@@ -403,10 +395,9 @@ std::vector<std::string> TMainForm::EditorLines() const
 
 void TMainForm::btnAddAudioStepClick()
 {
-    for (const int row : SelectedRows(*FileVT)) {
-        if (const TTwSection* section = FileList->SectionAt(row))
-            AppendSentenceText(PlayToken(*section));
-    }
+    GetSelectedSections();
+    for (const TTwSection* section : SelectedSections)
+        AppendSentenceText(PlayToken(*section));
 }
 
 void TMainForm::cbCmdCloseUp(int index)
@@ -593,21 +584,12 @@ void TMainForm::RefreshSentenceList()
 
 int TMainForm::GetSelectedSentences()
 {
-    SelectedSentences.clear();
-    for (const int row : SelectedRows(*GroupVT)) {
-        if (TTwGroup* sentence = GroupList->SentenceAt(row))
-            SelectedSentences.push_back(sentence);
-    }
+    SelectedSentences = SelectedItems<TTwGroup>(*GroupVT, [this](int row) { return GroupList->SentenceAt(row); });
     return static_cast<int>(SelectedSentences.size());
 }
 
 void TMainForm::ReselectSentences()
 {
-    QItemSelection selection;
-    for (int row = 0; row < GroupList->rowCount(); ++row) {
-        const TTwGroup* sentence = GroupList->SentenceAt(row);
-        if (std::find(SelectedSentences.begin(), SelectedSentences.end(), sentence) != SelectedSentences.end())
-            selection.select(GroupList->index(row, 0), GroupList->index(row, TSentenceListModel::ColumnCount - 1));
-    }
-    GroupVT->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    SelectItems(*GroupVT, SelectedSentences, [this](int row) { return GroupList->SentenceAt(row); },
+                QItemSelectionModel::ClearAndSelect);
 }

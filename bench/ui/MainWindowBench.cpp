@@ -109,13 +109,6 @@ std::vector<std::string> WriteSounds(const fs::path& folder, int count)
     return paths;
 }
 
-// The sounds added as the window adds chosen files.
-void AddSounds(Window& window, const std::vector<std::string>& paths)
-{
-    for (const std::string& path : paths)
-        window.model.Sections.AddSection(path, 0, 0, window.model.Sections.DefaultEncoder, 4);
-    window.form.RefreshFileList();
-}
 
 const BenchFolders* Folders = nullptr;
 
@@ -190,8 +183,8 @@ void BM_OpenLargeProject(benchmark::State& state)
 }
 BENCHMARK(BM_OpenLargeProject)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
 
-// Adding 100 WAVE files to a new N6 project: the time the adding holds the GUI thread, and the
-// longest single turn of the event loop while N6SBC codes them in the background.
+// Adding 100 WAVE files to a new N6 project: the time AddSectionList holds the GUI thread, and
+// the longest single turn of the event loop while N6SBC codes them in the background.
 void BM_AddHundredSounds(benchmark::State& state)
 {
     const std::vector<std::string> paths = WriteSounds(Folders->Projects() / "added", kAddedSounds);
@@ -205,7 +198,10 @@ void BM_AddHundredSounds(benchmark::State& state)
     for (auto _ : state) {
         window.form.btnNewProjectClick();
         const Clock::time_point start = Clock::now();
-        AddSounds(window, paths);
+        if (!window.form.AddSectionList(paths)) {
+            state.SkipWithError("the sounds were not added");
+            return;
+        }
         state.SetIterationTime(MsSince(start) / 1000);
         const double stall = window.LongestStallUntilIdle();
         if (stall < 0) {

@@ -38,6 +38,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -55,6 +56,7 @@ public:
         return Answers.isEmpty() ? TAnswer::No : Answers.takeFirst();
     }
     QString OpenFile(const QString&, const QString&) override { return Paths.isEmpty() ? QString() : Paths.takeFirst(); }
+    QStringList OpenFiles(const QString&, const QString&) override { return std::exchange(Paths, {}); }
     QString SaveFile(const QString&, const QString&, bool) override { return Paths.isEmpty() ? QString() : Paths.takeFirst(); }
 
     QStringList Questions;
@@ -141,8 +143,9 @@ TEST_F(DesktopRun, NewProjectSavedAndBuiltOnTheScreen)
     ASSERT_EQ(model.Project.GetBodyName(), "N6V73KT");
 
     twtest::WriteFileBytes(folder.Path() / "tone.wav", ToneWave());
-    ASSERT_TRUE(model.Sections.AddSection((folder.Path() / "tone.wav").string(), 0, 0, model.Sections.DefaultEncoder, 4));
-    form.RefreshFileList();
+    services.Paths << QString::fromStdString((folder.Path() / "tone.wav").string());
+    form.btnAddSound->click();
+    ASSERT_EQ(model.Sections.SectionCount(), 1);
     WaitUntilEncoded(model, form);
     QTest::mouseClick(form.FileVT->viewport(), Qt::LeftButton, {},
                       form.FileVT->visualRect(form.FileVT->model()->index(0, 1)).center());

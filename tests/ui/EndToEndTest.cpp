@@ -116,13 +116,17 @@ protected:
         ASSERT_EQ(project.GetBodyName(), chip.toStdString());
     }
 
-    // The sounds added as the window adds chosen files, then encoded in the background.
+    // Add Sound with the files chosen in the open dialog, then encoded in the background.
     void AddSounds(const std::vector<std::string>& paths)
     {
         for (const std::string& path : paths)
-            ASSERT_TRUE(model.Sections.AddSection(path, 0, 0, model.Sections.DefaultEncoder, 4)) << path;
-        form.RefreshFileList();
+            Recorder().Paths << QString::fromStdString(path);
+        form.btnAddSound->click();
+        ASSERT_EQ(model.Sections.SectionCount(), static_cast<int>(paths.size()));
         WaitEncoded();
+        ASSERT_EQ(Recorder().Calls.size(), 1) << Recorder().Calls.join("|").toStdString();
+        EXPECT_TRUE(Recorder().Calls[0].startsWith("open files: "));
+        Recorder().Calls.clear();
     }
 
     // The editor's "Add Sound >>" with the rows of the sound file list selected.

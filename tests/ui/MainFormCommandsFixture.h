@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -33,6 +34,13 @@ inline constexpr const char* kPack = "id\tlabel\tEnglish\tTraditional Chinese\tS
                                      "100\tmenu.file\t&File\t檔案(&F)\t文件(&F)\r\n";
 inline constexpr const char* kBook = "key\tEnglish\tTraditional Chinese\tSimplified Chinese\r\n"
                                      "copyright\t(c) Drovel\t(c) Drovel tw\t(c) Drovel cn\r\n";
+
+// Waits, a minute at most, until the thread and the window are idle: the encoder status bar goes
+// when the window has seen the queue idle.
+inline void WaitUntilIdle(TTwModel& model, TMainForm& form)
+{
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.EncThread.IsBusy() && form.EncStatusBar->isHidden(); }, 60000));
+}
 
 // Waits, a minute at most, for every sound of the window's table to be encoded and the window to
 // have taken the finished jobs.
@@ -50,12 +58,12 @@ inline void WaitUntilEncoded(TTwModel& model, TMainForm& form)
         const TTwSection& section = *model.Sections.GetSection(i);
         ASSERT_EQ(section.State, sectionstate::Encoded) << section.FileName.Get() << ": " << section.ErrorText.Get();
     }
-    // The encoder status bar goes when the window has seen the queue idle.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.EncThread.IsBusy() && form.EncStatusBar->isHidden(); }, 10000));
+    WaitUntilIdle(model, form);
 }
 
 // The main window with its windows over the sample program folder, speaking the books' default
-// texts; modal windows are recorded by class name and answered with ModalResult.
+// texts; modal windows are recorded by class name, given to OnModal when set, and answered with
+// ModalResult.
 class MainFormCommands : public ::testing::Test {
 protected:
     MainFormCommands()
@@ -75,6 +83,8 @@ protected:
         windows = std::make_unique<TTwWindows>(model);
         windows->ShowModal = [this](QDialog& dialog) {
             Shown << dialog.metaObject()->className();
+            if (OnModal)
+                OnModal(dialog);
             return ModalResult;
         };
         form.SetWindows(windows.get());
@@ -94,6 +104,7 @@ protected:
 
     void LinkEncoders() const { sandbox.LinkEncoders(); }
     void WaitEncoded() { WaitUntilEncoded(model, form); }
+    void WaitIdle() { WaitUntilIdle(model, form); }
 
     void Save()
     {
@@ -112,9 +123,11 @@ protected:
     std::unique_ptr<TTwWindows> windows;
     QStringList Shown;
     int ModalResult = QDialog::Rejected;
+    std::function<void(QDialog&)> OnModal;
 };
 
 } // namespace mainform_fixture
 
 using mainform_fixture::MainFormCommands;
 using mainform_fixture::WaitUntilEncoded;
+using mainform_fixture::WaitUntilIdle;

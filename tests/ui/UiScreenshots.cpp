@@ -28,6 +28,7 @@
 #include "ui/ResampleForm_MP3.h"
 #include "ui/ResampleForm_N2.h"
 #include "ui/ResampleForm_N6.h"
+#include "ui/SectionListModel.h"
 #include "ui/SelectChipForm.h"
 #include "ui/SelectProgramForm_N6.h"
 #include "ui/SelectProgramForm_N2.h"
@@ -54,7 +55,9 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -66,6 +69,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <iterator>
 #include <string>
 
@@ -404,6 +408,35 @@ void ShootSentences(Shooter& shooter)
     shooter.Shoot(form, "main_sentences");
 }
 
+// The sound file list's popup on a project with two sounds, the first one selected.
+void ShootFileListPopup(Shooter& shooter)
+{
+    TQtGuiDispatcher dispatcher;
+    TTwModel model(dispatcher);
+    TMainForm form(model);
+    if (!form.FormCreate())
+        return;
+    TTwWindows windows(model);
+    form.SetWindows(&windows);
+    form.show();
+    model.Project.SetBody("N6V73KT");
+    model.Project.SetSolution("Buttons");
+    model.Project.InitAppOptions();
+    model.Project.LoadAppProgram(nullptr, "");
+    QTemporaryDir folder;
+    for (const char* name : {"hello.wav", "bye.wav"}) {
+        const std::string path = folder.filePath(name).toStdString();
+        std::ofstream(path, std::ios::binary) << ToneWave();
+        model.Sections.AddSection(path, 0, 0, model.Sections.DefaultEncoder, 4);
+    }
+    form.OpenProjectUI();
+    form.FileVT->selectionModel()->select(form.FileList->index(0, 0),
+                                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    form.popFileVTPopup();
+    shooter.Shoot(*form.popFileVT, "main_file_popup");
+    form.hide();
+}
+
 // A sample N6 and a sample N2 project, each with a sound encoded by the program folder's
 // encoders, built through the build window on the real build phases.
 void ShootRealBuilds(Shooter& shooter)
@@ -455,6 +488,7 @@ int main(int argc, char** argv)
     ShootN2ProgramDialog(shooter);
     ShootMainWindow(shooter);
     ShootSentences(shooter);
+    ShootFileListPopup(shooter);
     ShootRealBuilds(shooter);
     return 0;
 }
