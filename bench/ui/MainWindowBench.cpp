@@ -11,7 +11,6 @@
 #include "ui/TwWindows.h"
 
 #include "core/Global.h"
-#include "project/Romidmap.h"
 #include "project/Twgroup.h"
 #include "project/Twtrigger.h"
 #include "project/TwModel.h"
@@ -168,11 +167,12 @@ void BM_OpenLargeProject(benchmark::State& state)
         window.form.repaint();
         QCoreApplication::processEvents();
         state.SetIterationTime(MsSince(start) / 1000);
-        longestStallMs = std::max(longestStallMs, window.LongestStallUntilIdle());
-        if (longestStallMs < 0) {
+        const double stall = window.LongestStallUntilIdle();
+        if (stall < 0) {
             state.SkipWithError("the reloads did not finish");
             return;
         }
+        longestStallMs = std::max(longestStallMs, stall);
         idleMs = MsSince(start);
     }
     state.counters["sounds"] = window.model.Sections.SectionCount();

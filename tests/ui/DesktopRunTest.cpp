@@ -21,7 +21,6 @@
 #include "appmodel/Xmlfile_appid.h"
 #include "core/Global.h"
 #include "project/Romidmap.h"
-#include "project/Twgroup.h"
 #include "project/Twtrigger.h"
 #include "project/TwModel.h"
 

@@ -33,21 +33,11 @@
 #include <QTreeWidget>
 
 #include <algorithm>
-#include <fstream>
 #include <functional>
-#include <sstream>
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string FileBytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 // The project as its file would hold it, as text.
 std::string ProjectText(TTwModel& model)
@@ -66,7 +56,7 @@ std::string ProjectText(TTwModel& model)
 struct FreshWindow {
     FreshWindow()
     {
-        form.FormCreate();
+        Created = form.FormCreate();
         windows = std::make_unique<TTwWindows>(model);
         form.SetWindows(windows.get());
     }
@@ -75,7 +65,18 @@ struct FreshWindow {
     TTwModel model{dispatcher};
     TMainForm form{model};
     std::unique_ptr<TTwWindows> windows;
+    bool Created = false;
 };
+
+// The sentences of the last trigger as their steps spell them.
+std::vector<std::string> SentenceTexts(const TProjectTW& project)
+{
+    std::vector<std::string> texts;
+    const TTwTrigger& trigger = *project.TriggerTable().GetLastTrigger();
+    for (int i = 0; i < trigger.Count(); ++i)
+        texts.push_back(trigger.GetGroup(i)->GetStepsText());
+    return texts;
+}
 
 class EndToEnd : public MainFormCommands {
 protected:
@@ -153,15 +154,6 @@ protected:
         EXPECT_TRUE(form.edGroup->toPlainText().isEmpty());
     }
 
-    std::vector<std::string> SentenceTexts(TProjectTW& of) const
-    {
-        std::vector<std::string> texts;
-        const TTwTrigger& trigger = *of.TriggerTable().GetLastTrigger();
-        for (int i = 0; i < trigger.Count(); ++i)
-            texts.push_back(trigger.GetGroup(i)->GetStepsText());
-        return texts;
-    }
-
     // Select Program with the program chosen and an option set by the dialog's driver, then OK.
     void SelectProgram(const std::function<void(QDialog&)>& drive)
     {
@@ -178,6 +170,7 @@ protected:
     // Save, then Open in a fresh window: it holds the project that was saved.
     void SaveAndReopen(FreshWindow& fresh)
     {
+        ASSERT_TRUE(fresh.Created);
         Save();
         Recorder().Paths << ProjectPath();
         fresh.form.miOpenProjectClick();
@@ -262,7 +255,7 @@ TEST_F(EndToEnd, N6ProjectFromNewToImage)
     const fs::path report = Output(".spi.confirm.txt");
     ASSERT_TRUE(fs::exists(report));
     EXPECT_TRUE(fs::exists(Output(".spi.confirm.htm")));
-    EXPECT_NE(FileBytes(report).find("CheckSum : " + fresh.model.Coder.CheckSumText()), std::string::npos);
+    EXPECT_NE(twtest::ReadFileBytes(report).find("CheckSum : " + fresh.model.Coder.CheckSumText()), std::string::npos);
 }
 
 TEST_F(EndToEnd, N2ProjectFromNewToImage)
