@@ -31,11 +31,11 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <optional>
 #include <cstdio>
 #include <cstdlib>
 
@@ -190,12 +190,12 @@ void TMainForm::BuildProjectView()
     GroupVT = FlatList(PanelResize_GroupTable);
     layout->addWidget(PanelResize, 1);
     Views->addWidget(PanelMain);
+    BuildFileListView();
 }
 
 void TMainForm::BuildStatusBars()
 {
-    EncStatusBar = new QWidget(this);
-    EncStatusBar->hide();
+    BuildEncStatusBar();
     QStatusBar* bar = statusBar();
     for (const int panelWidth : kStatusPanelWidths) {
         auto* panel = new QLabel(bar);
@@ -307,6 +307,7 @@ bool TMainForm::FormCreate()
 
 TMainForm::~TMainForm()
 {
+    destroying_ = true;
     SetTableHandlers(false);
     model_.EncThread.Stop();
     SetEncoderEvents(false);
@@ -358,37 +359,6 @@ void TMainForm::CheckModifiedFiles()
     for (const int index : indices)
         model_.EncThread.Enqueue(TEncJobKind::Reload, model_.Sections.GetSection(index));
     model_.Sections.SetSuppress(false);
-}
-
-void TMainForm::OnEncodeStarted()
-{
-    if (!EncoderBusy)
-        EncStatusBar->show();
-    EncoderBusy = true;
-}
-
-void TMainForm::OnEncodeEnded()
-{
-    EncoderBusy = false;
-    EncStatusBar->hide();
-    model_.EncThread.ClearBatch();
-    if (ProjectOpen())
-        UpdateStatusBar();
-}
-
-void TMainForm::OnEncodeJobsDone()
-{
-    while (const std::optional<TEncObj> job = model_.EncThread.TakeFinishedJob()) {
-        if (job->superseded || job->section == nullptr)
-            continue;
-        const TTwSection& section = *job->section;
-        if (job->failed)
-            ShowError(section.ErrorText.Get() + "\n\n" + section.FileName.Get());
-        else if (!section.WarningText.Get().empty())
-            ShowWarning(section.WarningText.Get() + "\n\n" + section.FileName.Get());
-    }
-    if (ProjectOpen())
-        UpdateStatusBar();
 }
 
 bool TMainForm::LoadLanguagePack()
@@ -464,7 +434,9 @@ bool TMainForm::ApplyLanguage(const std::string& sectionName)
         }
     };
     caption(FileVT, kFileColumnText);
+    AutoColumnWidth(FileVT);
     caption(GroupVT, kSentenceColumnText);
+    AutoColumnWidth(GroupVT);
     ApplyLanguagePackTexts(this);
     return true;
 }
@@ -591,7 +563,7 @@ void TMainForm::ShowTotalDuration()
 
 void TMainForm::ShowSpaceDemand()
 {
-    if (EncoderBusy)
+    if (WaitEncoderTag > 0)
         return;
     const std::int64_t bytes = project_.GetCodeSize();
     StatusPanels[3]->setText(QStr(" " + PanelText("status_space", "Space Demand :") + " " + FormatSize(8 * bytes, 3) +
@@ -608,7 +580,7 @@ std::pair<TColor, TColor> TMainForm::UsageColours(float percent)
 void TMainForm::ShowFlashUsage()
 {
     StatusPanels[4]->setText(QStr(" Flash: " + project_.GetDensityText()));
-    if (EncoderBusy)
+    if (WaitEncoderTimer->isActive())
         return;
     const float percent = project_.GetUsagePercent();
     ProgressBar->setValue(std::clamp(static_cast<int>(percent), 0, 100));
@@ -682,6 +654,7 @@ void TMainForm::showEvent(QShowEvent* event)
 
 void TMainForm::FormShow()
 {
+    fittingColumns_ = false;
     RefreshTexts();
     RestoreGeometry(*this, CfgProfile, "window.");
     LoadSplitters();

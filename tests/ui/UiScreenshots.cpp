@@ -27,6 +27,7 @@
 #include "ui/ResampleForm_MP3.h"
 #include "ui/ResampleForm_N2.h"
 #include "ui/ResampleForm_N6.h"
+#include "ui/SectionListModel.h"
 #include "ui/SelectChipForm.h"
 #include "ui/SelectProgramForm_N6.h"
 #include "ui/SelectProgramForm_N2.h"
@@ -50,18 +51,21 @@
 #include "project/Twstep.h"
 
 #include <QDir>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QPainter>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <cstdio>
+#include <fstream>
 #include <cstdlib>
 
 namespace {
@@ -408,6 +412,44 @@ void ShootMainWindow(Shooter& shooter)
     }
 }
 
+// The sound file list of a sample N6 project: a sound a sentence plays, one no sentence plays and
+// one that fails, the second selected; then two more sounds being encoded.
+void ShootFileList(Shooter& shooter)
+{
+    TQtGuiDispatcher dispatcher;
+    TTwModel model(dispatcher);
+    TMainForm form(model);
+    if (!form.FormCreate())
+        return;
+    TTwWindows windows(model);
+    form.SetWindows(&windows);
+    QTemporaryDir folder;
+    const std::string failure = MakeSampleProject(model, folder.path().toStdString(), "N6V73KT", "Buttons");
+    if (!failure.empty()) {
+        std::fprintf(stderr, "no sample project: %s\n", failure.c_str());
+        return;
+    }
+    form.OpenProjectUI();
+    const auto add = [&](const char* name, const std::string& bytes) {
+        const std::string path = folder.path().toStdString() + "/" + name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        model.Sections.AddSection(path, 0, 0, model.Sections.DefaultEncoder, 4);
+    };
+    add("welcome_message.wav", ToneWave());
+    add("broken.wav", "RIFF but no wave");
+    if (!QTest::qWaitFor([&] { return !model.EncThread.IsBusy() && form.EncStatusBar->isHidden(); }, 60000))
+        std::fprintf(stderr, "the sounds were not encoded\n");
+    form.FileVT->selectionModel()->select(form.FileList->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    shooter.Shoot(form, "main_file_list");
+    form.show();
+    for (const char* name : {"chime.wav", "doorbell.wav", "alarm.wav"})
+        add(name, ToneWave());
+    QTest::qWait(50);
+    shooter.Shoot(form, "main_encoding");
+    if (!QTest::qWaitFor([&] { return !model.EncThread.IsBusy(); }, 60000))
+        std::fprintf(stderr, "the sounds were not encoded\n");
+}
+
 // A sample N6 and a sample N2 project, each with a sound encoded by the program folder's
 // encoders, built through the build window on the real build phases.
 void ShootRealBuilds(Shooter& shooter)
@@ -458,6 +500,7 @@ int main(int argc, char** argv)
     ShootBuildAndPlay(shooter);
     ShootN2ProgramDialog(shooter);
     ShootMainWindow(shooter);
+    ShootFileList(shooter);
     ShootRealBuilds(shooter);
     return 0;
 }
