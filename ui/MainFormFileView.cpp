@@ -36,10 +36,7 @@ void TMainForm::BuildFileListView()
     for (QTreeView* tree : {FileVT, GroupVT}) {
         auto* header = new TListHeader(tree);
         tree->setHeader(header);
-        connect(header, &TListHeader::Resized, this, [this, tree] {
-            if (shown_)
-                Guarded([this, tree] { AutoColumnWidth(tree); });
-        });
+        connect(header, &TListHeader::Resized, this, [this, tree] { Guarded([this, tree] { AutoColumnWidth(tree); }); });
         connect(header, &QHeaderView::sectionResized, this, [this, tree] {
             if (CfgProfile.Loaded && !fittingColumns_)
                 Guarded([this, tree] { AutoColumnWidth(tree); });

@@ -40,6 +40,7 @@
 #include "appmodel/Xf_app.h"
 #include "appmodel/Xmlfile_appid.h"
 #include "audio/NullWaveOut.h"
+#include "core/FileUtilities.h"
 #include "core/Global.h"
 #include "core/ITwSectionTable.h"
 #include "core/Msgbook.h"
@@ -61,6 +62,7 @@
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -435,19 +437,28 @@ void ShootFileList(Shooter& shooter)
         std::ofstream(path, std::ios::binary) << bytes;
         model.Sections.AddSection(path, 0, 0, model.Sections.DefaultEncoder, 4);
     };
+    // The failing sound's error box is closed as soon as it shows.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget* box = QApplication::activeModalWidget())
+            box->close();
+    });
+    closer.start(50);
     add("welcome_message.wav", ToneWave());
     add("broken.wav", "RIFF but no wave");
     if (!QTest::qWaitFor([&] { return !model.EncThread.IsBusy() && form.EncStatusBar->isHidden(); }, 60000))
         std::fprintf(stderr, "the sounds were not encoded\n");
     form.FileVT->selectionModel()->select(form.FileList->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     shooter.Shoot(form, "main_file_list");
-    form.show();
-    for (const char* name : {"chime.wav", "doorbell.wav", "alarm.wav"})
-        add(name, ToneWave());
-    QTest::qWait(50);
+    // The short sounds encode faster than a picture is taken: the encoder's progress as the
+    // window sees it halfway through a batch.
+    WriteRegInteger("N6SBC", "total", 200);
+    WriteRegInteger("N6SBC", "position", 130);
+    form.OnEncodeStarted();
+    for (int tick = 0; tick < 4; ++tick)
+        form.WaitEncoderTimerTimer();
     shooter.Shoot(form, "main_encoding");
-    if (!QTest::qWaitFor([&] { return !model.EncThread.IsBusy(); }, 60000))
-        std::fprintf(stderr, "the sounds were not encoded\n");
+    form.OnEncodeEnded();
 }
 
 // A sample N6 and a sample N2 project, each with a sound encoded by the program folder's
