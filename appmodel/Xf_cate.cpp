@@ -62,24 +62,6 @@ std::int32_t UnitFactor(const std::string& unit)
     return factor < 0 ? 1 : factor;
 }
 
-// A cell text of the HTML report: markup escaped, and the row syntax's "#" and "|" kept out.
-std::string HtmlCellText(std::string_view text)
-{
-    std::string cell;
-    for (const char c : text) {
-        switch (c) {
-        case '&': cell += "&amp;"; break;
-        case '<': cell += "&lt;"; break;
-        case '>': cell += "&gt;"; break;
-        case '"': cell += "&quot;"; break;
-        case '|': cell += "&vert;"; break;
-        case '#': cell += '*'; break;
-        default: cell += c;
-        }
-    }
-    return cell.empty() ? " " : cell;
-}
-
 // Sets the report flag for the life of one report.
 class ReportScope {
 public:
@@ -482,21 +464,21 @@ void TXf_Cate::ConfirmTable_ToHtml(TTreeStream& descriptionNode, THtmlFile& html
 {
     ReportScope report(reportFlag_);
     html.BeginTable("cate");
-    html.Add_TableCaption("cate_title", kOptionSet + HtmlCellText(name_), 4);
+    html.Add_TableCaption("cate_title", kOptionSet + THtmlFile::CellText(name_), 4);
     BuildRows(descriptionNode);
     std::vector<std::string> lines;
     for (const TTmpVtOptItem& row : rows_) {
-        const std::string value = HtmlCellText(GetDisplayStr(row.name));
-        const std::string item = HtmlCellText(row.xmlText);
+        const std::string value = THtmlFile::CellText(ReplaceChar(GetDisplayStr(row.name), '#', '*'));
+        const std::string item = THtmlFile::CellText(row.xmlText);
         lines.push_back(Formatted("cate_c2|.|%d#", static_cast<std::int32_t>(lines.size() + 1)) + "cate_c3|.|" + item +
                         "# cate_c4|.|" + value);
     }
     html.Add_TableRow("cate_h", kHtmlHeader);
     if (lines.empty()) {
-        html.Add_TableRow("", "cate_c1|.|" + HtmlCellText(name_) + "#.|c3| ");
+        html.Add_TableRow("", "cate_c1|.|" + THtmlFile::CellText(name_) + "#.|c3| ");
     } else {
-        html.Add_TableRow("", Formatted("cate_c1|r%d|", static_cast<std::int32_t>(lines.size())) + HtmlCellText(name_) + "#" +
-                                  lines.front());
+        const std::string first = Formatted("cate_c1|r%d|", static_cast<std::int32_t>(lines.size()));
+        html.Add_TableRow("", first + THtmlFile::CellText(name_) + "#" + lines.front());
         for (size_t i = 1; i < lines.size(); ++i)
             html.Add_TableRow("", lines[i]);
     }

@@ -29,34 +29,6 @@ std::int32_t OrderNumber(const TGridOptionItem& option)
     return order < 0 ? kNoOrder : order;
 }
 
-// Cell texts go into "class|span|text#" cells: the separators and HTML's own characters are written as entities.
-std::string HtmlCellText(std::string_view text)
-{
-    std::string html;
-    for (char c : text) {
-        switch (c) {
-        case '&':
-            html += "&amp;";
-            break;
-        case '<':
-            html += "&lt;";
-            break;
-        case '>':
-            html += "&gt;";
-            break;
-        case '#':
-            html += "&num;";
-            break;
-        case '|':
-            html += "&verbar;";
-            break;
-        default:
-            html += c;
-        }
-    }
-    return html;
-}
-
 } // namespace
 
 TDynaExpr& GridDynaExpr()
@@ -280,7 +252,7 @@ void TXf_Grid::ConfirmTable_WriteHtml(THtmlFile& html)
             std::string cells;
             for (int column = 0; column < table.ColCount(); ++column) {
                 const std::string& text = table.Cell(column, row);
-                cells += " |.|" + (text.empty() ? std::string(" ") : HtmlCellText(text)) + "#";
+                cells += " |.|" + THtmlFile::CellText(text) + "#";
             }
             html.Add_TableRow(row == 0 ? "sgrid_h" : "sgc", cells);
         }

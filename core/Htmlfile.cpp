@@ -68,6 +68,25 @@ void THtmlFile::EndTable(int count)
         Add("<p> </p>");
 }
 
+std::string THtmlFile::CellText(std::string_view text)
+{
+    if (text.empty())
+        return " ";
+    std::string cell;
+    for (const char c : text) {
+        switch (c) {
+        case '&': cell += "&amp;"; break;
+        case '<': cell += "&lt;"; break;
+        case '>': cell += "&gt;"; break;
+        case '"': cell += "&quot;"; break;
+        case '#': cell += "&num;"; break;
+        case '|': cell += "&vert;"; break;
+        default: cell += c;
+        }
+    }
+    return cell;
+}
+
 void THtmlFile::GetSpan(std::string_view span, int& columnSpan, int& rowSpan)
 {
     columnSpan = 1;

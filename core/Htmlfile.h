@@ -16,6 +16,9 @@ public:
     void Add_TableRow(std::string_view rowClass, std::string_view cells);
     // "</table>" and count empty paragraphs.
     void EndTable(int count);
+    // A text as the text of a row cell: markup characters and the row's own separators "#" and
+    // "|" become entities; an empty text becomes one blank.
+    static std::string CellText(std::string_view text);
     // Raises tw::Error for a malformed span.
     static void GetSpan(std::string_view span, int& columnSpan, int& rowSpan);
 };

@@ -2,6 +2,7 @@
 #include "core/Treestream.h"
 
 #include "core/ByteReader.h"
+#include "core/FileUtilities.h"
 #include "core/Utilities.h"
 #include "platform/AtomicFile.h"
 #include "platform/Error.h"
@@ -158,7 +159,7 @@ std::string ReadText(ByteReader& in, std::uint8_t tag)
 
 std::string ReadWholeFile(const std::filesystem::path& file, const std::string& shownPath)
 {
-    const auto fail = [&] { throw tw::Error("Cannot open file \"" + shownPath + "\". " + std::strerror(errno)); };
+    const auto fail = [&] { throw FileOpenError(shownPath, std::strerror(errno)); };
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> stream(std::fopen(file.c_str(), "rb"), std::fclose);
     if (!stream)
         fail();

@@ -52,27 +52,6 @@ std::string WithExtension(const std::string& path, const char* extension)
     return std::filesystem::path(path).replace_extension(extension).string();
 }
 
-// A value as the text of a table row cell: markup characters and the row's own separators
-// become entities, so a path holding "#", "|" or "<" shows as it is.
-std::string CellText(const std::string& value)
-{
-    if (value.empty())
-        return " ";
-    std::string text;
-    for (const char c : value) {
-        switch (c) {
-        case '&': text += "&amp;"; break;
-        case '<': text += "&lt;"; break;
-        case '>': text += "&gt;"; break;
-        case '"': text += "&quot;"; break;
-        case '#': text += "&num;"; break;
-        case '|': text += "&vert;"; break;
-        default: text += c;
-        }
-    }
-    return text;
-}
-
 } // namespace
 
 TConfirmTable::TConfirmTable(TProjectTW& project, TTwSectionTable& sections, TXf_App& chipApp, const TCoder& coder)
@@ -174,11 +153,11 @@ void TConfirmTable::AddBrieflyTable()
     html_.BeginTable(Html::kTable);
     html_.Add_TableCaption(Html::kCaptionClass, Html::kCaption, 2);
     html_.Add_TableRow(Html::kHeadClass, Html::kHead);
-    html_.Add_TableRow("", Html::kTools + CellText(AppName + Html::kVersionJoin + AppGlobal().Version));
-    html_.Add_TableRow("", Html::kProject + CellText(project_.FileName()));
-    html_.Add_TableRow("", Html::kBody + CellText(project_.GetBodyAlias()));
-    html_.Add_TableRow("", Html::kSolution + CellText(project_.Solution()));
-    html_.Add_TableRow("", Html::kCheckSum + CellText(coder_.CheckSumText()));
-    html_.Add_TableRow("", Html::kMd5 + CellText(coder_.Md5Text()));
+    html_.Add_TableRow("", Html::kTools + THtmlFile::CellText(AppName + Html::kVersionJoin + AppGlobal().Version));
+    html_.Add_TableRow("", Html::kProject + THtmlFile::CellText(project_.FileName()));
+    html_.Add_TableRow("", Html::kBody + THtmlFile::CellText(project_.GetBodyAlias()));
+    html_.Add_TableRow("", Html::kSolution + THtmlFile::CellText(project_.Solution()));
+    html_.Add_TableRow("", Html::kCheckSum + THtmlFile::CellText(coder_.CheckSumText()));
+    html_.Add_TableRow("", Html::kMd5 + THtmlFile::CellText(coder_.Md5Text()));
     html_.EndTable(1);
 }

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <limits>
 #include <optional>
+#include <type_traits>
 
 namespace {
 
@@ -54,20 +55,8 @@ public:
         log_.Add(Prefix(at) + FormatText("%s: \"%s\" ", label, text.c_str()));
         return text;
     }
-    std::uint8_t Byte(const char* label)
-    {
-        const std::uint32_t at = cursor_.Position();
-        const std::uint8_t value = cursor_.ReadU8();
-        log_.Add(Prefix(at) + FormatText("%s: %d ", label, value));
-        return value;
-    }
-    std::uint8_t HexByte(const char* label)
-    {
-        const std::uint32_t at = cursor_.Position();
-        const std::uint8_t value = cursor_.ReadU8();
-        log_.Add(Prefix(at) + FormatText("%s: 0x%02X ", label, value));
-        return value;
-    }
+    std::uint8_t Byte(const char* label) { return Logged(label, "%s: %d ", &TObjCursor::ReadU8); }
+    std::uint8_t HexByte(const char* label) { return Logged(label, "%s: 0x%02X ", &TObjCursor::ReadU8); }
     bool Flag(const char* label)
     {
         const std::uint32_t at = cursor_.Position();
@@ -75,29 +64,21 @@ public:
         log_.Add(Prefix(at) + FormatText("%s : ", label) + (value ? "true" : "false"));
         return value;
     }
-    std::uint16_t Word(const char* label)
+    std::uint16_t Word(const char* label) { return Logged(label, "%s : %d ", &TObjCursor::ReadU16); }
+    std::uint32_t DWord(const char* label) { return Logged(label, "%s: %u ", &TObjCursor::ReadU32); }
+    std::uint32_t Offset(const char* label) { return Logged(label, "%s: 0x%08X ", &TObjCursor::ReadU32); }
+
+private:
+    // Reads one number and logs it with its label in the given format.
+    template <typename Read>
+    std::invoke_result_t<Read, TObjCursor&> Logged(const char* label, const char* format, Read read)
     {
         const std::uint32_t at = cursor_.Position();
-        const std::uint16_t value = cursor_.ReadU16();
-        log_.Add(Prefix(at) + FormatText("%s : %d ", label, value));
-        return value;
-    }
-    std::uint32_t DWord(const char* label)
-    {
-        const std::uint32_t at = cursor_.Position();
-        const std::uint32_t value = cursor_.ReadU32();
-        log_.Add(Prefix(at) + FormatText("%s: %u ", label, value));
-        return value;
-    }
-    std::uint32_t Offset(const char* label)
-    {
-        const std::uint32_t at = cursor_.Position();
-        const std::uint32_t value = cursor_.ReadU32();
-        log_.Add(Prefix(at) + FormatText("%s: 0x%08X ", label, value));
+        const auto value = (cursor_.*read)();
+        log_.Add(Prefix(at) + FormatText(format, label, value));
         return value;
     }
 
-private:
     std::string Prefix(std::uint32_t at) const
     {
         return records_ ? FormatText("%06X ", at) : FormatText("B[%04X] ", at);

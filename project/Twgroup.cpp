@@ -37,19 +37,8 @@ bool CountsInLoop(std::int32_t type)
 // escaped so that it can neither break the page nor the table row's cell syntax.
 std::string HtmlCommand(const std::string& display)
 {
-    std::string text = display.substr(display.find('<') + 1);
-    text = text.substr(0, text.find('>'));
-    std::string escaped;
-    for (char c : text) {
-        switch (c) {
-        case '&': escaped += "&amp;"; break;
-        case '<': escaped += "&lt;"; break;
-        case '#': escaped += "&num;"; break;
-        case '|': escaped += "&vert;"; break;
-        default: escaped += c;
-        }
-    }
-    return escaped;
+    const std::string text = display.substr(display.find('<') + 1);
+    return THtmlFile::CellText(text.substr(0, text.find('>')));
 }
 
 } // namespace

@@ -2,9 +2,6 @@
 
 #include "ui/TColor.h"
 
-#include <QAbstractItemView>
-#include <QApplication>
-#include <QContextMenuEvent>
 #include <QPainter>
 
 namespace {
@@ -78,20 +75,6 @@ void TListHeader::paintSection(QPainter* painter, const QRect& rect, int logical
     if (!rect.isValid() || model() == nullptr)
         return;
     painter->drawImage(rect.topLeft(), CellImage(rect.size(), model()->headerData(logicalIndex, orientation()).toString()));
-}
-
-void TListHeader::contextMenuEvent(QContextMenuEvent* event)
-{
-    auto* list = qobject_cast<QAbstractItemView*>(parentWidget());
-    if (list == nullptr) {
-        QHeaderView::contextMenuEvent(event);
-        return;
-    }
-    QWidget* viewport = list->viewport();
-    QContextMenuEvent forwarded(event->reason(), viewport->mapFromGlobal(event->globalPos()), event->globalPos(),
-                                event->modifiers());
-    QApplication::sendEvent(viewport, &forwarded);
-    event->setAccepted(forwarded.isAccepted());
 }
 
 void TListHeader::resizeEvent(QResizeEvent* event)

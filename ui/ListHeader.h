@@ -6,8 +6,8 @@
 #include <vector>
 
 // The header of the sound file list and of the sentence table, 24 high: each cell black with its
-// caption centred in light grey, merged with a dark blue gradient, a grey line on its right. Its
-// popup is its list's popup. A column set to a minimum width is never narrower.
+// caption centred in light grey, merged with a dark blue gradient, a grey line on its right. A
+// column set to a minimum width is never narrower.
 class TListHeader : public QHeaderView {
     Q_OBJECT
 public:
@@ -30,7 +30,6 @@ signals:
 
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

@@ -186,11 +186,11 @@ void TMainForm::BuildProjectView()
     FileVT->setModel(FileList);
     PanelResize_GroupTable = new QSplitter(Qt::Vertical, PanelResize);
     PanelResize_GroupTable->setHandleWidth(7);
-    SentenceEditor = new QWidget(PanelResize_GroupTable);
     GroupVT = FlatList(PanelResize_GroupTable);
+    BuildFileListView();
+    BuildSentenceViews();
     layout->addWidget(PanelResize, 1);
     Views->addWidget(PanelMain);
-    BuildFileListView();
 }
 
 void TMainForm::BuildStatusBars()
@@ -235,13 +235,13 @@ void TMainForm::BuildMenus()
     miExit = AddItem(miFile, "E&xit", 105);
 
     miAudio = AddMenu(nullptr, "&Audio", 200);
-    AddItem(miAudio, "Add Audio File", 201);
-    AddItem(miAudio, "Remove Audio File", 202);
-    AddItem(miAudio, "Replace Audio File", 210);
-    AddItem(miAudio, "Collect All Wave Files", 211);
-    AddItem(miAudio, "File Convert ( MP3 -> Wave  16-bit mono ) ", 203);
-    AddItem(miAudio, "File Convert ( Wave -> Wave  16-bit mono )", 204);
-    AddItem(miAudio, "File Convert ( Wave -> AD4 )", 205);
+    miAddAudioFile = AddItem(miAudio, "Add Audio File", 201);
+    miRemoveAudioFile = AddItem(miAudio, "Remove Audio File", 202);
+    miReplaceAudioFile = AddItem(miAudio, "Replace Audio File", 210);
+    miCollectAllWaveFiles = AddItem(miAudio, "Collect All Wave Files", 211);
+    miMP3Wave16bitmono = AddItem(miAudio, "File Convert ( MP3 -> Wave  16-bit mono ) ", 203);
+    miWaveWave16bitmono = AddItem(miAudio, "File Convert ( Wave -> Wave  16-bit mono )", 204);
+    miWaveToAD4 = AddItem(miAudio, "File Convert ( Wave -> AD4 )", 205);
     QMenu* filters = AddMenu(miAudio, "&Audio Filters", 206);
     miTrimMute = AddItem(filters, "Truncate Mute Automatically", 207);
     miNormalize = AddItem(filters, "Volume Normalization", 208);
@@ -273,17 +273,18 @@ void TMainForm::BuildMenus()
     miTraditionalChinese->setChecked(true);
     miVersion = AddItem(miHelp, "&About Tonewright", 507);
 
-    QMenu* popup = new QMenu(FileVT);
-    AddItem(popup, "Add Audio File(s)", 201);
-    AddItem(popup, "Remove Audio File(s)", 202);
-    AddItem(popup, "Replace Audio File", 210);
-    AddItem(popup, "Reload", 906);
-    AddItem(popup, "Resample", 900);
-    AddItem(popup, "Encode Parameters", 905);
-    miSelectAD4 = AddItem(popup, "Select AD4 Decoder", 901);
-    AddItem(popup, "Select PCM16 Decoder", 902);
-    miSelectSBC = AddItem(popup, "Select SBC Decoder", 903);
-    miSelectMP3 = AddItem(popup, "Select MP3 Decoder", 904);
+    popFileVT = new QMenu(FileVT);
+    popAddAudioFile = AddItem(popFileVT, "Add Audio File(s)", 201);
+    popRemoveAudioFile = AddItem(popFileVT, "Remove Audio File(s)", 202);
+    popReplaceAudioFile = AddItem(popFileVT, "Replace Audio File", 210);
+    popReload = AddItem(popFileVT, "Reload", 906);
+    popResample = AddItem(popFileVT, "Resample", 900);
+    popEncodeParameters = AddItem(popFileVT, "Encode Parameters", 905);
+    miSelectAD4 = AddItem(popFileVT, "Select AD4 Decoder", 901);
+    popSelectPCM = AddItem(popFileVT, "Select PCM16 Decoder", 902);
+    miSelectSBC = AddItem(popFileVT, "Select SBC Decoder", 903);
+    miSelectMP3 = AddItem(popFileVT, "Select MP3 Decoder", 904);
+    BuildFileCommands();
 
     connect(miEnglish, &QAction::triggered, this, [this] { Guarded([this] { SelectLanguage("en"), RefreshTexts(); }); });
     connect(miTraditionalChinese, &QAction::triggered, this,
@@ -355,10 +356,12 @@ void TMainForm::CheckModifiedFiles()
     askingReload_ = false;
     if (answer != TAnswer::Yes)
         return;
+    GetSelectedSections();
     model_.Sections.SetSuppress(true);
     for (const int index : indices)
         model_.EncThread.Enqueue(TEncJobKind::Reload, model_.Sections.GetSection(index));
     model_.Sections.SetSuppress(false);
+    RefreshAndReselect();
 }
 
 bool TMainForm::LoadLanguagePack()
@@ -482,6 +485,8 @@ void TMainForm::OpenProjectUI()
     Views->setCurrentWidget(PanelMain);
     ApplySplitters();
     RefreshFileList();
+    edGroup->clear();
+    RefreshSentenceList();
     cbFlashSize->setCurrentIndex(project_.Density());
     SetStatusPanelsVisible(true);
     UpdateStatusBar();

@@ -2,7 +2,10 @@
 
 #include "ui/TColor.h"
 
+#include "audio/EncType.h"
+
 #include <QMainWindow>
+#include <QPointer>
 
 #include <array>
 #include <map>
@@ -11,9 +14,11 @@
 
 class QAction;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
+class QPoint;
 class QProgressBar;
 class QPushButton;
 class QSplitter;
@@ -23,8 +28,12 @@ class QTreeView;
 class QWidget;
 class TProjectTW;
 class TSectionListModel;
+class TSentenceListModel;
 class TTwModel;
+class TTwGroup;
+class TTwSection;
 class TTwSectionTable;
+class TTwTrigger;
 class TTwWindows;
 
 // The main window: the start view while no project is open, the project view with the sound
@@ -105,6 +114,122 @@ public:
     void miOptionsClick();
     void miCalculatorClick();
     void miExitClick();
+
+    // Sound file list commands (MainFormFileCommands.cpp). Row i of the list is section i.
+    // The selected entries in list order into SelectedSections; gives their count.
+    int GetSelectedSections();
+    // Selects again the rows of the entries in SelectedSections.
+    void ReselectSections();
+    // At least one row selected and every selected entry of this encoder type.
+    bool AllSelectedHaveCodec(EncType type);
+    // Adds the files in list order; false when one was refused (each refusal shown).
+    bool AddSectionList(const std::vector<std::string>& files);
+    // N2 only: the play rate of the files' entries brought down to 23438.
+    void LimitSampleRate(const std::vector<std::string>& files);
+    bool ReplaceSection(TTwSection& section, const std::string& path, bool rename);
+    // Files dropped on the list: sound files added in the given order, others skipped.
+    void FileVTWindowProc(const QStringList& dropped);
+    void btnAddSoundClick();
+    void popReplaceAudioFileClick();
+    void miRemoveAudioFileClick();
+    void popReloadClick();
+    void popResampleClick();
+    void popEncodeParametersClick();
+    void EditSbcParameters();
+    void EditMp3Parameters();
+    void popSelDecoder_AD4Click();
+    void popSelDecoder_PCMClick();
+    void popSelDecoder_SBCClick();
+    void popSelDecoder_MP3Click();
+    void SelectSbcAsPrimary();
+    void SelectSbcDecoder();
+    void popFileVTPopup();
+    void miCollectAllWaveFilesClick();
+    void miTrimMuteClick();
+    void miNormalizationClick();
+    void miQualityEnhancedClick();
+    void miMP3Wave16bitmonoClick();
+    void miWaveWave16bitmonoClick();
+    void miWaveToAD4Click();
+
+    std::vector<TTwSection*> SelectedSections;
+    QMenu* popFileVT;
+    QAction* miAddAudioFile;
+    QAction* miRemoveAudioFile;
+    QAction* miReplaceAudioFile;
+    QAction* miCollectAllWaveFiles;
+    QAction* miMP3Wave16bitmono;
+    QAction* miWaveWave16bitmono;
+    QAction* miWaveToAD4;
+    QAction* popAddAudioFile;
+    QAction* popRemoveAudioFile;
+    QAction* popReplaceAudioFile;
+    QAction* popReload;
+    QAction* popResample;
+    QAction* popEncodeParameters;
+    QAction* popSelectPCM;
+    // Sentence editor and sentence table.
+    // Puts the token at the end of the editor's text, wherever the caret is.
+    void AppendSentenceText(const QString& token);
+    // The table rebuilt from the last trigger's sentences.
+    void RefreshSentenceList();
+    // SelectedSentences filled with the sentences of the selected rows in list order; the count.
+    int GetSelectedSentences();
+    // Selects again every row whose sentence is in SelectedSentences.
+    void ReselectSentences();
+    // The mute durations of the project's chip.
+    void FillMuteList();
+    void btnAddAudioStepClick();
+    void cbCmdCloseUp(int index);
+    void cbPrgCmdCloseUp(int index);
+    void cbMuteCloseUp(int index);
+    void btnBackClick();
+    void btnClearClick();
+    void btnNextClick();
+    void btnPlayClick();
+    void btnModifyClick();
+    void btnInsertGroupClick();
+    void btnDeleteGroupClick();
+    void btnMoveGroupUpClick();
+    void btnMoveDownClick();
+    void btnAutoClick();
+    void GroupVTDblClick();
+    void popAsIntClick();
+    void asHexClick();
+    // The table's popup and its header's popup, requested at a point of the list or the header.
+    void GroupVTContextPopup(const QPoint& pos);
+    void GroupVTHeaderPopup(const QPoint& pos);
+
+    QWidget* Panel_CurGroup;
+    QPlainTextEdit* edGroup;
+    QWidget* Panel_StepBtns;
+    QPushButton* btnAddAudioStep;
+    QComboBox* cbCmd;
+    QGroupBox* gbPrgCmdList;
+    QComboBox* cbPrgCmd;
+    QComboBox* cbMute;
+    QPushButton* btnBack;
+    QPushButton* btnClear;
+    QPushButton* btnNext;
+    QWidget* Panel_GroupBtn;
+    QPushButton* btnPlay;
+    QPushButton* btnModify;
+    QPushButton* btnInsertGroup;
+    QPushButton* btnDeleteGroup;
+    QPushButton* btnMoveGroupUp;
+    QPushButton* btnMoveDown;
+    QPushButton* btnAuto;
+    TSentenceListModel* GroupList;
+    QMenu* popGroupVT;
+    QAction* miGroupMoveUp;
+    QAction* miGroupMoveDown;
+    QAction* miGroupDelete;
+    QAction* miGroupInsert;
+    QAction* miExportSentences;
+    QMenu* popGroupVtHeader;
+    QAction* asHex;
+    QAction* popAsInt;
+    std::vector<TTwGroup*> SelectedSentences;
 
     // The flash usage bar's colours: (bar, end) for the usage percent.
     static std::pair<TColor, TColor> UsageColours(float percent);
@@ -226,6 +351,34 @@ private:
     void ShowEncoderActivity();
     void ShowEncodeProgress();
     void ShowEncodingFile();
+    // Sound file list commands.
+    void BuildFileCommands();
+    // The N2 and N6 ways of AddSectionList.
+    bool AddSoundFiles(const std::vector<std::string>& files, bool n6);
+    // Shows the invalid-format error of a file that is no sound file; false for such a file.
+    bool CheckSoundFileType(const std::string& path);
+    void Resample_N2();
+    void Resample_N6();
+    // Refreshes the list and selects the entries of SelectedSections again.
+    void RefreshAndReselect();
+    // Sentence editor and sentence table.
+    void BuildSentenceViews();
+    QWidget* BuildSentenceEditor();
+    QWidget* BuildSentenceTable();
+    void BuildSentencePopups();
+    void ConnectSentenceCommands();
+    // The program commands of the custom-step profile in their combo, its box hidden when none.
+    void FillProgramCommands();
+    // The editor's lines, none when it is empty.
+    std::vector<std::string> EditorLines() const;
+    // False after the missing selection was reported.
+    bool SentencesSelected();
+    // The trigger that holds the sentences, made when the project has none.
+    TTwTrigger& SentenceTrigger(bool first);
+    // Sound usage marks and the sound file list follow the sentences.
+    void SentencesChanged();
+    void SetSentencePopupItems();
+    void HookGroupVTHeader();
 
     TTwModel& model_;
     TProjectTW& project_;
@@ -243,4 +396,6 @@ private:
     // The first panes' sizes of the two splitters, kept while the project view is hidden.
     int leftWidth_ = 588;
     int editorHeight_ = 301;
+    // The header whose popup requests are connected.
+    QPointer<QObject> hookedHeader_;
 };

@@ -6,6 +6,7 @@
 #include "ui/BuildForm.h"
 #include "ui/CmdTableForm.h"
 #include "ui/Guard.h"
+#include "ui/Hourglass.h"
 #include "ui/SelectChipForm.h"
 #include "ui/SelectProgramForm_N2.h"
 #include "ui/SelectProgramForm_N6.h"
@@ -79,15 +80,6 @@ void StorePrjPath(const QString& file)
     WriteRegString(AppName, kPrjPathValue, QFileInfo(file).absolutePath().toStdString());
 }
 
-// The hourglass for the life of the object.
-class Hourglass {
-public:
-    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Hourglass() { QApplication::restoreOverrideCursor(); }
-    Hourglass(const Hourglass&) = delete;
-    Hourglass& operator=(const Hourglass&) = delete;
-};
-
 // The project's output file: "output/" beside the project, its last extension replaced.
 fs::path OutputPath(const std::string& projectFile, const char* extension)
 {
@@ -141,7 +133,7 @@ bool TMainForm::LeaveModifiedProject()
 
 void TMainForm::StopEncoder()
 {
-    const Hourglass hourglass;
+    const THourglass hourglass;
     model_.EncThread.Cancel();
     while (model_.EncThread.IsCancelPending())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
@@ -179,6 +171,7 @@ void TMainForm::btnNewProjectClick()
     ResetModel();
     project_.SetBody(name);
     OpenProjectUI();
+    FillMuteList();
     ReloadCustomSteps(true);
 }
 
@@ -194,8 +187,9 @@ void TMainForm::miOpenProjectClick()
     project_.ResetProject();
     sections_.Clear();
     RefreshFileList();
+    RefreshSentenceList();
     StorePrjPath(path);
-    const Hourglass hourglass;
+    const THourglass hourglass;
     const bool loaded = model_.ProjectFile.LoadFromFile(path.toStdString());
     if (!loaded) {
         ShowError(model_.ProjectFile.LastError);
@@ -204,8 +198,10 @@ void TMainForm::miOpenProjectClick()
         model_.ProjectFile.FileName.clear();
     }
     OpenProjectUI();
+    FillMuteList();
     ReloadCustomSteps(false);
     RefreshFileList();
+    RefreshSentenceList();
     RefreshTexts();
     if (!loaded)
         return;
@@ -253,6 +249,7 @@ void TMainForm::miBuildProjectClick()
     PrepareOutputs();
     AppIdList().Load();
     windows_->ShowModal(*windows_->BuildForm);
+    RefreshSentenceList();
 }
 
 void TMainForm::PrepareOutputs()
@@ -350,6 +347,7 @@ void TMainForm::ReloadCustomSteps(bool reload)
         profile.ReloadProfile(project_.GetBodyAlias(), project_.GetAppId());
     if (profile.ErrorLog().Count() > 0)
         ShowErrorList(kCstStepErrorTitle, profile.ErrorLog().Lines());
+    FillProgramCommands();
     project_.TriggerTable().ReparseSteps();
 }
 

@@ -53,6 +53,11 @@ QString QtUiServices::OpenFile(const QString& folder, const QString& filter)
     return QFileDialog::getOpenFileName(ActiveWindow(), QString(), folder, QtFileFilter(filter));
 }
 
+QStringList QtUiServices::OpenFiles(const QString& folder, const QString& filter)
+{
+    return QFileDialog::getOpenFileNames(ActiveWindow(), QString(), folder, QtFileFilter(filter));
+}
+
 QString QtUiServices::SaveFile(const QString& folder, const QString& filter, bool askOverwrite)
 {
     const QFileDialog::Options options = askOverwrite ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite;

@@ -1,11 +1,9 @@
 #include "ui/ReplaceAudioFileForm.h"
 
 #include "ui/Guard.h"
+#include "ui/SoundOpenDialog.h"
 #include "ui/TColor.h"
-#include "ui/UiServices.h"
 
-#include "core/FileUtilities.h"
-#include "core/Global.h"
 #include "core/ITwSectionTable.h"
 #include "platform/TextCase.h"
 
@@ -20,9 +18,6 @@
 #include <filesystem>
 
 namespace {
-
-constexpr const char* InitDirValue = "InitDir";
-constexpr const char* OpenFilter = "Sound Files( *.wav , *.mp3)|*.wav;*.mp3|Wave Files|*.wav|MP3|*.mp3|All Files|*.*";
 
 std::string SourcePathOf(const ITwSectionTable& table, int index)
 {
@@ -107,12 +102,9 @@ void TReplaceAudioFileForm::FormShow()
 
 void TReplaceAudioFileForm::btnOpenClick()
 {
-    const std::string folder = ReadRegString(AppName, InitDirValue, AppPath);
-    const QString path = UiServices().OpenFile(QStr(folder), OpenFilter);
-    if (path.isEmpty())
-        return;
-    edNewPath->setText(path);
-    WriteRegString(AppName, InitDirValue, QFileInfo(path).absolutePath().toStdString());
+    const QString path = OpenSoundFile();
+    if (!path.isEmpty())
+        edNewPath->setText(path);
 }
 
 QString TReplaceAudioFileForm::CheckPath(const QString& path) const

@@ -5,10 +5,19 @@
 #include <functional>
 #include <memory>
 
+class IWaveOutDevice;
 class QDialog;
 class TAboutForm;
 class TBuildForm;
 class TCmdTableForm;
+class TModifyMp3SectionForm;
+class TModifySbcSectionForm;
+class TReplaceAudioFileForm;
+class TResampleForm_MP3;
+class TResampleForm_N2;
+class TResampleForm_N6;
+class TPlayForm;
+class TSectionSoundSource;
 class TSelectChipForm;
 class TSelectProgramForm_N2;
 class TSelectProgramForm_N6;
@@ -37,4 +46,15 @@ public:
     std::unique_ptr<TSizeTableForm> SizeTableForm;
     std::unique_ptr<TSysOptionForm> SysOptionForm;
     std::unique_ptr<TSelectProgramForm_N6> SelectProgramForm_N6;
+    // The sound parameter dialogs of the sound file list.
+    std::unique_ptr<TReplaceAudioFileForm> ReplaceAudioFileForm;
+    std::unique_ptr<TResampleForm_N2> ResampleForm_N2;
+    std::unique_ptr<TResampleForm_N6> ResampleForm_N6;
+    std::unique_ptr<TResampleForm_MP3> ResampleForm_MP3;
+    std::unique_ptr<TModifyMp3SectionForm> ModifyMp3SectionForm;
+    std::unique_ptr<TModifySbcSectionForm> ModifySbcSectionForm;
+    // The play window plays the project's sounds through the sound device.
+    std::unique_ptr<IWaveOutDevice> WaveOut;
+    std::unique_ptr<TSectionSoundSource> PlaySounds;
+    std::unique_ptr<TPlayForm> PlayForm;
 };

@@ -19,6 +19,8 @@ public:
     virtual TAnswer Ask(const QString& text) = 0;
     // The filter is written "caption|patterns|caption|patterns"; empty when the user cancels.
     virtual QString OpenFile(const QString& folder, const QString& filter) = 0;
+    // Several existing files at once, in the order the dialog gives them; empty when cancelled.
+    virtual QStringList OpenFiles(const QString& folder, const QString& filter) = 0;
     virtual QString SaveFile(const QString& folder, const QString& filter, bool askOverwrite) = 0;
     // Starts argv[0] with the other elements as its arguments, not waited for.
     virtual bool LaunchDetached(const QStringList& argv) = 0;

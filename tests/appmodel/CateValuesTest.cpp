@@ -337,7 +337,7 @@ TEST_F(CateValues, HtmlReportEscapesItemsAndValues)
                                 "<tr  class=\"cate_h\"><td class=\"  .\"> Category</td><td class=\" .\"> Index</td><td class=\" .\"> Item</td>"
                                 "<td class=\" .\"> Value</td></tr>",
                                 "<tr><td class=\"cate_c1\" rowspan=\"3\"> c</td><td class=\"cate_c2\"> 1</td><td class=\"cate_c3\"> "
-                                "Sound &lt;main&gt; &vert; *1</td><td class=\" cate_c4\"> a&amp;b*c.wav</td></tr>",
+                                "Sound &lt;main&gt; &vert; &num;1</td><td class=\" cate_c4\"> a&amp;b*c.wav</td></tr>",
                                 "<tr><td class=\"cate_c2\"> 2</td><td class=\"cate_c3\"> Mode</td><td class=\" cate_c4\"> "
                                 "x p&vert;q</td></tr>",
                                 "<tr><td class=\"cate_c2\"> 3</td><td class=\"cate_c3\">  </td><td class=\" cate_c4\"> 5</td></tr>",

@@ -1,4 +1,5 @@
 #include "core/Vellcomponent.h"
+#include "core/VellBatchEdit.h"
 
 #include "platform/Error.h"
 #include "tests/support/ExceptionText.h"
@@ -99,6 +100,24 @@ TEST_F(VellcomponentTest, BatchEditSendsOneNoticeAtTheEnd)
     table_.SetSuppress(true); // a batch without changes still ends with one notice
     table_.SetSuppress(false);
     EXPECT_EQ(notices_.size(), 2u);
+}
+
+TEST_F(VellcomponentTest, ScopedBatchEditEndsOnceAndOnlyOutermost)
+{
+    notices_.clear();
+    try {
+        const TVellBatchEdit outer(table_);
+        {
+            const TVellBatchEdit inner(table_);
+            table_.Add(new TTestList);
+        }
+        EXPECT_TRUE(table_.IsSuppressed()) << "the inner edit leaves the end to the outer one";
+        EXPECT_TRUE(notices_.empty());
+        throw std::runtime_error("stop");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_FALSE(table_.IsSuppressed());
+    EXPECT_EQ(notices_, std::vector<TVellComponent*>{&table_});
 }
 
 TEST_F(VellcomponentTest, SetCountCreatesAndFreesItems)

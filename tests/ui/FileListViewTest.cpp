@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QProgressBar>
-#include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTimer>
 #include <QTreeView>
@@ -118,18 +117,6 @@ TEST(EncodeProgress, FileAndBatchPercents)
         EXPECT_EQ(progress.FilePercent, c.file) << c.total << " " << c.position;
         EXPECT_EQ(progress.BatchPercent, c.overall) << c.total << " " << c.position;
     }
-}
-
-TEST(ListHeader, PopupIsTheListsPopup)
-{
-    QTreeView tree;
-    auto* header = new TListHeader(&tree);
-    tree.setHeader(header);
-    tree.setContextMenuPolicy(Qt::CustomContextMenu);
-    QSignalSpy popups(&tree, &QWidget::customContextMenuRequested);
-    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), header->viewport()->mapToGlobal(QPoint(5, 5)));
-    QApplication::sendEvent(header->viewport(), &event);
-    EXPECT_EQ(popups.count(), 1);
 }
 
 // The main window shown with a new N6 project whose list columns are captioned.
@@ -266,7 +253,7 @@ TEST_F(FileListView, ColumnsFillTheListAndFollowItsSize)
         const QString caption = header->model()->headerData(column, Qt::Horizontal).toString();
         EXPECT_GE(header->sectionSize(column), metrics.horizontalAdvance(caption) + 20) << column;
     }
-    EXPECT_EQ(WidthSum(form.GroupVT), 0) << "the sentence table has no columns yet";
+    EXPECT_EQ(WidthSum(form.GroupVT), form.GroupVT->viewport()->width()) << "the sentence table's columns fill it too";
 
     const std::string fitted = StoredWidths();
     EXPECT_EQ(fitted, CurrentWidths());

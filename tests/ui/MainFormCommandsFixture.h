@@ -7,6 +7,7 @@
 #include "ui/QtGuiDispatcher.h"
 #include "ui/TwWindows.h"
 
+#include "audio/TwSectionTable.h"
 #include "core/Global.h"
 #include "platform/PathResolver.h"
 #include "project/Romidmap.h"
@@ -14,27 +15,33 @@
 #include "tools/datapack/Utf16Text.h"
 
 #include <QDialog>
+#include <QStackedWidget>
 #include <QStringList>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
+namespace mainform_fixture {
+
+namespace fs = std::filesystem;
+
+inline constexpr const char* kPack = "id\tlabel\tEnglish\tTraditional Chinese\tSimplified Chinese\r\n"
+                                     "100\tmenu.file\t&File\t檔案(&F)\t文件(&F)\r\n";
+inline constexpr const char* kBook = "key\tEnglish\tTraditional Chinese\tSimplified Chinese\r\n"
+                                     "copyright\t(c) Drovel\t(c) Drovel tw\t(c) Drovel cn\r\n";
+
 // The main window with its windows over the sample program folder, speaking the books' default
-// texts; modal windows are recorded by class name and answered with ModalResult.
+// texts; modal windows are recorded by class name, given to OnModal when set, and answered with
+// ModalResult.
 class MainFormCommands : public ::testing::Test {
 protected:
-    static constexpr const char* kPack = "id\tlabel\tEnglish\tTraditional Chinese\tSimplified Chinese\r\n"
-                                         "100\tmenu.file\t&File\t檔案(&F)\t文件(&F)\r\n";
-    static constexpr const char* kBook = "key\tEnglish\tTraditional Chinese\tSimplified Chinese\r\n"
-                                         "copyright\t(c) Drovel\t(c) Drovel tw\t(c) Drovel cn\r\n";
-
     MainFormCommands()
     {
-        namespace fs = std::filesystem;
         fs::copy(fs::path(TW_PROGRAM_DIR) / "SYS", platform::ResolvePath("SYS"),
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         twtest::WriteFileBytes(platform::ResolvePath("SYS/LanguagePack.msg"), EncodeUtf16Le(kPack, true));
@@ -51,6 +58,8 @@ protected:
         windows = std::make_unique<TTwWindows>(model);
         windows->ShowModal = [this](QDialog& dialog) {
             Shown << dialog.metaObject()->className();
+            if (OnModal)
+                OnModal(dialog);
             return ModalResult;
         };
         form.SetWindows(windows.get());
@@ -66,13 +75,13 @@ protected:
     }
 
     QString ProjectPath() const { return QString::fromStdString((folder.Path() / "p.twp").string()); }
-    std::filesystem::path Output(const char* extension) const { return folder.Path() / "output" / (std::string("p") + extension); }
+    fs::path Output(const char* extension) const { return folder.Path() / "output" / (std::string("p") + extension); }
 
     // The program folder's encoders, so sounds encode as in the program.
     void LinkEncoders() const
     {
         for (const char* program : {"N6SBC", "drovelsrc", "mfrecode"})
-            std::filesystem::create_symlink(std::filesystem::path(TW_PROGRAM_DIR) / program, sandbox.Path(program));
+            fs::create_symlink(fs::path(TW_PROGRAM_DIR) / program, sandbox.Path(program));
     }
 
     // Waits for the sound to be encoded and the window to have taken the finished job.
@@ -80,8 +89,14 @@ protected:
     {
         ASSERT_TRUE(QTest::qWaitFor([&] { return model.Sections.GetSection(0)->State != sectionstate::Pending; }, 60000));
         ASSERT_EQ(model.Sections.GetSection(0)->State, sectionstate::Encoded);
-        // The encoder status bar goes when the window has seen the queue idle.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !model.EncThread.IsBusy() && form.EncStatusBar->isHidden(); }, 10000));
+        WaitIdle();
+    }
+
+    // Waits until the thread and the window are idle: the encoder status bar goes when the window
+    // has seen the queue idle.
+    void WaitIdle()
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !model.EncThread.IsBusy() && form.EncStatusBar->isHidden(); }, 60000));
     }
 
     void Save()
@@ -101,4 +116,9 @@ protected:
     std::unique_ptr<TTwWindows> windows;
     QStringList Shown;
     int ModalResult = QDialog::Rejected;
+    std::function<void(QDialog&)> OnModal;
 };
+
+} // namespace mainform_fixture
+
+using mainform_fixture::MainFormCommands;

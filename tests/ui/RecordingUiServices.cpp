@@ -1,5 +1,7 @@
 #include "tests/ui/RecordingUiServices.h"
 
+#include <utility>
+
 TAnswer RecordingUiServices::Ask(const QString& text)
 {
     Calls << "ask: " + text;
@@ -10,6 +12,12 @@ QString RecordingUiServices::OpenFile(const QString& folder, const QString& filt
 {
     Calls << "open: " + folder + " | " + filter;
     return Paths.isEmpty() ? QString() : Paths.takeFirst();
+}
+
+QStringList RecordingUiServices::OpenFiles(const QString& folder, const QString& filter)
+{
+    Calls << "open files: " + folder + " | " + filter;
+    return std::exchange(Paths, {});
 }
 
 QString RecordingUiServices::SaveFile(const QString& folder, const QString& filter, bool askOverwrite)

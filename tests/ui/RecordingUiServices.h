@@ -14,6 +14,8 @@ public:
     void ShowInfo(const QString& text) override { Calls << "info: " + text; }
     TAnswer Ask(const QString& text) override;
     QString OpenFile(const QString& folder, const QString& filter) override;
+    // Takes every queued path.
+    QStringList OpenFiles(const QString& folder, const QString& filter) override;
     QString SaveFile(const QString& folder, const QString& filter, bool askOverwrite) override;
     bool LaunchDetached(const QStringList& argv) override;
     bool OpenWithDesktop(const QString& path) override;

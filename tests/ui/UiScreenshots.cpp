@@ -40,6 +40,7 @@
 #include "appmodel/Xf_app.h"
 #include "appmodel/Xmlfile_appid.h"
 #include "audio/NullWaveOut.h"
+#include "audio/TwSection.h"
 #include "core/FileUtilities.h"
 #include "core/Global.h"
 #include "core/ITwSectionTable.h"
@@ -49,12 +50,14 @@
 #include "project/Romidmap.h"
 #include "project/TwModel.h"
 #include "project/Twgroup.h"
+#include "project/Twtrigger.h"
 #include "project/Twstep.h"
 
 #include <QDir>
-#include <QItemSelectionModel>
 #include <QLabel>
+#include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QPainter>
 #include <QTableWidget>
@@ -67,8 +70,10 @@
 #include <QVBoxLayout>
 
 #include <cstdio>
-#include <fstream>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 namespace {
 
@@ -414,6 +419,64 @@ void ShootMainWindow(Shooter& shooter)
     }
 }
 
+// The main window with a project of three sounds: the sentence editor holding a sentence being
+// written over the sentence table, one sentence selected.
+void ShootSentences(Shooter& shooter)
+{
+    TQtGuiDispatcher dispatcher;
+    TTwModel model(dispatcher);
+    TMainForm form(model);
+    if (!form.FormCreate())
+        return;
+    TTwWindows windows(model);
+    form.SetWindows(&windows);
+    AppGlobal().GuiOptions.FixedChipBody = "N6V73KT";
+    form.btnNewProjectClick();
+    const char* sounds[] = {"hello.wav", "welcome.wav", "goodbye.wav"};
+    model.Sections.SetCount(static_cast<int>(std::size(sounds)));
+    TTwTrigger& trigger = *model.Project.TriggerTable().GetLastTrigger();
+    for (int i = 0; i < static_cast<int>(std::size(sounds)); ++i) {
+        model.Sections.GetSection(i)->FileName.Set(sounds[i]);
+        trigger.AddGroup()->SetText(std::string("<play: ") + sounds[i] + "> <mute: 0.50> ");
+    }
+    trigger.AddGroup()->SetText("<Loop.Begin> <play: hello.wav> <mute: 2> <Loop.End> ");
+    form.RefreshFileList();
+    form.RefreshSentenceList();
+    form.AppendSentenceText("<play: welcome.wav> <mute: 0.25> ");
+    form.GroupVT->selectionModel()->select(form.GroupVT->model()->index(1, 0),
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    shooter.Shoot(form, "main_sentences");
+}
+
+// The sound file list's popup on a project with two sounds, the first one selected.
+void ShootFileListPopup(Shooter& shooter)
+{
+    TQtGuiDispatcher dispatcher;
+    TTwModel model(dispatcher);
+    TMainForm form(model);
+    if (!form.FormCreate())
+        return;
+    TTwWindows windows(model);
+    form.SetWindows(&windows);
+    form.show();
+    model.Project.SetBody("N6V73KT");
+    model.Project.SetSolution("Buttons");
+    model.Project.InitAppOptions();
+    model.Project.LoadAppProgram(nullptr, "");
+    QTemporaryDir folder;
+    for (const char* name : {"hello.wav", "bye.wav"}) {
+        const std::string path = folder.filePath(name).toStdString();
+        std::ofstream(path, std::ios::binary) << ToneWave();
+        model.Sections.AddSection(path, 0, 0, model.Sections.DefaultEncoder, 4);
+    }
+    form.OpenProjectUI();
+    form.FileVT->selectionModel()->select(form.FileList->index(0, 0),
+                                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    form.popFileVTPopup();
+    shooter.Shoot(*form.popFileVT, "main_file_popup");
+    form.hide();
+}
+
 // The sound file list of a sample N6 project: a sound a sentence plays, one no sentence plays and
 // one that fails, the second selected; then two more sounds being encoded.
 void ShootFileList(Shooter& shooter)
@@ -511,6 +574,8 @@ int main(int argc, char** argv)
     ShootBuildAndPlay(shooter);
     ShootN2ProgramDialog(shooter);
     ShootMainWindow(shooter);
+    ShootSentences(shooter);
+    ShootFileListPopup(shooter);
     ShootFileList(shooter);
     ShootRealBuilds(shooter);
     return 0;
