@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/Guard.h"
 #include "ui/TColor.h"
 
 #include "audio/EncType.h"
@@ -309,6 +310,12 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Connects a signal to a command; an exception of the command is shown in the error box.
+    template <typename Sender, typename Signal>
+    void Wire(Sender* sender, Signal signal, void (TMainForm::*handler)())
+    {
+        connect(sender, signal, this, [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
+    }
     void SetEncoderEvents(bool set);
     void SetTableHandlers(bool set);
     void BuildStartView();
