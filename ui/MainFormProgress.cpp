@@ -4,7 +4,6 @@
 #include "ui/MainForm.h"
 
 #include "ui/EncodeProgress.h"
-#include "ui/Guard.h"
 #include "ui/TwDialog.h"
 
 #include "audio/TwSectionTable.h"
@@ -60,7 +59,7 @@ void TMainForm::BuildEncStatusBar()
     EncStatusBar = bar;
     WaitEncoderTimer = new QTimer(this);
     WaitEncoderTimer->setInterval(kTimerInterval);
-    connect(WaitEncoderTimer, &QTimer::timeout, this, [this] { Guarded([this] { WaitEncoderTimerTimer(); }); });
+    Wire(WaitEncoderTimer, &QTimer::timeout, &TMainForm::WaitEncoderTimerTimer);
 }
 
 void TMainForm::OnEncodeStarted()
