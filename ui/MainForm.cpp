@@ -31,11 +31,11 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <optional>
 #include <cstdio>
 #include <cstdlib>
 
@@ -187,6 +187,7 @@ void TMainForm::BuildProjectView()
     PanelResize_GroupTable = new QSplitter(Qt::Vertical, PanelResize);
     PanelResize_GroupTable->setHandleWidth(7);
     GroupVT = FlatList(PanelResize_GroupTable);
+    BuildFileListView();
     BuildSentenceViews();
     layout->addWidget(PanelResize, 1);
     Views->addWidget(PanelMain);
@@ -194,8 +195,7 @@ void TMainForm::BuildProjectView()
 
 void TMainForm::BuildStatusBars()
 {
-    EncStatusBar = new QWidget(this);
-    EncStatusBar->hide();
+    BuildEncStatusBar();
     QStatusBar* bar = statusBar();
     for (const int panelWidth : kStatusPanelWidths) {
         auto* panel = new QLabel(bar);
@@ -308,6 +308,7 @@ bool TMainForm::FormCreate()
 
 TMainForm::~TMainForm()
 {
+    destroying_ = true;
     SetTableHandlers(false);
     model_.EncThread.Stop();
     SetEncoderEvents(false);
@@ -361,37 +362,6 @@ void TMainForm::CheckModifiedFiles()
         model_.EncThread.Enqueue(TEncJobKind::Reload, model_.Sections.GetSection(index));
     model_.Sections.SetSuppress(false);
     RefreshAndReselect();
-}
-
-void TMainForm::OnEncodeStarted()
-{
-    if (!EncoderBusy)
-        EncStatusBar->show();
-    EncoderBusy = true;
-}
-
-void TMainForm::OnEncodeEnded()
-{
-    EncoderBusy = false;
-    EncStatusBar->hide();
-    model_.EncThread.ClearBatch();
-    if (ProjectOpen())
-        UpdateStatusBar();
-}
-
-void TMainForm::OnEncodeJobsDone()
-{
-    while (const std::optional<TEncObj> job = model_.EncThread.TakeFinishedJob()) {
-        if (job->superseded || job->section == nullptr)
-            continue;
-        const TTwSection& section = *job->section;
-        if (job->failed)
-            ShowError(section.ErrorText.Get() + "\n\n" + section.FileName.Get());
-        else if (!section.WarningText.Get().empty())
-            ShowWarning(section.WarningText.Get() + "\n\n" + section.FileName.Get());
-    }
-    if (ProjectOpen())
-        UpdateStatusBar();
 }
 
 bool TMainForm::LoadLanguagePack()
@@ -467,7 +437,9 @@ bool TMainForm::ApplyLanguage(const std::string& sectionName)
         }
     };
     caption(FileVT, kFileColumnText);
+    AutoColumnWidth(FileVT);
     caption(GroupVT, kSentenceColumnText);
+    AutoColumnWidth(GroupVT);
     ApplyLanguagePackTexts(this);
     return true;
 }
@@ -596,7 +568,7 @@ void TMainForm::ShowTotalDuration()
 
 void TMainForm::ShowSpaceDemand()
 {
-    if (EncoderBusy)
+    if (WaitEncoderTag > 0)
         return;
     const std::int64_t bytes = project_.GetCodeSize();
     StatusPanels[3]->setText(QStr(" " + PanelText("status_space", "Space Demand :") + " " + FormatSize(8 * bytes, 3) +
@@ -613,7 +585,7 @@ std::pair<TColor, TColor> TMainForm::UsageColours(float percent)
 void TMainForm::ShowFlashUsage()
 {
     StatusPanels[4]->setText(QStr(" Flash: " + project_.GetDensityText()));
-    if (EncoderBusy)
+    if (WaitEncoderTimer->isActive())
         return;
     const float percent = project_.GetUsagePercent();
     ProgressBar->setValue(std::clamp(static_cast<int>(percent), 0, 100));
@@ -687,6 +659,7 @@ void TMainForm::showEvent(QShowEvent* event)
 
 void TMainForm::FormShow()
 {
+    fittingColumns_ = false;
     RefreshTexts();
     RestoreGeometry(*this, CfgProfile, "window.");
     LoadSplitters();

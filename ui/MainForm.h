@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/Guard.h"
 #include "ui/TColor.h"
 
 #include "audio/EncType.h"
@@ -7,6 +8,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
@@ -22,6 +24,7 @@ class QProgressBar;
 class QPushButton;
 class QSplitter;
 class QStackedWidget;
+class QTimer;
 class QTreeView;
 class QWidget;
 class TProjectTW;
@@ -287,14 +290,32 @@ public:
 
     // The banner caption made at start-up: name, version, build stamp and copyright.
     std::string Banner;
-    // Set while the encoder progress timer runs: the space demand and usage bar stay as they are.
-    bool EncoderBusy = false;
+
+    // The sound file list's view: column fitting of either list, sorting by a header click and
+    // the progress of the background encoding.
+    // Fits the columns to the list's width, each at least as wide as its caption, the last
+    // but one ("Path") or the second ("Sentence") taking the rest; the widths are saved.
+    void AutoColumnWidth(QTreeView* tree);
+    void FileVTHeaderClick(int column);
+    void WaitEncoderTimerTimer();
+    QProgressBar* ProgressBar_EncFile;
+    QProgressBar* ProgressBar_EncFiles;
+    QLabel* EncFilePanel;
+    QTimer* WaitEncoderTimer;
+    // Above 0 while sounds are being encoded: the space demand stays as it is.
+    int WaitEncoderTag = 0;
 
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Connects a signal to a command; an exception of the command is shown in the error box.
+    template <typename Sender, typename Signal>
+    void Wire(Sender* sender, Signal signal, void (TMainForm::*handler)())
+    {
+        connect(sender, signal, this, [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
+    }
     void SetEncoderEvents(bool set);
     void SetTableHandlers(bool set);
     void BuildStartView();
@@ -331,6 +352,12 @@ private:
     bool WriterToolMissing(const char* messageId);
     void ShowCaption(const std::string& path);
     std::string ColumnWidthsKey(const QTreeView* tree) const;
+    // The sound file list's view.
+    void BuildFileListView();
+    void BuildEncStatusBar();
+    void ShowEncoderActivity();
+    void ShowEncodeProgress();
+    void ShowEncodingFile();
     // Sound file list commands.
     void BuildFileCommands();
     // The N2 and N6 ways of AddSectionList.
@@ -368,6 +395,11 @@ private:
     bool askingReload_ = false;
     // Set while column widths are fitted or loaded.
     bool fittingColumns_ = false;
+    // The sound file list's last sort direction per column, ascending before the first click.
+    std::array<bool, 9> sortDescending_{};
+    // The flash bar's percent while it shows the encoder's activity.
+    int encoderActivity_ = 0;
+    bool destroying_ = false;
     // The first panes' sizes of the two splitters, kept while the project view is hidden.
     int leftWidth_ = 588;
     int editorHeight_ = 301;

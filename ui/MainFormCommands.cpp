@@ -91,31 +91,28 @@ fs::path OutputPath(const std::string& projectFile, const char* extension)
 
 void TMainForm::ConnectCommands()
 {
-    const auto wire = [this](auto* sender, auto signal, void (TMainForm::*handler)()) {
-        connect(sender, signal, this, [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
-    };
-    wire(btnNewProject, &QPushButton::clicked, &TMainForm::btnNewProjectClick);
-    wire(btnOpenProject, &QPushButton::clicked, &TMainForm::miOpenProjectClick);
-    wire(btnBuild, &QPushButton::clicked, &TMainForm::miBuildProjectClick);
-    wire(btnSelectProgram, &QPushButton::clicked, &TMainForm::btnSelectProgramClick);
-    wire(btnDownload, &QPushButton::clicked, &TMainForm::btnDownloadClick);
-    wire(btnBackThTest, &QPushButton::clicked, &TMainForm::miExitClick);
-    wire(miNewProject, &QAction::triggered, &TMainForm::btnNewProjectClick);
-    wire(miOpenProject, &QAction::triggered, &TMainForm::miOpenProjectClick);
-    wire(miSaveProject, &QAction::triggered, &TMainForm::miSaveProjectClick);
-    wire(miBuildProject, &QAction::triggered, &TMainForm::miBuildProjectClick);
-    wire(miSelectProgram, &QAction::triggered, &TMainForm::btnSelectProgramClick);
-    wire(miExit, &QAction::triggered, &TMainForm::miExitClick);
-    wire(miDownloadImage, &QAction::triggered, &TMainForm::btnDownloadClick);
-    wire(miOptions, &QAction::triggered, &TMainForm::miOptionsClick);
-    wire(miSPIWriter, &QAction::triggered, &TMainForm::SPIWriter1Click);
-    wire(miCalculator, &QAction::triggered, &TMainForm::miCalculatorClick);
-    wire(miHelpHelp, &QAction::triggered, &TMainForm::miHelpHelpClick);
-    wire(miSizeTable, &QAction::triggered, &TMainForm::miSizeTableClick);
-    wire(miCommandTable, &QAction::triggered, &TMainForm::miCommandTableClick);
-    wire(miVersion, &QAction::triggered, &TMainForm::miVersionClick);
-    wire(cbFlashSize, &QComboBox::activated, &TMainForm::cbFlashSizeChange);
-    wire(new QShortcut(Qt::Key_Escape, this), &QShortcut::activated, &TMainForm::miExitClick);
+    Wire(btnNewProject, &QPushButton::clicked, &TMainForm::btnNewProjectClick);
+    Wire(btnOpenProject, &QPushButton::clicked, &TMainForm::miOpenProjectClick);
+    Wire(btnBuild, &QPushButton::clicked, &TMainForm::miBuildProjectClick);
+    Wire(btnSelectProgram, &QPushButton::clicked, &TMainForm::btnSelectProgramClick);
+    Wire(btnDownload, &QPushButton::clicked, &TMainForm::btnDownloadClick);
+    Wire(btnBackThTest, &QPushButton::clicked, &TMainForm::miExitClick);
+    Wire(miNewProject, &QAction::triggered, &TMainForm::btnNewProjectClick);
+    Wire(miOpenProject, &QAction::triggered, &TMainForm::miOpenProjectClick);
+    Wire(miSaveProject, &QAction::triggered, &TMainForm::miSaveProjectClick);
+    Wire(miBuildProject, &QAction::triggered, &TMainForm::miBuildProjectClick);
+    Wire(miSelectProgram, &QAction::triggered, &TMainForm::btnSelectProgramClick);
+    Wire(miExit, &QAction::triggered, &TMainForm::miExitClick);
+    Wire(miDownloadImage, &QAction::triggered, &TMainForm::btnDownloadClick);
+    Wire(miOptions, &QAction::triggered, &TMainForm::miOptionsClick);
+    Wire(miSPIWriter, &QAction::triggered, &TMainForm::SPIWriter1Click);
+    Wire(miCalculator, &QAction::triggered, &TMainForm::miCalculatorClick);
+    Wire(miHelpHelp, &QAction::triggered, &TMainForm::miHelpHelpClick);
+    Wire(miSizeTable, &QAction::triggered, &TMainForm::miSizeTableClick);
+    Wire(miCommandTable, &QAction::triggered, &TMainForm::miCommandTableClick);
+    Wire(miVersion, &QAction::triggered, &TMainForm::miVersionClick);
+    Wire(cbFlashSize, &QComboBox::activated, &TMainForm::cbFlashSizeChange);
+    Wire(new QShortcut(Qt::Key_Escape, this), &QShortcut::activated, &TMainForm::miExitClick);
 }
 
 bool TMainForm::LeaveModifiedProject()

@@ -185,10 +185,7 @@ std::int32_t N2PlayRate(const QString& kiloHertz)
 
 void TMainForm::BuildFileCommands()
 {
-    const auto wire = [this](auto* sender, auto signal, void (TMainForm::*handler)()) {
-        connect(sender, signal, this, [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
-    };
-    wire(btnAddSound, &QPushButton::clicked, &TMainForm::btnAddSoundClick);
+    Wire(btnAddSound, &QPushButton::clicked, &TMainForm::btnAddSoundClick);
     const std::pair<QAction*, void (TMainForm::*)()> items[] = {
         {miAddAudioFile, &TMainForm::btnAddSoundClick},
         {popAddAudioFile, &TMainForm::btnAddSoundClick},
@@ -212,8 +209,8 @@ void TMainForm::BuildFileCommands()
         {miWaveToAD4, &TMainForm::miWaveToAD4Click},
     };
     for (const auto& [item, handler] : items)
-        wire(item, &QAction::triggered, handler);
-    wire(new QShortcut(QKeySequence::Delete, FileVT, nullptr, nullptr, Qt::WidgetWithChildrenShortcut),
+        Wire(item, &QAction::triggered, handler);
+    Wire(new QShortcut(QKeySequence::Delete, FileVT, nullptr, nullptr, Qt::WidgetWithChildrenShortcut),
          &QShortcut::activated, &TMainForm::miRemoveAudioFileClick);
 
     // The popup opens on the rows and on the header.

@@ -276,35 +276,32 @@ void TMainForm::BuildSentencePopups()
 
 void TMainForm::ConnectSentenceCommands()
 {
-    const auto wire = [this](auto* sender, auto signal, void (TMainForm::*handler)()) {
-        connect(sender, signal, this, [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
-    };
     const auto wireCombo = [this](QComboBox* combo, void (TMainForm::*handler)(int)) {
         connect(combo, &QComboBox::activated, this,
                 [this, handler](int index) { Guarded([this, handler, index] { (this->*handler)(index); }); });
     };
-    wire(btnAddAudioStep, &QPushButton::clicked, &TMainForm::btnAddAudioStepClick);
-    wire(FileVT, &QTreeView::doubleClicked, &TMainForm::btnAddAudioStepClick);
+    Wire(btnAddAudioStep, &QPushButton::clicked, &TMainForm::btnAddAudioStepClick);
+    Wire(FileVT, &QTreeView::doubleClicked, &TMainForm::btnAddAudioStepClick);
     wireCombo(cbCmd, &TMainForm::cbCmdCloseUp);
     wireCombo(cbPrgCmd, &TMainForm::cbPrgCmdCloseUp);
     wireCombo(cbMute, &TMainForm::cbMuteCloseUp);
-    wire(btnBack, &QPushButton::clicked, &TMainForm::btnBackClick);
-    wire(btnClear, &QPushButton::clicked, &TMainForm::btnClearClick);
-    wire(btnNext, &QPushButton::clicked, &TMainForm::btnNextClick);
-    wire(btnPlay, &QPushButton::clicked, &TMainForm::btnPlayClick);
-    wire(btnModify, &QPushButton::clicked, &TMainForm::btnModifyClick);
-    wire(btnInsertGroup, &QPushButton::clicked, &TMainForm::btnInsertGroupClick);
-    wire(btnDeleteGroup, &QPushButton::clicked, &TMainForm::btnDeleteGroupClick);
-    wire(btnMoveGroupUp, &QPushButton::clicked, &TMainForm::btnMoveGroupUpClick);
-    wire(btnMoveDown, &QPushButton::clicked, &TMainForm::btnMoveDownClick);
-    wire(btnAuto, &QPushButton::clicked, &TMainForm::btnAutoClick);
-    wire(GroupVT, &QTreeView::doubleClicked, &TMainForm::GroupVTDblClick);
-    wire(miGroupMoveUp, &QAction::triggered, &TMainForm::btnMoveGroupUpClick);
-    wire(miGroupMoveDown, &QAction::triggered, &TMainForm::btnMoveDownClick);
-    wire(miGroupDelete, &QAction::triggered, &TMainForm::btnDeleteGroupClick);
-    wire(miGroupInsert, &QAction::triggered, &TMainForm::btnInsertGroupClick);
-    wire(popAsInt, &QAction::triggered, &TMainForm::popAsIntClick);
-    wire(asHex, &QAction::triggered, &TMainForm::asHexClick);
+    Wire(btnBack, &QPushButton::clicked, &TMainForm::btnBackClick);
+    Wire(btnClear, &QPushButton::clicked, &TMainForm::btnClearClick);
+    Wire(btnNext, &QPushButton::clicked, &TMainForm::btnNextClick);
+    Wire(btnPlay, &QPushButton::clicked, &TMainForm::btnPlayClick);
+    Wire(btnModify, &QPushButton::clicked, &TMainForm::btnModifyClick);
+    Wire(btnInsertGroup, &QPushButton::clicked, &TMainForm::btnInsertGroupClick);
+    Wire(btnDeleteGroup, &QPushButton::clicked, &TMainForm::btnDeleteGroupClick);
+    Wire(btnMoveGroupUp, &QPushButton::clicked, &TMainForm::btnMoveGroupUpClick);
+    Wire(btnMoveDown, &QPushButton::clicked, &TMainForm::btnMoveDownClick);
+    Wire(btnAuto, &QPushButton::clicked, &TMainForm::btnAutoClick);
+    Wire(GroupVT, &QTreeView::doubleClicked, &TMainForm::GroupVTDblClick);
+    Wire(miGroupMoveUp, &QAction::triggered, &TMainForm::btnMoveGroupUpClick);
+    Wire(miGroupMoveDown, &QAction::triggered, &TMainForm::btnMoveDownClick);
+    Wire(miGroupDelete, &QAction::triggered, &TMainForm::btnDeleteGroupClick);
+    Wire(miGroupInsert, &QAction::triggered, &TMainForm::btnInsertGroupClick);
+    Wire(popAsInt, &QAction::triggered, &TMainForm::popAsIntClick);
+    Wire(asHex, &QAction::triggered, &TMainForm::asHexClick);
     connect(miExportSentences, &QAction::triggered, this, [this] { Guarded([this] { ExportSentenceTable(project_); }); });
     connect(GroupVT, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { Guarded([this, pos] { GroupVTContextPopup(pos); }); });

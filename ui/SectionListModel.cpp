@@ -75,6 +75,10 @@ QVariant TSectionListModel::data(const QModelIndex& index, int role) const
         return QStr(CellText(*section, index.row(), index.column()));
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(kAlignments[index.column()] | Qt::AlignVCenter);
+    if (role == StateRole)
+        return section->State.load();
+    if (role == UsedRole)
+        return section->Used.load();
     return {};
 }
 

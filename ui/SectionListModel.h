@@ -11,6 +11,9 @@ class TSectionListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     static constexpr int ColumnCount = 9;
+    // The section's encoding state and whether a sentence or option uses it, for the row's colour.
+    static constexpr int StateRole = Qt::UserRole;
+    static constexpr int UsedRole = Qt::UserRole + 1;
 
     explicit TSectionListModel(TTwSectionTable& sections, QObject* parent = nullptr);
 

@@ -42,6 +42,7 @@
 #include "appmodel/Xmlfile_appid.h"
 #include "audio/NullWaveOut.h"
 #include "audio/TwSection.h"
+#include "core/FileUtilities.h"
 #include "core/Global.h"
 #include "core/ITwSectionTable.h"
 #include "core/Msgbook.h"
@@ -64,6 +65,7 @@
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -437,6 +439,53 @@ void ShootFileListPopup(Shooter& shooter)
     form.hide();
 }
 
+// The sound file list of a sample N6 project: a sound a sentence plays, one no sentence plays and
+// one that fails, the second selected; then two more sounds being encoded.
+void ShootFileList(Shooter& shooter)
+{
+    TQtGuiDispatcher dispatcher;
+    TTwModel model(dispatcher);
+    TMainForm form(model);
+    if (!form.FormCreate())
+        return;
+    TTwWindows windows(model);
+    form.SetWindows(&windows);
+    QTemporaryDir folder;
+    const std::string failure = MakeSampleProject(model, folder.path().toStdString(), "N6V73KT", "Buttons");
+    if (!failure.empty()) {
+        std::fprintf(stderr, "no sample project: %s\n", failure.c_str());
+        return;
+    }
+    form.OpenProjectUI();
+    const auto add = [&](const char* name, const std::string& bytes) {
+        const std::string path = folder.path().toStdString() + "/" + name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        model.Sections.AddSection(path, 0, 0, model.Sections.DefaultEncoder, 4);
+    };
+    // The failing sound's error box is closed as soon as it shows.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget* box = QApplication::activeModalWidget())
+            box->close();
+    });
+    closer.start(50);
+    add("welcome_message.wav", ToneWave());
+    add("broken.wav", "RIFF but no wave");
+    if (!QTest::qWaitFor([&] { return !model.EncThread.IsBusy() && form.EncStatusBar->isHidden(); }, 60000))
+        std::fprintf(stderr, "the sounds were not encoded\n");
+    form.FileVT->selectionModel()->select(form.FileList->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    shooter.Shoot(form, "main_file_list");
+    // The short sounds encode faster than a picture is taken: the encoder's progress as the
+    // window sees it halfway through a batch.
+    WriteRegInteger("N6SBC", "total", 200);
+    WriteRegInteger("N6SBC", "position", 130);
+    form.OnEncodeStarted();
+    for (int tick = 0; tick < 4; ++tick)
+        form.WaitEncoderTimerTimer();
+    shooter.Shoot(form, "main_encoding");
+    form.OnEncodeEnded();
+}
+
 // A sample N6 and a sample N2 project, each with a sound encoded by the program folder's
 // encoders, built through the build window on the real build phases.
 void ShootRealBuilds(Shooter& shooter)
@@ -489,6 +538,7 @@ int main(int argc, char** argv)
     ShootMainWindow(shooter);
     ShootSentences(shooter);
     ShootFileListPopup(shooter);
+    ShootFileList(shooter);
     ShootRealBuilds(shooter);
     return 0;
 }
