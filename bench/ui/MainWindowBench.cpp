@@ -35,6 +35,15 @@ constexpr int kOpenSounds = 1000;
 constexpr int kOpenSentences = 2000;
 constexpr int kAddedSounds = 100;
 constexpr int kEncodeLimitMs = 600000;
+constexpr double kReloadWatchMs = 20000;
+
+// What the reloads after an Open did while the loop was served.
+struct IdleRun {
+    double longestStallMs = 0;
+    int coded = 0;
+    double msPerReload = 0;
+    bool idle = false;
+};
 
 double MsSince(Clock::time_point start)
 {
@@ -73,20 +82,31 @@ public:
         Exposed = QTest::qWaitForWindowExposed(&form);
     }
 
-    // Serves the event loop until the encoding thread is idle; the longest single turn of the
-    // loop in ms, negative when the thread did not get idle in time.
-    double LongestStallUntilIdle()
+    // Serves the event loop until the encoding thread is idle or the time is up.
+    struct Run {
+        double longestStallMs = 0;
+        double ms = 0;
+        bool idle = false;
+    };
+    Run ServeUntilIdle(double limitMs)
     {
         const Clock::time_point start = Clock::now();
-        double longest = 0;
-        while (model.EncThread.IsBusy()) {
-            if (MsSince(start) > kEncodeLimitMs)
-                return -1;
+        Run run;
+        while (!(run.idle = !model.EncThread.IsBusy()) && MsSince(start) < limitMs) {
             const Clock::time_point turn = Clock::now();
             QCoreApplication::processEvents(QEventLoop::AllEvents);
-            longest = std::max(longest, MsSince(turn));
+            run.longestStallMs = std::max(run.longestStallMs, MsSince(turn));
         }
-        return longest;
+        run.ms = MsSince(start);
+        return run;
+    }
+
+    int CodedSounds() const
+    {
+        int coded = 0;
+        for (int i = 0; i < model.Sections.SectionCount(); ++i)
+            coded += model.Sections.GetSection(i)->State == sectionstate::Encoded ? 1 : 0;
+        return coded;
     }
 
     TQtGuiDispatcher dispatcher;
@@ -144,8 +164,9 @@ std::string MakeLargeProject()
 }
 
 // Open through the window's command, until the window has painted the project. Open queues a
-// reload of every sound (the sources are read and coded again in the background): the time
-// until the queue is idle and the longest turn of the event loop meanwhile are reported beside it.
+// reload of every sound (the sources are read and coded again in the background): the event loop
+// is then served for up to 20 s, and the reloads done, the longest turn of the loop and the time
+// per reload are reported beside it.
 void BM_OpenLargeProject(benchmark::State& state)
 {
     const std::string path = MakeLargeProject();
@@ -158,8 +179,7 @@ void BM_OpenLargeProject(benchmark::State& state)
         state.SkipWithError("the window was not shown");
         return;
     }
-    double idleMs = 0;
-    double longestStallMs = 0;
+    IdleRun reloads;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
         Recorder().Paths << QString::fromStdString(path);
@@ -167,19 +187,18 @@ void BM_OpenLargeProject(benchmark::State& state)
         window.form.repaint();
         QCoreApplication::processEvents();
         state.SetIterationTime(MsSince(start) / 1000);
-        const double stall = window.LongestStallUntilIdle();
-        if (stall < 0) {
-            state.SkipWithError("the reloads did not finish");
-            return;
-        }
-        longestStallMs = std::max(longestStallMs, stall);
-        idleMs = MsSince(start);
+        const Window::Run run = window.ServeUntilIdle(kReloadWatchMs);
+        reloads.longestStallMs = std::max(reloads.longestStallMs, run.longestStallMs);
+        reloads.coded = window.CodedSounds();
+        reloads.msPerReload = reloads.coded == 0 ? 0 : run.ms / reloads.coded;
+        reloads.idle = run.idle;
     }
     state.counters["sounds"] = window.model.Sections.SectionCount();
     state.counters["sentences"] = window.model.Project.TriggerTable().GetTrigger(0)->Count();
-    state.counters["queued_reloads"] = window.model.Sections.SectionCount();
-    state.counters["idle_ms"] = idleMs;
-    state.counters["longest_stall_ms"] = longestStallMs;
+    state.counters["reloads_done_in_20s"] = reloads.coded;
+    state.counters["ms_per_reload"] = reloads.msPerReload;
+    state.counters["all_reloaded"] = reloads.idle ? 1 : 0;
+    state.counters["longest_stall_ms"] = reloads.longestStallMs;
 }
 BENCHMARK(BM_OpenLargeProject)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
 
@@ -203,12 +222,12 @@ void BM_AddHundredSounds(benchmark::State& state)
             return;
         }
         state.SetIterationTime(MsSince(start) / 1000);
-        const double stall = window.LongestStallUntilIdle();
-        if (stall < 0) {
+        const Window::Run run = window.ServeUntilIdle(kEncodeLimitMs);
+        if (!run.idle) {
             state.SkipWithError("the sounds were not encoded");
             return;
         }
-        longestStallMs = std::max(longestStallMs, stall);
+        longestStallMs = std::max(longestStallMs, run.longestStallMs);
         encodeMs = MsSince(start);
     }
     state.counters["longest_stall_ms"] = longestStallMs;
