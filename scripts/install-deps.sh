@@ -10,11 +10,12 @@ packages=(
   lame sox unzip
   clang libclang-rt-14-dev
   qt6-base-dev libgl1-mesa-dev
+  # The desktop run test: a virtual display and the Chinese captions of its screenshots.
+  xvfb xauth fonts-noto-cjk
 )
 if [[ "${1:-}" == "--run" ]]; then
-  # The desktop program's Chinese captions, the virtual display of the screenshots, and the
-  # screen grab of the run command without a display.
-  packages+=(fonts-noto-cjk xvfb xauth imagemagick)
+  # The screen grab of the run command without a display.
+  packages+=(imagemagick)
 fi
 
 missing=()

@@ -35,6 +35,32 @@ inline constexpr const char* kPack = "id\tlabel\tEnglish\tTraditional Chinese\tS
 inline constexpr const char* kBook = "key\tEnglish\tTraditional Chinese\tSimplified Chinese\r\n"
                                      "copyright\t(c) Drovel\t(c) Drovel tw\t(c) Drovel cn\r\n";
 
+// Waits, a minute at most, until the thread and the window are idle: the encoder status bar goes
+// when the window has seen the queue idle.
+inline void WaitUntilIdle(TTwModel& model, TMainForm& form)
+{
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.EncThread.IsBusy() && form.EncStatusBar->isHidden(); }, 60000));
+}
+
+// Waits, a minute at most, for every sound of the window's table to be encoded and the window to
+// have taken the finished jobs.
+inline void WaitUntilEncoded(TTwModel& model, TMainForm& form)
+{
+    const auto settled = [&] {
+        for (int i = 0; i < model.Sections.SectionCount(); ++i) {
+            if (model.Sections.GetSection(i)->State == sectionstate::Pending)
+                return false;
+        }
+        return true;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(settled, 60000));
+    for (int i = 0; i < model.Sections.SectionCount(); ++i) {
+        const TTwSection& section = *model.Sections.GetSection(i);
+        ASSERT_EQ(section.State, sectionstate::Encoded) << section.FileName.Get() << ": " << section.ErrorText.Get();
+    }
+    WaitUntilIdle(model, form);
+}
+
 // The main window with its windows over the sample program folder, speaking the books' default
 // texts; modal windows are recorded by class name, given to OnModal when set, and answered with
 // ModalResult.
@@ -42,8 +68,7 @@ class MainFormCommands : public ::testing::Test {
 protected:
     MainFormCommands()
     {
-        fs::copy(fs::path(TW_PROGRAM_DIR) / "SYS", platform::ResolvePath("SYS"),
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        sandbox.CopySampleData();
         twtest::WriteFileBytes(platform::ResolvePath("SYS/LanguagePack.msg"), EncodeUtf16Le(kPack, true));
         twtest::WriteFileBytes(platform::ResolvePath("SYS/MsgBook.msg"), EncodeUtf16Le(kBook, true));
         AppGlobal().ProgramFolder = AppPath;
@@ -77,27 +102,9 @@ protected:
     QString ProjectPath() const { return QString::fromStdString((folder.Path() / "p.twp").string()); }
     fs::path Output(const char* extension) const { return folder.Path() / "output" / (std::string("p") + extension); }
 
-    // The program folder's encoders, so sounds encode as in the program.
-    void LinkEncoders() const
-    {
-        for (const char* program : {"N6SBC", "drovelsrc", "mfrecode"})
-            fs::create_symlink(fs::path(TW_PROGRAM_DIR) / program, sandbox.Path(program));
-    }
-
-    // Waits for the sound to be encoded and the window to have taken the finished job.
-    void WaitEncoded()
-    {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return model.Sections.GetSection(0)->State != sectionstate::Pending; }, 60000));
-        ASSERT_EQ(model.Sections.GetSection(0)->State, sectionstate::Encoded);
-        WaitIdle();
-    }
-
-    // Waits until the thread and the window are idle: the encoder status bar goes when the window
-    // has seen the queue idle.
-    void WaitIdle()
-    {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !model.EncThread.IsBusy() && form.EncStatusBar->isHidden(); }, 60000));
-    }
+    void LinkEncoders() const { sandbox.LinkEncoders(); }
+    void WaitEncoded() { WaitUntilEncoded(model, form); }
+    void WaitIdle() { WaitUntilIdle(model, form); }
 
     void Save()
     {
@@ -122,3 +129,5 @@ protected:
 } // namespace mainform_fixture
 
 using mainform_fixture::MainFormCommands;
+using mainform_fixture::WaitUntilEncoded;
+using mainform_fixture::WaitUntilIdle;

@@ -1,20 +1,16 @@
 #include "tests/ui/MainFormCommandsFixture.h"
 #include "tests/ui/RecordingUiServices.h"
 #include "tests/ui/SampleProject.h"
-#include "tests/ui/UiTestSandbox.h"
 
 #include "ui/BuildForm.h"
 #include "ui/MainForm.h"
-#include "ui/QtGuiDispatcher.h"
 #include "ui/TwWindows.h"
 
 #include "core/Global.h"
-#include "platform/PathResolver.h"
 #include "project/Romidmap.h"
 #include "project/Twgroup.h"
 #include "project/Twtrigger.h"
 #include "project/TwModel.h"
-#include "tools/datapack/Utf16Text.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -26,7 +22,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <memory>
 
 namespace {
 

@@ -3,6 +3,7 @@
 // Usage: ui_screenshots <output folder>   (TONEWRIGHT_HOME names the program folder)
 
 #include "tests/ui/SampleProject.h"
+#include "tests/ui/Shooter.h"
 
 #include "ui/AboutForm.h"
 #include "ui/BuildForm.h"
@@ -59,7 +60,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QPainter>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTreeView>
@@ -125,44 +125,6 @@ public:
         sound.Samples.assign(800, 0);
         return true;
     }
-};
-
-class Shooter {
-public:
-    Shooter(QString folder, QString language) : folder_(std::move(folder)), language_(std::move(language)) {}
-
-    void Shoot(QWidget& window, const QString& name)
-    {
-        window.show();
-        QTest::qWait(150);
-        const QImage client = window.grab().toImage();
-        QFont font = QApplication::font();
-        font.setBold(true);
-        const int strip = QFontMetrics(font).height() + 8;
-        QImage image(client.width(), client.height() + strip, QImage::Format_RGB32);
-        image.fill(QColor(60, 70, 110));
-        QPainter painter(&image);
-        painter.setFont(font);
-        painter.setPen(Qt::white);
-        painter.drawText(QRect(6, 0, image.width() - 12, strip), Qt::AlignVCenter, window.windowTitle());
-        painter.drawImage(0, strip, client);
-        painter.end();
-        const QString path = folder_ + "/" + name + "_" + language_ + ".png";
-        std::printf("%s %s\n", image.save(path) ? "wrote" : "FAILED", path.toUtf8().constData());
-        window.hide();
-    }
-
-    // The widget alone, four times as large, to look at single pixels.
-    void Magnify(QWidget& widget, const QString& name)
-    {
-        const QImage image = widget.grab().toImage();
-        const QString path = folder_ + "/" + name + "_x4_" + language_ + ".png";
-        std::printf("%s %s\n", image.scaled(image.size() * 4).save(path) ? "wrote" : "FAILED", path.toUtf8().constData());
-    }
-
-private:
-    QString folder_;
-    QString language_;
 };
 
 void LoadBooks(const std::string& code)

@@ -5,6 +5,7 @@
 #include "core/Cfgprofile.h"
 #include "core/Global.h"
 #include "core/Msgbook.h"
+#include "platform/PathResolver.h"
 #include "tools/datapack/Utf16Text.h"
 #include "tools/datapack/VdiskWriter.h"
 
@@ -32,6 +33,18 @@ UiTestSandbox::~UiTestSandbox()
 std::string UiTestSandbox::Path(const std::string& relative) const
 {
     return AppPath + relative;
+}
+
+void UiTestSandbox::CopySampleData() const
+{
+    std::filesystem::copy(std::filesystem::path(TW_PROGRAM_DIR) / "SYS", platform::ResolvePath("SYS"),
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+}
+
+void UiTestSandbox::LinkEncoders() const
+{
+    for (const char* program : {"N6SBC", "drovelsrc", "mfrecode"})
+        std::filesystem::create_symlink(std::filesystem::path(TW_PROGRAM_DIR) / program, Path(program));
 }
 
 void UiTestSandbox::Write(const std::string& relative, const std::string& bytes) const

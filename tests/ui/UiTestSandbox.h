@@ -22,6 +22,11 @@ public:
 
     std::string Path(const std::string& relative) const;
 
+    // The built program folder's sample "SYS" tree, copied in.
+    void CopySampleData() const;
+    // The built program folder's encoders, so sounds encode as in the program.
+    void LinkEncoders() const;
+
 private:
     twtest::SandboxEnv env_;
 };

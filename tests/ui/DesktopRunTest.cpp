@@ -1,0 +1,205 @@
+// The desktop program on a real X display (run under xvfb-run): the real boxes, dialogs and
+// windows, with a stand-in for the person at the screen who answers file dialogs and questions,
+// clicks OK on message boxes and works the dialogs as a user would. Ends with the main window
+// with the project open, written as PNGs in English and Traditional Chinese.
+// Usage: ui_desktop_run <screenshot folder>   (gtest flags allowed)
+
+#include "tests/ui/MainFormCommandsFixture.h"
+#include "tests/ui/SampleProject.h"
+#include "tests/ui/Shooter.h"
+#include "tests/ui/UiTestSandbox.h"
+
+#include "ui/BuildForm.h"
+#include "ui/MainForm.h"
+#include "ui/QtGuiDispatcher.h"
+#include "ui/QtUiServices.h"
+#include "ui/SelectChipForm.h"
+#include "ui/SelectProgramForm_N6.h"
+#include "ui/TwApplication.h"
+#include "ui/TwWindows.h"
+
+#include "appmodel/Xmlfile_appid.h"
+#include "core/Global.h"
+#include "project/Romidmap.h"
+#include "project/Twtrigger.h"
+#include "project/TwModel.h"
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <utility>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+QString OutputFolder;
+
+// The desktop's own services, but the file dialogs and questions answered from queues (Cancel
+// and No when empty), as the person would answer them.
+class AnsweringUiServices : public QtUiServices {
+public:
+    TAnswer Ask(const QString& text) override
+    {
+        Questions << text;
+        return Answers.isEmpty() ? TAnswer::No : Answers.takeFirst();
+    }
+    QString OpenFile(const QString&, const QString&) override { return Paths.isEmpty() ? QString() : Paths.takeFirst(); }
+    QStringList OpenFiles(const QString&, const QString&) override { return std::exchange(Paths, {}); }
+    QString SaveFile(const QString&, const QString&, bool) override { return Paths.isEmpty() ? QString() : Paths.takeFirst(); }
+
+    QStringList Questions;
+    QList<TAnswer> Answers;
+    QStringList Paths;
+};
+
+// The person at the screen: looks at the top modal window every 50 ms; reads a message box and
+// clicks its OK, and works any other dialog with the hand given for its class until it closes.
+class PersonAtTheScreen : public QObject {
+public:
+    PersonAtTheScreen()
+    {
+        connect(&timer_, &QTimer::timeout, this, &PersonAtTheScreen::Look);
+        timer_.start(50);
+    }
+
+    QStringList Boxes;
+    std::map<QString, std::function<void(QDialog&)>> Hands;
+
+private:
+    void Look()
+    {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr || !dialog->isVisible())
+            return;
+        if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
+            Boxes << box->text();
+            box->button(QMessageBox::Ok)->click();
+            return;
+        }
+        const auto hand = Hands.find(dialog->metaObject()->className());
+        if (hand != Hands.end())
+            hand->second(*dialog);
+    }
+
+    QTimer timer_;
+};
+
+class DesktopRun : public ::testing::Test {
+protected:
+    DesktopRun()
+    {
+        sandbox.CopySampleData();
+        sandbox.LinkEncoders();
+        AppGlobal().ProgramFolder = AppPath;
+        AppGlobal().WriteLanguage("en");
+        previous_ = SetUiServices(&services);
+    }
+    ~DesktopRun() override
+    {
+        SetUiServices(previous_);
+        RomIdMap().Map.clear();
+    }
+
+    UiTestSandbox sandbox;
+    twtest::TempDir folder;
+    AnsweringUiServices services;
+    PersonAtTheScreen person;
+
+private:
+    IUiServices* previous_ = nullptr;
+};
+
+TEST_F(DesktopRun, NewProjectSavedAndBuiltOnTheScreen)
+{
+    RomIdMap().LoadFromFile();
+    TQtGuiDispatcher dispatcher;
+    TTwModel model(dispatcher);
+    TMainForm form(model);
+    ASSERT_TRUE(form.FormCreate());
+    TTwWindows windows(model);
+    form.SetWindows(&windows);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+
+    person.Hands["TSelectChipForm"] = [](QDialog& dialog) {
+        QListWidget& list = *static_cast<TSelectChipForm&>(dialog).lbBody;
+        const QList<QListWidgetItem*> rows = list.findItems("N6V73KT", Qt::MatchExactly);
+        if (!rows.isEmpty())
+            QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(rows.first()).center());
+    };
+    form.btnNewProject->click();
+    ASSERT_EQ(model.Project.GetBodyName(), "N6V73KT");
+
+    twtest::WriteFileBytes(folder.Path() / "tone.wav", ToneWave());
+    services.Paths << QString::fromStdString((folder.Path() / "tone.wav").string());
+    form.btnAddSound->click();
+    ASSERT_EQ(model.Sections.SectionCount(), 1);
+    WaitUntilEncoded(model, form);
+    QTest::mouseClick(form.FileVT->viewport(), Qt::LeftButton, {},
+                      form.FileVT->visualRect(form.FileVT->model()->index(0, 1)).center());
+    form.btnAddAudioStep->click();
+    form.btnNext->click();
+    ASSERT_EQ(model.Project.TriggerTable().GetLastTrigger()->Count(), 1);
+
+    person.Hands["TSelectProgramForm_N6"] = [](QDialog& dialog) {
+        auto& program = static_cast<TSelectProgramForm_N6&>(dialog);
+        const int buttons = AppIdList().FindByName("Buttons").Order;
+        program.cbProgram->setCurrentIndex(buttons);
+        emit program.cbProgram->activated(buttons);
+        program.OkButton()->click();
+    };
+    form.btnSelectProgram->click();
+    ASSERT_EQ(model.Project.Solution(), "Buttons");
+
+    const QString path = QString::fromStdString((folder.Path() / "p.twp").string());
+    services.Paths << path;
+    form.miSaveProject->trigger();
+    ASSERT_EQ(model.Project.FileName(), path.toStdString());
+
+    int errors = -1;
+    person.Hands["TBuildForm"] = [&](QDialog& dialog) {
+        auto& build = static_cast<TBuildForm&>(dialog);
+        if (!build.btnClose->isEnabled())
+            return;
+        errors = build.ErrorTotal();
+        build.btnClose->click();
+    };
+    form.btnBuild->click();
+    EXPECT_EQ(errors, 0);
+    EXPECT_TRUE(fs::exists(folder.Path() / "output" / "p.spi.bin"));
+    EXPECT_EQ(person.Boxes, QStringList{"p.twp  has been saved !"});
+    EXPECT_TRUE(services.Questions.isEmpty()) << services.Questions.join("|").toStdString();
+
+    // Tall enough for the sentence panes' whole button columns.
+    form.resize(1400, 900);
+    EXPECT_TRUE(Shooter(OutputFolder, "en").Shoot(form, "desktop_run_project"));
+    form.miTraditionalChinese->trigger();
+    EXPECT_TRUE(Shooter(OutputFolder, "tw").Shoot(form, "desktop_run_project"));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: ui_desktop_run <screenshot folder>\n");
+        return 2;
+    }
+    OutputFolder = QString::fromLocal8Bit(argv[1]);
+    fs::create_directories(argv[1]);
+    TwApplication app(argc, argv);
+    InstallCoreErrorBox();
+    return RUN_ALL_TESTS();
+}

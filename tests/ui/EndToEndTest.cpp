@@ -1,0 +1,302 @@
+// The main window driven the way a user works: a new project, sounds encoded in the background
+// by the real encoders, sentences, the program and an option, Save, Open in a fresh window and
+// Build through the build window.
+#include "tests/ui/ConsoleLines.h"
+#include "tests/ui/MainFormCommandsFixture.h"
+#include "tests/ui/RecordingUiServices.h"
+#include "tests/ui/SampleProject.h"
+
+#include "ui/BuildForm.h"
+#include "ui/N2ProgramPins.h"
+#include "ui/N6_OptionListFrame.h"
+#include "ui/OwnerDrawGrid.h"
+#include "ui/SelectChipForm.h"
+#include "ui/SelectProgramForm_N2.h"
+#include "ui/SelectProgramForm_N6.h"
+#include "ui/TwDialog.h"
+
+#include "appmodel/Xmlfile_appid.h"
+#include "core/Treestream.h"
+#include "project/Projectfile.h"
+#include "project/Romidmap.h"
+#include "project/Twgroup.h"
+#include "project/Twtrigger.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeView>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The project as its file would hold it, as text.
+std::string ProjectText(TTwModel& model)
+{
+    TTreeStream tree(std::string(TProjectFile::RootName));
+    model.ProjectFile.SaveToTree(tree);
+    TTreeStream::Strings lines;
+    tree.ExportText(lines, true);
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    return text;
+}
+
+// A second window on its own model, as the program is after a restart.
+struct FreshWindow {
+    FreshWindow()
+    {
+        Created = form.FormCreate();
+        windows = std::make_unique<TTwWindows>(model);
+        form.SetWindows(windows.get());
+    }
+
+    TQtGuiDispatcher dispatcher;
+    TTwModel model{dispatcher};
+    TMainForm form{model};
+    std::unique_ptr<TTwWindows> windows;
+    bool Created = false;
+};
+
+// The sentences of the last trigger as their steps spell them.
+std::vector<std::string> SentenceTexts(const TProjectTW& project)
+{
+    std::vector<std::string> texts;
+    const TTwTrigger& trigger = *project.TriggerTable().GetLastTrigger();
+    for (int i = 0; i < trigger.Count(); ++i)
+        texts.push_back(trigger.GetGroup(i)->GetStepsText());
+    return texts;
+}
+
+class EndToEnd : public MainFormCommands {
+protected:
+    void SetUp() override
+    {
+        LinkEncoders();
+        RomIdMap().LoadFromFile();
+        ASSERT_TRUE(AppIdList().Load()) << AppIdList().LastError();
+        Start();
+    }
+
+    // A WAVE made here and an MP3 that lame makes of it.
+    std::vector<std::string> MakeSounds() const
+    {
+        const fs::path wave = folder.Path() / "tone.wav";
+        const fs::path mp3 = folder.Path() / "voice.mp3";
+        twtest::WriteFileBytes(wave, ToneWave());
+        const int exit = QProcess::execute("lame", {"--quiet", QString::fromStdString(wave.string()),
+                                                    QString::fromStdString(mp3.string())});
+        EXPECT_EQ(exit, 0) << "lame";
+        return {wave.string(), mp3.string()};
+    }
+
+    // New through the chip dialog: the chip's row double-clicked.
+    void NewProject(const QString& chip)
+    {
+        windows->ShowModal = [chip](QDialog& dialog) {
+            auto& chips = static_cast<TSelectChipForm&>(dialog);
+            chips.show();
+            const QList<QListWidgetItem*> rows = chips.lbBody->findItems(chip, Qt::MatchExactly);
+            EXPECT_EQ(rows.size(), 1) << chip.toStdString();
+            if (!rows.isEmpty())
+                QTest::mouseDClick(chips.lbBody->viewport(), Qt::LeftButton, {},
+                                   chips.lbBody->visualItemRect(rows.first()).center());
+            return chips.result();
+        };
+        form.btnNewProject->click();
+        ASSERT_EQ(project.GetBodyName(), chip.toStdString());
+    }
+
+    // Add Sound with the files chosen in the open dialog, then encoded in the background.
+    void AddSounds(const std::vector<std::string>& paths)
+    {
+        for (const std::string& path : paths)
+            Recorder().Paths << QString::fromStdString(path);
+        form.btnAddSound->click();
+        ASSERT_EQ(model.Sections.SectionCount(), static_cast<int>(paths.size()));
+        WaitEncoded();
+        ASSERT_EQ(Recorder().Calls.size(), 1) << Recorder().Calls.join("|").toStdString();
+        EXPECT_TRUE(Recorder().Calls[0].startsWith("open files: "));
+        Recorder().Calls.clear();
+    }
+
+    // The editor's "Add Sound >>" with the rows of the sound file list selected.
+    void AddSoundStep(const std::vector<int>& rows)
+    {
+        form.FileVT->selectionModel()->clear();
+        for (const int row : rows)
+            form.FileVT->selectionModel()->select(form.FileVT->model()->index(row, 0),
+                                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        form.btnAddAudioStep->click();
+    }
+
+    // A mute chosen from the editor's list.
+    void AddMuteStep(int item)
+    {
+        form.cbMute->setCurrentIndex(item);
+        emit form.cbMute->activated(item);
+    }
+
+    // "Next Sentense": the editor's text becomes a new sentence.
+    void NextSentence()
+    {
+        form.btnNext->click();
+        EXPECT_TRUE(form.edGroup->toPlainText().isEmpty());
+    }
+
+    // Select Program with the program chosen and an option set by the dialog's driver, then OK.
+    void SelectProgram(const std::function<void(QDialog&)>& drive)
+    {
+        windows->ShowModal = [drive](QDialog& dialog) {
+            dialog.show();
+            drive(dialog);
+            static_cast<TTwDialog&>(dialog).OkButton()->click();
+            return dialog.result();
+        };
+        form.btnSelectProgram->click();
+        EXPECT_TRUE(Recorder().Calls.isEmpty()) << Recorder().Calls.join("|").toStdString();
+    }
+
+    // Save, then Open in a fresh window: it holds the project that was saved.
+    void SaveAndReopen(FreshWindow& fresh)
+    {
+        ASSERT_TRUE(fresh.Created);
+        Save();
+        Recorder().Paths << ProjectPath();
+        fresh.form.miOpenProjectClick();
+        ASSERT_EQ(Recorder().Calls.last(), "info: p.twp has been loaded !");
+        EXPECT_EQ(fresh.form.windowTitle(), ProjectPath());
+        EXPECT_FALSE(fresh.model.Project.Modified());
+        const std::string saved = ProjectText(model);
+        EXPECT_NE(saved.find("voice.mp3"), std::string::npos);
+        EXPECT_EQ(ProjectText(fresh.model), saved);
+        WaitUntilEncoded(fresh.model, fresh.form);
+    }
+
+    // Build through the build window; its console lines.
+    QStringList Build(FreshWindow& fresh)
+    {
+        QStringList lines;
+        fresh.windows->ShowModal = [&](QDialog& dialog) {
+            auto& build = static_cast<TBuildForm&>(dialog);
+            build.show();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return build.btnClose->isEnabled(); }, 60000));
+            EXPECT_EQ(build.ErrorTotal(), 0);
+            lines = ConsoleLines(*build.Con);
+            build.btnClose->click();
+            return build.result();
+        };
+        Recorder().Calls.clear();
+        fresh.form.miBuildProjectClick();
+        EXPECT_TRUE(Recorder().Calls.isEmpty()) << Recorder().Calls.join("|").toStdString();
+        return lines;
+    }
+
+    // The image exists and the build window ended with its path and check sum.
+    void ExpectImage(const FreshWindow& fresh, const QStringList& lines) const
+    {
+        ASSERT_TRUE(fs::exists(Output(".spi.bin"))) << lines.join("\n").toStdString();
+        EXPECT_GT(fs::file_size(Output(".spi.bin")), 0U);
+        EXPECT_TRUE(lines.contains(QString::fromStdString(" " + Output(".spi.bin").string())));
+        const QString checkSum = QString::fromStdString("CheckSum : " + fresh.model.Coder.CheckSumText());
+        EXPECT_TRUE(lines.filter(checkSum).size() == 1) << lines.join("\n").toStdString();
+    }
+};
+
+TEST_F(EndToEnd, N6ProjectFromNewToImage)
+{
+    NewProject("N6V73KT");
+    AddSounds(MakeSounds());
+    AddSoundStep({0});
+    NextSentence();
+    AddSoundStep({1});
+    AddMuteStep(0);
+    AddSoundStep({0});
+    NextSentence();
+    const std::vector<std::string> sentences{"<play:tone.wav> <end> ", "<play:voice.mp3> <mute:0.05> <play:tone.wav> <end> "};
+    EXPECT_EQ(SentenceTexts(project), sentences);
+    SelectProgram([](QDialog& dialog) {
+        auto& n6 = static_cast<TSelectProgramForm_N6&>(dialog);
+        const int buttons = AppIdList().FindByName("Buttons").Order;
+        n6.cbProgram->setCurrentIndex(buttons);
+        emit n6.cbProgram->activated(buttons);
+        const QList<QTreeWidgetItem*> power = n6.CfgVT->findItems("Power", Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_EQ(power.size(), 1);
+        emit n6.CfgVT->itemClicked(power.first(), 0);
+        TN6_OptionListFrame& list = *n6.ListFrame;
+        list.StartEdit(list.RowOf("AutoSleep"));
+        list.edValue->setText("77");
+        list.CommitEditor();
+    });
+    ASSERT_EQ(project.Solution(), "Buttons");
+
+    FreshWindow fresh;
+    SaveAndReopen(fresh);
+    TProjectTW& loaded = fresh.model.Project;
+    EXPECT_EQ(loaded.GetBodyName(), "N6V73KT");
+    EXPECT_EQ(loaded.Solution(), "Buttons");
+    EXPECT_EQ(loaded.GetAppXmlNode().GetInt("power/AutoSleep", -1), 77);
+    EXPECT_EQ(fresh.model.Sections.SectionCount(), 2);
+    EXPECT_EQ(SentenceTexts(loaded), sentences);
+    EXPECT_EQ(fresh.form.GroupVT->model()->rowCount(), 2);
+
+    ExpectImage(fresh, Build(fresh));
+    EXPECT_EQ(fresh.model.Coder.CheckSumText().size(), 8U);
+    const fs::path report = Output(".spi.confirm.txt");
+    ASSERT_TRUE(fs::exists(report));
+    EXPECT_TRUE(fs::exists(Output(".spi.confirm.htm")));
+    EXPECT_NE(twtest::ReadFileBytes(report).find("CheckSum : " + fresh.model.Coder.CheckSumText()), std::string::npos);
+}
+
+TEST_F(EndToEnd, N2ProjectFromNewToImage)
+{
+    NewProject("N2KW8Re");
+    ASSERT_EQ(model.Sections.DefaultEncoder, enc::AD4);
+    AddSounds(MakeSounds());
+    AddSoundStep({0, 1});
+    NextSentence();
+    AddSoundStep({1});
+    NextSentence();
+    const std::vector<std::string> sentences{"<play:tone.wav> <play:voice.mp3> <end> ", "<play:voice.mp3> <end> "};
+    EXPECT_EQ(SentenceTexts(project), sentences);
+    SelectProgram([](QDialog& dialog) {
+        auto& n2 = static_cast<TSelectProgramForm_N2&>(dialog);
+        const auto pulse = static_cast<int>(std::find(N2ProgramNames.begin(), N2ProgramNames.end(), std::string_view("pulse")) -
+                                            N2ProgramNames.begin());
+        n2.cbProgram->setCurrentIndex(pulse);
+        emit n2.cbProgram->activated(pulse);
+        // The sleep mode row: "IC nonsleep".
+        QTest::mouseClick(n2.sgOptions->viewport(), Qt::LeftButton, {}, n2.sgOptions->CellRect(2, 1).center());
+        ASSERT_TRUE(n2.cbValue->isVisible());
+        n2.cbValue->setCurrentIndex(1);
+        emit n2.cbValue->activated(1);
+    });
+    ASSERT_TRUE(project.NonSleep);
+
+    FreshWindow fresh;
+    SaveAndReopen(fresh);
+    TProjectTW& loaded = fresh.model.Project;
+    EXPECT_EQ(loaded.GetBodyName(), "N2KW8Re");
+    EXPECT_EQ(loaded.Solution(), "pulse");
+    EXPECT_TRUE(loaded.NonSleep);
+    EXPECT_EQ(fresh.model.Sections.SectionCount(), 2);
+    EXPECT_EQ(fresh.model.Sections.GetSection(1)->Model.load(), enc::AD4);
+    EXPECT_EQ(SentenceTexts(loaded), sentences);
+    EXPECT_EQ(fresh.form.GroupVT->model()->rowCount(), 2);
+
+    ExpectImage(fresh, Build(fresh));
+    EXPECT_TRUE(fresh.model.Coder.CheckSumText().empty()) << "N2 images carry no check sum";
+    EXPECT_FALSE(fs::exists(Output(".spi.confirm.txt"))) << "reports are for N6 chips";
+}
+
+} // namespace
