@@ -11,6 +11,6 @@ public:
     virtual ~ISectionStep() = default;
 
     virtual std::string GetVoiceName() const = 0;
-    // None clears the link.
-    virtual void SetSection(TTwSection* section) = 0;
+    // The section its voice names and that section's index in the table; none and -1 clear the link.
+    virtual void SetSection(TTwSection* section, int index) = 0;
 };

@@ -89,12 +89,11 @@ void TTwSectionTable::MarkUsedBySentences(const TFoldedNameIndex& names)
     for (int i = 0; i < Count(); ++i)
         GetSection(i)->Used = false;
     for (ISectionStep* step : *steps) {
-        step->SetSection(nullptr);
         const std::vector<int>& matches = names.All(step->GetVoiceName());
         for (const int i : matches)
             GetSection(i)->Used = true;
-        if (!matches.empty())
-            step->SetSection(GetSection(matches.front()));
+        const int first = matches.empty() ? -1 : matches.front();
+        step->SetSection(GetSection(first), first);
     }
 }
 

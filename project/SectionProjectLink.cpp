@@ -7,13 +7,12 @@
 #include "project/Twstep.h"
 #include "project/Twtrigger.h"
 
-// A play step as the table marks it: linking it to any section links it to the entry its
-// voice names, which is the section the table found for it.
+// A play step as the table marks it: the step keeps the index of the entry its voice names.
 class TSectionProjectLink::StepLink : public ISectionStep {
 public:
     explicit StepLink(TTwStep& step) : step_(step) {}
     std::string GetVoiceName() const override { return step_.GetVoiceName(); }
-    void SetSection(TTwSection* /*section*/) override { step_.LinkSection(); }
+    void SetSection(TTwSection* /*section*/, int index) override { step_.LinkSectionIndex(index); }
 
 private:
     TTwStep& step_;

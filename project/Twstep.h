@@ -62,6 +62,8 @@ public:
     ITwSection* LinkSection();
     // The same through the index of the project's sound table, for a pass over many steps.
     ITwSection* LinkSection(const TFoldedNameIndex& names);
+    // Links the entry at this index of the project's sound table, found by the caller; -1 for none.
+    void LinkSectionIndex(int index) { sectionIndex_ = index; }
     ITwSection* Section() const;
     // Milliseconds of a mute step; -1 for another step or an argument that is no decimal number.
     float GetMuteValue();

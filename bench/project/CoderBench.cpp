@@ -37,7 +37,7 @@ class PlayStep : public ISectionStep {
 public:
     explicit PlayStep(std::string voice) : voice_(std::move(voice)) {}
     std::string GetVoiceName() const override { return voice_; }
-    void SetSection(TTwSection*) override {}
+    void SetSection(TTwSection*, int) override {}
 
 private:
     std::string voice_;

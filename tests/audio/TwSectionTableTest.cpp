@@ -66,9 +66,14 @@ class FakeStep : public ISectionStep {
 public:
     explicit FakeStep(std::string voice) : voice_(std::move(voice)) {}
     std::string GetVoiceName() const override { return voice_; }
-    void SetSection(TTwSection* section) override { linked = section; }
+    void SetSection(TTwSection* section, int index) override
+    {
+        linked = section;
+        linkedIndex = index;
+    }
 
     TTwSection* linked = nullptr;
+    int linkedIndex = -1;
 
 private:
     std::string voice_;
@@ -551,6 +556,10 @@ TEST_F(TwSectionTableTest, PassesMatchNamesAsTheSearchDoes)
     const std::vector<TTwSection*> linked{project.steps[0].linked, project.steps[1].linked, project.steps[2].linked,
                                           project.steps[3].linked, project.steps[4].linked};
     EXPECT_EQ(linked, (std::vector<TTwSection*>{table.GetSection(0), table.GetSection(3), table.GetSection(4), table.GetSection(7), nullptr}));
+    std::vector<int> indices;
+    for (const FakeStep& step : project.steps)
+        indices.push_back(step.linkedIndex);
+    EXPECT_EQ(indices, (std::vector<int>{0, 3, 4, 7, -1}));
 
     Record();
     EXPECT_EQ(table.Check_DuplicateNames(), 3);
