@@ -33,6 +33,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyle>
 #include <QSplitter>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -89,14 +90,16 @@ QPushButton* ColumnButton(const char* caption, int helpContext, QWidget* parent)
 }
 
 // The button column in a pane of its own width that scrolls when the pane is lower than the
-// column, so that the column does not make the window taller.
+// column, so that the column does not make the window taller. The pane keeps room for the
+// scroll bar, so the column is never cut on the right.
 QScrollArea* ScrollingColumn(QWidget* column, int width)
 {
     auto* area = new QScrollArea;
     area->setFrameShape(QFrame::NoFrame);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setWidgetResizable(true);
-    area->setFixedWidth(width);
+    column->setMinimumWidth(width);
+    area->setFixedWidth(width + area->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     area->setWidget(column);
     return area;
 }
@@ -115,7 +118,7 @@ QGroupBox* ComboBox(const char* caption, int helpContext, QComboBox* combo, QWid
     SetHelpContext(box, helpContext);
     combo->setParent(box);
     auto* layout = new QVBoxLayout(box);
-    layout->setContentsMargins(4, 2, 4, 4);
+    layout->setContentsMargins(4, 0, 4, 2);
     layout->addWidget(combo);
     return box;
 }
@@ -189,8 +192,10 @@ QWidget* TMainForm::BuildSentenceEditor()
     btnBack = ColumnButton("Backspace", 702, Panel_StepBtns);
     btnClear = ColumnButton("Clear", 703, Panel_StepBtns);
     btnNext = ColumnButton("Next Sentense", 704, Panel_StepBtns);
+    // Compact, so that the column with all its boxes fits the editor's design height.
     auto* buttons = new QVBoxLayout(Panel_StepBtns);
-    buttons->setContentsMargins(4, 4, 4, 4);
+    buttons->setContentsMargins(4, 2, 4, 2);
+    buttons->setSpacing(2);
     for (QWidget* widget : std::initializer_list<QWidget*>{btnAddAudioStep, ComboBox(" Commands ", 730, cbCmd, Panel_StepBtns),
                                                            gbPrgCmdList, ComboBox(" Mute ", 720, cbMute, Panel_StepBtns),
                                                            btnBack, btnClear, btnNext})
