@@ -6,8 +6,7 @@
 
 namespace {
 
-constexpr const char* kCaptions[TSectionListModel::ColumnCount] = {
-    "Index", "Filename", "Type", "Sample Rate", "Duration", "Codec", "Bit Rate", "Play Rate", "Path"};
+const QStringList kCaptions = {"Index", "Filename", "Type", "Sample Rate", "Duration", "Codec", "Bit Rate", "Play Rate", "Path"};
 constexpr Qt::Alignment kAlignments[TSectionListModel::ColumnCount] = {
     Qt::AlignCenter, Qt::AlignLeft,  Qt::AlignCenter, Qt::AlignRight, Qt::AlignRight,
     Qt::AlignCenter, Qt::AlignRight, Qt::AlignRight,  Qt::AlignLeft};
@@ -39,16 +38,8 @@ std::string CellText(const TTwSection& section, int row, int column)
 } // namespace
 
 TSectionListModel::TSectionListModel(TTwSectionTable& sections, QObject* parent)
-    : QAbstractTableModel(parent), sections_(sections)
+    : TCaptionedTableModel(kCaptions, parent), sections_(sections)
 {
-    for (const char* caption : kCaptions)
-        captions_ << caption;
-}
-
-void TSectionListModel::Reset()
-{
-    beginResetModel();
-    endResetModel();
 }
 
 TTwSection* TSectionListModel::SectionAt(int row) const
@@ -59,11 +50,6 @@ TTwSection* TSectionListModel::SectionAt(int row) const
 int TSectionListModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : sections_.SectionCount();
-}
-
-int TSectionListModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : ColumnCount;
 }
 
 QVariant TSectionListModel::data(const QModelIndex& index, int role) const
@@ -80,22 +66,4 @@ QVariant TSectionListModel::data(const QModelIndex& index, int role) const
     if (role == UsedRole)
         return section->Used.load();
     return {};
-}
-
-QVariant TSectionListModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount)
-        return {};
-    if (role == Qt::DisplayRole)
-        return captions_[section];
-    return {};
-}
-
-bool TSectionListModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role)
-{
-    if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount || role != Qt::EditRole)
-        return false;
-    captions_[section] = value.toString();
-    emit headerDataChanged(orientation, section, section);
-    return true;
 }

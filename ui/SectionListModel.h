@@ -1,13 +1,12 @@
 #pragma once
 
-#include <QAbstractTableModel>
-#include <QStringList>
+#include "ui/CaptionedTableModel.h"
 
 class TTwSection;
 class TTwSectionTable;
 
 // The sound file list's rows: row i is the table's section i, in table order.
-class TSectionListModel : public QAbstractTableModel {
+class TSectionListModel : public TCaptionedTableModel {
     Q_OBJECT
 public:
     static constexpr int ColumnCount = 9;
@@ -17,17 +16,11 @@ public:
 
     explicit TSectionListModel(TTwSectionTable& sections, QObject* parent = nullptr);
 
-    // Rebuilds every row from the table.
-    void Reset();
     TTwSection* SectionAt(int row) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role) override;
 
 private:
     TTwSectionTable& sections_;
-    QStringList captions_;
 };

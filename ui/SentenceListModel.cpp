@@ -7,14 +7,8 @@
 #include "project/Twtriggertable.h"
 
 TSentenceListModel::TSentenceListModel(TTwTriggerTable& triggers, QObject* parent)
-    : QAbstractTableModel(parent), triggers_(triggers)
+    : TCaptionedTableModel({"No.", "Sentence"}, parent), triggers_(triggers)
 {
-}
-
-void TSentenceListModel::Reset()
-{
-    beginResetModel();
-    endResetModel();
 }
 
 TTwTrigger* TSentenceListModel::Trigger() const
@@ -48,11 +42,6 @@ int TSentenceListModel::rowCount(const QModelIndex& parent) const
     return parent.isValid() || trigger == nullptr ? 0 : trigger->Count();
 }
 
-int TSentenceListModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : ColumnCount;
-}
-
 QVariant TSentenceListModel::data(const QModelIndex& index, int role) const
 {
     const TTwGroup* sentence = SentenceAt(index.row());
@@ -63,20 +52,4 @@ QVariant TSentenceListModel::data(const QModelIndex& index, int role) const
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue((index.column() == 0 ? Qt::AlignCenter : Qt::AlignLeft) | Qt::AlignVCenter);
     return {};
-}
-
-QVariant TSentenceListModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount || role != Qt::DisplayRole)
-        return {};
-    return captions_[section];
-}
-
-bool TSentenceListModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role)
-{
-    if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount || role != Qt::EditRole)
-        return false;
-    captions_[section] = value.toString();
-    emit headerDataChanged(orientation, section, section);
-    return true;
 }
