@@ -357,11 +357,10 @@ void TMainForm::CheckModifiedFiles()
     if (answer != TAnswer::Yes)
         return;
     GetSelectedSections();
-    model_.Sections.SetSuppress(true);
+    std::vector<TTwSection*> changed;
     for (const int index : indices)
-        model_.EncThread.Enqueue(TEncJobKind::Reload, model_.Sections.GetSection(index));
-    model_.Sections.SetSuppress(false);
-    RefreshAndReselect();
+        changed.push_back(model_.Sections.GetSection(index));
+    QueueReloads(changed);
 }
 
 bool TMainForm::LoadLanguagePack()

@@ -368,6 +368,8 @@ private:
     void Resample_N6();
     // Refreshes the list and selects the entries of SelectedSections again.
     void RefreshAndReselect();
+    // Queues a reload of each entry in one batch, then refreshes and re-selects.
+    void QueueReloads(const std::vector<TTwSection*>& sections);
     // Sentence editor and sentence table.
     void BuildSentenceViews();
     QWidget* BuildSentenceEditor();

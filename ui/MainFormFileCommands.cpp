@@ -384,11 +384,15 @@ void TMainForm::miRemoveAudioFileClick()
 
 void TMainForm::popReloadClick()
 {
-    if (GetSelectedSections() == 0)
-        return;
+    if (GetSelectedSections() > 0)
+        QueueReloads(SelectedSections);
+}
+
+void TMainForm::QueueReloads(const std::vector<TTwSection*>& sections)
+{
     {
         const TVellBatchEdit batch(sections_);
-        for (TTwSection* section : SelectedSections)
+        for (TTwSection* section : sections)
             model_.EncThread.Enqueue(TEncJobKind::Reload, section);
     }
     RefreshAndReselect();
