@@ -73,6 +73,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 
 namespace {
@@ -357,16 +358,33 @@ void ShootN2ProgramDialog(Shooter& shooter)
     shooter.Shoot(dialog, "n2_program_serial1");
 }
 
+// The program's model and main window, the window set created after the window's books, as
+// the program starts.
+struct MainWindowRig {
+    TQtGuiDispatcher dispatcher;
+    TTwModel model{dispatcher};
+    TMainForm form{model};
+    std::unique_ptr<TTwWindows> windows;
+
+    // False when the window could not read its books.
+    bool Create()
+    {
+        if (!form.FormCreate())
+            return false;
+        windows = std::make_unique<TTwWindows>(model);
+        form.SetWindows(windows.get());
+        return true;
+    }
+};
+
 // The main window before and after a new N6 project on the sample program.
 void ShootMainWindow(Shooter& shooter)
 {
-    TQtGuiDispatcher dispatcher;
-    TTwModel model(dispatcher);
-    TMainForm form(model);
-    if (!form.FormCreate())
+    MainWindowRig rig;
+    if (!rig.Create())
         return;
-    TTwWindows windows(model);
-    form.SetWindows(&windows);
+    TTwModel& model = rig.model;
+    TMainForm& form = rig.form;
     shooter.Shoot(form, "main_start");
     model.Project.SetBody("N6V73KT");
     model.Project.SetSolution("Buttons");
@@ -385,13 +403,11 @@ void ShootMainWindow(Shooter& shooter)
 // written over the sentence table, one sentence selected.
 void ShootSentences(Shooter& shooter)
 {
-    TQtGuiDispatcher dispatcher;
-    TTwModel model(dispatcher);
-    TMainForm form(model);
-    if (!form.FormCreate())
+    MainWindowRig rig;
+    if (!rig.Create())
         return;
-    TTwWindows windows(model);
-    form.SetWindows(&windows);
+    TTwModel& model = rig.model;
+    TMainForm& form = rig.form;
     AppGlobal().GuiOptions.FixedChipBody = "N6V73KT";
     form.btnNewProjectClick();
     const char* sounds[] = {"hello.wav", "welcome.wav", "goodbye.wav"};
@@ -413,13 +429,11 @@ void ShootSentences(Shooter& shooter)
 // The sound file list's popup on a project with two sounds, the first one selected.
 void ShootFileListPopup(Shooter& shooter)
 {
-    TQtGuiDispatcher dispatcher;
-    TTwModel model(dispatcher);
-    TMainForm form(model);
-    if (!form.FormCreate())
+    MainWindowRig rig;
+    if (!rig.Create())
         return;
-    TTwWindows windows(model);
-    form.SetWindows(&windows);
+    TTwModel& model = rig.model;
+    TMainForm& form = rig.form;
     form.show();
     model.Project.SetBody("N6V73KT");
     model.Project.SetSolution("Buttons");
@@ -443,13 +457,11 @@ void ShootFileListPopup(Shooter& shooter)
 // one that fails, the second selected; then two more sounds being encoded.
 void ShootFileList(Shooter& shooter)
 {
-    TQtGuiDispatcher dispatcher;
-    TTwModel model(dispatcher);
-    TMainForm form(model);
-    if (!form.FormCreate())
+    MainWindowRig rig;
+    if (!rig.Create())
         return;
-    TTwWindows windows(model);
-    form.SetWindows(&windows);
+    TTwModel& model = rig.model;
+    TMainForm& form = rig.form;
     QTemporaryDir folder;
     const std::string failure = MakeSampleProject(model, folder.path().toStdString(), "N6V73KT", "Buttons");
     if (!failure.empty()) {
@@ -457,6 +469,7 @@ void ShootFileList(Shooter& shooter)
         return;
     }
     form.OpenProjectUI();
+    form.FillMuteList();
     const auto add = [&](const char* name, const std::string& bytes) {
         const std::string path = folder.path().toStdString() + "/" + name;
         std::ofstream(path, std::ios::binary) << bytes;
