@@ -65,17 +65,13 @@ constexpr const char* kWaveToWave =
 constexpr const char* kWaveToAd4 = "Tonewright encodes sound files to ADPCM4 automatically !";
 } // namespace texts
 
-// The questions of the decoder choice and of removal: message-book key and default text.
-struct TQuestion {
-    const char* key;
-    const char* text;
-};
-constexpr TQuestion kAskRemove{"ask_for_del_audio_file", "Do you want to remove the selected files ?"};
-constexpr TQuestion kAskAd4{"ask_for_use_ad4", "Do you want to use AD4 decoder when play the selected files ?"};
-constexpr TQuestion kAskPcm16{"ask_for_use_pcm16", "Do you want to use PCM16 decoder when play the selected files ?"};
-constexpr TQuestion kAskSbc{"ask_for_use_sbc", "Do you want to use SBC decoder when play the selected files ?"};
-constexpr TQuestion kAskPrimarySbc{"ask_for_major_sbc", "Change decoder to SBC for all selected and mp3 files ?"};
-constexpr TQuestion kAskPrimaryMp3{"ask_for_major_mp3", "Change decoder to MP3 for all selected and SBC files ?"};
+// The questions of the decoder choice and of removal.
+constexpr TBookText kAskRemove{"ask_for_del_audio_file", "Do you want to remove the selected files ?"};
+constexpr TBookText kAskAd4{"ask_for_use_ad4", "Do you want to use AD4 decoder when play the selected files ?"};
+constexpr TBookText kAskPcm16{"ask_for_use_pcm16", "Do you want to use PCM16 decoder when play the selected files ?"};
+constexpr TBookText kAskSbc{"ask_for_use_sbc", "Do you want to use SBC decoder when play the selected files ?"};
+constexpr TBookText kAskPrimarySbc{"ask_for_major_sbc", "Change decoder to SBC for all selected and mp3 files ?"};
+constexpr TBookText kAskPrimaryMp3{"ask_for_major_mp3", "Change decoder to MP3 for all selected and SBC files ?"};
 
 // The highest play rate of N2 sounds added through the open dialog.
 constexpr std::int32_t kN2RateLimit = 23438;
@@ -92,9 +88,9 @@ std::optional<TChipFamily> FamilyOf(TChipID chip)
     }
 }
 
-bool AskedYes(const TQuestion& question)
+bool AskedYes(const TBookText& question)
 {
-    return UiServices().Ask(BookText(question.key, question.text)) == TAnswer::Yes;
+    return UiServices().Ask(BookText(question.key, question.defaultText)) == TAnswer::Yes;
 }
 
 std::string LowerExtension(const std::string& path)

@@ -49,11 +49,7 @@ constexpr int kNumberColumnWidth = 38;
 constexpr int kSentenceColumnWidth = 384;
 constexpr const char* kCommandItems[] = {"Loop.Begin", "Loop.End"};
 
-// The texts of the sentence commands: key and default.
-struct TBookText {
-    const char* key;
-    const char* defaultText;
-};
+// The texts of the sentence commands.
 constexpr TBookText kNoSentence{"err_no_sentence_selected", "no sentence is selected !"};
 constexpr TBookText kPlayMultiple{"err_play_multiple_sentences", "to play multiple sentences is not supported !"};
 constexpr TBookText kEmptySentence{"err_empty_sentence", "empty sentence !"};

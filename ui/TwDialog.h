@@ -40,6 +40,12 @@ private:
 
 // The text of a key of the general message book, else the default.
 QString BookText(std::string_view key, std::string_view defaultText);
+
+// A message-book text: its key and the text used when the book has none.
+struct TBookText {
+    const char* key;
+    const char* defaultText;
+};
 QString QStr(std::string_view text);
 // "file not found : " and the path: the text a window shows in place of a missing picture or page.
 QString FileNotFoundText(std::string_view path);
