@@ -170,6 +170,9 @@ void TOptionListFrame::BuildEditors()
     cbValue = new QComboBox(this);
     cbValue->setStyleSheet(Styled("QComboBox", ComboFill));
     cbValue->setFocusPolicy(Qt::NoFocus);
+    // Items drawn as list items: the chosen one in the palette's highlight and highlighted text,
+    // not as a menu item in the box's own fill under white text.
+    cbValue->setItemDelegate(new QStyledItemDelegate(cbValue));
     edValue = new QLineEdit(this);
     edValue->setFrame(false);
     edValue->setStyleSheet(Styled("QLineEdit", SkyBlue));

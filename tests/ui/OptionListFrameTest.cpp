@@ -10,6 +10,7 @@
 #include "core/Treestream.h"
 #include "platform/Error.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
@@ -18,6 +19,10 @@
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
 
 namespace {
 
@@ -263,6 +268,40 @@ TEST_F(ListFrame, DroppingTheSoundListDownTurnsTheTextBlack)
     voices.showPopup();
     EXPECT_EQ(voices.palette().color(QPalette::Text), QColor(Qt::black));
     voices.hidePopup();
+}
+
+// The lightness gap between the fill of an item (its commonest colour) and the pixel inside its
+// edges that stands out most from it.
+int LightnessGap(const QImage& image, const QRect& item)
+{
+    const QRect rect = item.adjusted(2, 2, -2, -2) & image.rect();
+    std::map<QRgb, int> counts;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    const auto fill = std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    int gap = 0;
+    for (const auto& [pixel, count] : counts)
+        gap = std::max(gap, std::abs(QColor(pixel).lightness() - QColor(fill->first).lightness()));
+    return gap;
+}
+
+TEST_F(ListFrame, TheHighlightedItemOfADropDownIsReadable)
+{
+    const struct {
+        const char* Option;
+        QComboBox* Editor;
+    } cases[] = {{"sel", frame.cbValue}, {"v", frame.cbVoiceList}};
+    for (const auto& c : cases) {
+        frame.StartEdit(Row(c.Option));
+        c.Editor->showPopup();
+        QApplication::processEvents();
+        QAbstractItemView& view = *c.Editor->view();
+        ASSERT_TRUE(view.isVisible()) << c.Option;
+        const QRect item = view.visualRect(view.currentIndex());
+        EXPECT_GE(LightnessGap(view.viewport()->grab().toImage(), item), 100) << c.Option;
+        c.Editor->hidePopup();
+    }
 }
 
 // The list with its second and fourth rows indented.
