@@ -378,6 +378,12 @@ void TN6_OptionGridFrame::HideEditors()
         edValueTag_->viewport()->update();
 }
 
+void TN6_OptionGridFrame::RedrawTables()
+{
+    for (QTableWidget* table : Tables())
+        table->viewport()->update();
+}
+
 void TN6_OptionGridFrame::CommitEditor()
 {
     if (edValue->isVisible())
@@ -570,7 +576,7 @@ void TN6_OptionGridFrame::OnGrid_DblClick(QTableWidget& table)
         ToggleFlag(*option, cell.x() - 1);
     else if (option->Type == "radio_group")
         SelectRadioChoice(*option, cell.x() - 1);
-    table.viewport()->update();
+    RedrawTables();
 }
 
 TBitItem* TN6_OptionGridFrame::UsableColumn(TGridOptionItem& option, int k)
@@ -824,23 +830,20 @@ void TN6_OptionGridFrame::DimCol_SetValue(TGridOptionItem& option, std::int32_t 
 
 void TN6_OptionGridFrame::cbValueChange(int index)
 {
-    QPointer<QTableWidget> table = cbValueTag_;
-    if (!table)
+    if (!cbValueTag_)
         return;
     TGridOptionItem* option = CurrentOption();
     ChosenText = std::string(TrimText(cbValue->currentText().toStdString()));
     cbValue->hide();
     if (option != nullptr)
         DimCol_SetValue(*option, index);
-    if (table)
-        table->viewport()->update();
+    RedrawTables();
 }
 
 void TN6_OptionGridFrame::edValueExit()
 {
     HideEditors();
-    QPointer<QTableWidget> table = edValueTag_;
-    if (!table)
+    if (!edValueTag_)
         return;
     const std::string text(TrimText(edValue->text().toStdString()));
     const std::int32_t value = ParseTypedNumber(text);
@@ -852,6 +855,5 @@ void TN6_OptionGridFrame::edValueExit()
     edValueTag_ = nullptr;
     if (TGridOptionItem* option = CurrentOption())
         DimCol_SetValue(*option, value);
-    if (table)
-        table->viewport()->update();
+    RedrawTables();
 }

@@ -83,6 +83,8 @@ private:
     TGridOptionItem* CurrentOption();
     QPoint CellAt(QTableWidget& table, QPoint point) const;
     void ReportOnce(const std::string& text);
+    // A value taken may change values of other tables through its statements: all are drawn again.
+    void RedrawTables();
 
     void DrawFixedCell(QPainter& painter, QTableWidget& table, const QRect& rect, int column, int row);
     void DrawDataCell(QPainter& painter, QTableWidget& table, const QRect& rect, int column, int row);

@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -28,6 +29,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -68,6 +70,20 @@ private:
     const TOptionListFrame& frame_;
 };
 
+// A combo box that tells when its list drops down.
+class TDropDownCombo : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    std::function<void()> OnDropDown;
+
+    void showPopup() override
+    {
+        if (OnDropDown)
+            OnDropDown();
+        QComboBox::showPopup();
+    }
+};
+
 QString Styled(const char* widget, TColor fill)
 {
     return QString("%1 { background: %2; border: none; }").arg(widget, fromTColor(fill).name());
@@ -88,6 +104,21 @@ void Outline(QPainter& painter, const QRect& cell)
 {
     painter.setPen(fromTColor(GridLine));
     painter.drawRect(cell.adjusted(0, 0, -1, -1));
+}
+
+bool IsEnterKey(const QEvent& event)
+{
+    if (event.type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<const QKeyEvent&>(event).key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+void SetTextColour(QWidget& editor, TColor colour)
+{
+    QPalette palette = editor.palette();
+    palette.setColor(QPalette::Text, fromTColor(colour));
+    editor.setPalette(palette);
 }
 
 void CellText(QPainter& painter, const QRect& cell, const std::string& text, TColor colour)
@@ -139,6 +170,9 @@ void TOptionListFrame::BuildEditors()
     cbValue = new QComboBox(this);
     cbValue->setStyleSheet(Styled("QComboBox", ComboFill));
     cbValue->setFocusPolicy(Qt::NoFocus);
+    // Items drawn as list items: the chosen one in the palette's highlight and highlighted text,
+    // not as a menu item in the box's own fill under white text.
+    cbValue->setItemDelegate(new QStyledItemDelegate(cbValue));
     edValue = new QLineEdit(this);
     edValue->setFrame(false);
     edValue->setStyleSheet(Styled("QLineEdit", SkyBlue));
@@ -146,7 +180,9 @@ void TOptionListFrame::BuildEditors()
     edHex->setFrame(false);
     edHex->setStyleSheet(Styled("QLineEdit", SkyBlue));
     edHex->setToolTip("must press <enter> to input value");
-    cbVoiceList = new QComboBox(this);
+    auto* voices = new TDropDownCombo(this);
+    voices->OnDropDown = [this] { cbVoiceListDropDown(); };
+    cbVoiceList = voices;
     cbVoiceList->setEditable(true);
     cbVoiceList->setInsertPolicy(QComboBox::NoInsert);
     cbVoiceList->setStyleSheet(Styled("QComboBox", ComboFill));
@@ -154,6 +190,7 @@ void TOptionListFrame::BuildEditors()
         editor->hide();
         editor->installEventFilter(this);
     }
+    cbVoiceList->lineEdit()->installEventFilter(this);
 
     connect(cbValue, &QComboBox::activated, this, [this](int index) { Guarded([&] { cbValueChange(index); }); });
     connect(edValue, &QLineEdit::returnPressed, this, [this] { Guarded([&] { edValueExit(); }); });
@@ -174,6 +211,11 @@ bool TOptionListFrame::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == PropVT && event->type() == QEvent::Resize)
         HideEditorsAndUnfocus();
+    if ((watched == cbVoiceList || watched == cbVoiceList->lineEdit()) && IsEnterKey(*event)) {
+        // Enter takes the typed text, a sound of the list or not, as a choice from the list does.
+        Guarded([this] { cbVoiceListSelect(); });
+        return true;
+    }
     if (event->type() != QEvent::FocusOut || !static_cast<QWidget*>(watched)->isVisible())
         return QWidget::eventFilter(watched, event);
     if (watched == edValue)
@@ -486,9 +528,7 @@ void TOptionListFrame::edValueExit()
 void TOptionListFrame::edHexChange()
 {
     const bool number = ParseTypedNumber(TrimText(edHex->text().toStdString())) > 0;
-    QPalette palette = edHex->palette();
-    palette.setColor(QPalette::Text, fromTColor(number ? clBlack : clRed));
-    edHex->setPalette(palette);
+    SetTextColour(*edHex, number ? clBlack : clRed);
 }
 
 void TOptionListFrame::edHexExit()
@@ -510,9 +550,12 @@ void TOptionListFrame::cbVoiceListChange()
 {
     const std::string text(TrimText(cbVoiceList->currentText().toStdString()));
     const bool known = Sections != nullptr && Sections->IndexOfFileName(text) >= 0;
-    QPalette palette = cbVoiceList->palette();
-    palette.setColor(QPalette::Text, fromTColor(known ? clBlack : clRed));
-    cbVoiceList->setPalette(palette);
+    SetTextColour(*cbVoiceList, known ? clBlack : clRed);
+}
+
+void TOptionListFrame::cbVoiceListDropDown()
+{
+    SetTextColour(*cbVoiceList, clBlack);
 }
 
 void TOptionListFrame::cbVoiceListSelect()
@@ -552,6 +595,11 @@ void TOptionListFrame::ShowMsgForm(const std::string& picture, const std::string
     form.exec();
 }
 
+int TOptionListFrame::TextLeft(const TVtOptNodeData& row, const QRect& optionCell)
+{
+    return optionCell.left() + row.Indent + 1;
+}
+
 void TOptionListFrame::PaintCell(QPainter& painter, const QRect& rect, int row, int column) const
 {
     if (row < 0 || row >= static_cast<int>(rows_.size()))
@@ -559,11 +607,14 @@ void TOptionListFrame::PaintCell(QPainter& painter, const QRect& rect, int row, 
     const TVtOptNodeData& data = rows_[static_cast<size_t>(row)];
     const TColor text = data.Enabled ? clBlack : clGray;
     if (column == 0) {
-        const int edge = data.Indent + 1;
-        painter.fillRect(QRect(rect.left(), rect.top(), edge, rect.height()), fromTColor(IconBackground));
-        const QRect cell = rect.adjusted(edge, 0, 0, 0);
+        const int textLeft = TextLeft(data, rect);
+        painter.fillRect(QRect(rect.left(), rect.top(), textLeft - rect.left(), rect.height()), fromTColor(IconBackground));
+        const QRect cell = rect.adjusted(textLeft - rect.left(), 0, 0, 0);
         painter.fillRect(cell, fromTColor(data.Enabled ? OptionFill : DisabledOptionFill));
         Outline(painter, cell);
+        // The top edge reaches over to the cell of the row above, however far either is indented.
+        if (row > 0)
+            painter.drawLine(textLeft, rect.top(), TextLeft(rows_[static_cast<size_t>(row - 1)], rect), rect.top());
         CellText(painter, cell, data.Caption, text);
         return;
     }

@@ -131,6 +131,9 @@ private:
     void cbVoiceListChange();
     void cbVoiceListSelect();
     void cbVoiceListExit();
+    void cbVoiceListDropDown();
+    // The left edge of a row's text cell in its option cell.
+    static int TextLeft(const TVtOptNodeData& row, const QRect& optionCell);
     void PropVTColumnResize(int column, int oldWidth, int newWidth);
     void ShowMsgForm(const std::string& picture, const std::string& text);
     bool eventFilter(QObject* watched, class QEvent* event) override;

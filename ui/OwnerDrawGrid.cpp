@@ -116,3 +116,10 @@ void TOwnerDrawGrid::DrawCellLines(QPainter& painter, const QRect& rect, bool ri
     if (rightLine)
         painter.drawLine(edge.topRight(), edge.bottomRight());
 }
+
+void TOwnerDrawGrid::HideEditor(QWidget& editor)
+{
+    if (editor.hasFocus())
+        setFocus();
+    editor.hide();
+}

@@ -32,6 +32,10 @@ public:
     // The bottom line of a data cell, and its right line when asked.
     static void DrawCellLines(QPainter& painter, const QRect& rect, bool rightLine);
 
+    // Hides an editor placed over a cell. The focus it held comes back to the grid itself: left
+    // to the focus chain, it would move the current cell on to the next one.
+    void HideEditor(QWidget& editor);
+
     DrawCell OnDrawCell;
 
 private:

@@ -164,13 +164,12 @@ void TSelectProgramForm_N2::ConnectEvents()
     connect(cbProgram, &QComboBox::activated, this, [this] { Guarded([this] { cbProgramChange(); }); });
     sgOptions->OnDrawCell = [this](QPainter& painter, int row, int column, const QRect& rect) { sgOptionsDrawCell(painter, row, column, rect); };
     sgSetting->OnDrawCell = [this](QPainter& painter, int row, int column, const QRect& rect) { sgSettingDrawCell(painter, row, column, rect); };
-    // A click on the cell already selected opens its editor again.
-    const auto selectOption = [this] { Guarded([this] { sgOptionsSelectCell(sgOptions->currentColumn(), sgOptions->currentRow()); }); };
-    connect(sgOptions, &QTableWidget::currentCellChanged, this, selectOption);
-    connect(sgOptions, &QTableWidget::cellClicked, this, selectOption);
-    const auto selectSetting = [this](int row, int column) { Guarded([=, this] { sgSettingSelectCell(column, row); }); };
-    connect(sgSetting, &QTableWidget::currentCellChanged, this, selectSetting);
-    connect(sgSetting, &QTableWidget::cellClicked, this, selectSetting);
+    // A selection only marks its heads; an editor opens on the cell clicked, also when it was
+    // selected already, and never on a cell that the keyboard or the focus moved to.
+    for (TOwnerDrawGrid* grid : {sgOptions, sgSetting})
+        connect(grid, &QTableWidget::currentCellChanged, this, [this, grid] { SelectCell(*grid); });
+    connect(sgOptions, &QTableWidget::cellClicked, this, [this](int row, int column) { Guarded([=, this] { sgOptionsSelectCell(column, row); }); });
+    connect(sgSetting, &QTableWidget::cellClicked, this, [this](int row, int column) { Guarded([=, this] { sgSettingSelectCell(column, row); }); });
     connect(sgSetting, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) { Guarded([=, this] { sgSettingDblClick(row, column); }); });
     connect(cbValue, &QComboBox::activated, this, [this](int index) { Guarded([=, this] { cbValueChange(index); }); });
     connect(cbValue2, &QComboBox::activated, this, [this](int index) { Guarded([=, this] { cbValue2Change(index); }); });
@@ -304,8 +303,14 @@ void TSelectProgramForm_N2::ShowAppNote()
 
 void TSelectProgramForm_N2::HideEditors()
 {
-    cbValue->hide();
-    cbValue2->hide();
+    sgOptions->HideEditor(*cbValue);
+    sgSetting->HideEditor(*cbValue2);
+}
+
+void TSelectProgramForm_N2::SelectCell(TOwnerDrawGrid& grid)
+{
+    HideEditors();
+    grid.viewport()->update();
 }
 
 const QStringList& TSelectProgramForm_N2::OptionList(int row, const char* failText) const
@@ -400,8 +405,7 @@ void TSelectProgramForm_N2::PlaceEditor(QComboBox& editor, TOwnerDrawGrid& grid,
 
 void TSelectProgramForm_N2::sgOptionsSelectCell(int column, int row)
 {
-    HideEditors();
-    sgOptions->viewport()->update();
+    SelectCell(*sgOptions);
     if (!HasProgram() || row < 1 || column < 1)
         return;
     const QStringList& list = OptionList(row, kSelectCellNotReady);
@@ -419,14 +423,13 @@ void TSelectProgramForm_N2::cbValueChange(int index)
     case 5: MsbFirst = index == 1; break;
     default: throw tw::Error(kValueChangeNotReady);
     }
-    cbValue->hide();
+    sgOptions->HideEditor(*cbValue);
     UpdateGrid_Options();
 }
 
 void TSelectProgramForm_N2::sgSettingSelectCell(int column, int row)
 {
-    HideEditors();
-    sgSetting->viewport()->update();
+    SelectCell(*sgSetting);
     const int pin = column - 1;
     if (!IsButtons() || row != TriggerRow || pin < 0 || pin >= PinCount || TgModeFlags[static_cast<size_t>(pin)] == 0)
         return;
@@ -439,7 +442,7 @@ void TSelectProgramForm_N2::cbValue2Change(int index)
     if (((cbValue2Tag_ >> 8) & 0xFF) != TriggerRow)
         throw tw::Error(kValueChangeNotReady);
     TgMode[static_cast<size_t>(cbValue2Tag_ & 0xFF)] = index;
-    cbValue2->hide();
+    sgSetting->HideEditor(*cbValue2);
     FillIoGrid();
 }
 

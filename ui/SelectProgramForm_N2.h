@@ -72,6 +72,8 @@ private:
     void cbProgramChange();
     void ShowAppNote();
     void HideEditors();
+    // A new current cell: editors close and the heads follow it.
+    void SelectCell(TOwnerDrawGrid& grid);
     void UpdateGrid_Options();
     void FillIoGrid();
     void AutoFitGridColumns();

@@ -89,6 +89,8 @@ TSelectProgramForm_N6::TSelectProgramForm_N6(TProjectTW& project, TXf_App& descr
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(Panel_Client, 1);
+    // Holds the program row at the top while the pages are hidden.
+    layout->addStretch();
     layout->addLayout(ButtonRow(true));
     NoAutoDefaultButtons();
     resize(1128, 531);

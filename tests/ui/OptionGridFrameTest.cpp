@@ -9,8 +9,10 @@
 #include "core/Treestream.h"
 #include "platform/Error.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTest>
 
@@ -136,6 +138,23 @@ TEST_F(SampleGrid, RadioChoicesClearWhenNoSelectionIsAllowed)
     EXPECT_EQ(Value("keys/Play/mode"), 1) << "old 2, new 0: the catch-all entry writes the columns' defaults";
     EXPECT_EQ(Value("keys/Play/speed"), 0);
     EXPECT_TRUE(Recorder().Calls.isEmpty()) << Recorder().Calls.join("|").toStdString();
+}
+
+TEST_F(SampleGrid, AChoiceRedrawsTheTablesItsStatementsChange)
+{
+    QTableWidget& play = Table("Play");
+    QApplication::processEvents();
+    const auto onScreen = [&] {
+        const QRect area(play.viewport()->mapTo(&frame, QPoint()), play.viewport()->size());
+        return frame.screen()->grabWindow(frame.winId()).toImage().copy(area).convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage before = onScreen();
+    DoubleClick(Table("Profile"), 2, 1);
+    ASSERT_EQ(Value("keys/Play/mode"), 2);
+    QApplication::processEvents();
+    const QImage shown = onScreen();
+    EXPECT_NE(shown, before);
+    EXPECT_EQ(shown, play.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32)) << "the table shows its new values";
 }
 
 TEST_F(SampleGrid, ListAndRangeColumnsCommitWithClamping)

@@ -10,12 +10,19 @@
 #include "core/Treestream.h"
 #include "platform/Error.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
 
 namespace {
 
@@ -213,6 +220,124 @@ TEST_F(ListFrame, VoicesOfferDefaultNoSoundAndTheSoundFilesAndKeepTypedText)
     frame.CommitEditor();
     EXPECT_EQ(tree.GetString("c/v"), "later.wav");
     EXPECT_EQ(frame.Rows()[static_cast<size_t>(Row("v"))].DisplayText, "later.wav");
+}
+
+// Whether some pixel of the widget, as it paints itself, is of the colour.
+bool Shows(QWidget& widget, const QColor& colour)
+{
+    const QImage image = widget.grab().toImage();
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixelColor(x, y) == colour)
+                return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(ListFrame, EnterTakesTheTypedSoundNameInTheListOrNot)
+{
+    NamedSections sections({"hello.wav", "bye.wav"});
+    frame.Sections = &sections;
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    const struct {
+        const char* Typed;
+        QColor Colour;
+    } cases[] = {{"bye.wav", QColor(Qt::black)}, {"later.wav", fromTColor(clRed)}};
+    QComboBox& voices = *frame.cbVoiceList;
+    for (const auto& c : cases) {
+        frame.StartEdit(Row("v"));
+        ASSERT_TRUE(voices.isVisible());
+        voices.clearEditText();
+        QTest::keyClicks(QApplication::focusWidget(), c.Typed);
+        EXPECT_TRUE(Shows(*voices.lineEdit(), c.Colour)) << c.Typed;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_FALSE(voices.isVisible()) << c.Typed;
+        EXPECT_EQ(tree.GetString("c/v"), c.Typed);
+        EXPECT_EQ(frame.Rows()[static_cast<size_t>(Row("v"))].DisplayText, c.Typed);
+    }
+}
+
+TEST_F(ListFrame, DroppingTheSoundListDownTurnsTheTextBlack)
+{
+    frame.StartEdit(Row("v"));
+    QComboBox& voices = *frame.cbVoiceList;
+    voices.setEditText("later.wav");
+    ASSERT_EQ(voices.palette().color(QPalette::Text), fromTColor(clRed));
+    voices.showPopup();
+    EXPECT_EQ(voices.palette().color(QPalette::Text), QColor(Qt::black));
+    voices.hidePopup();
+}
+
+// The lightness gap between the fill of an item (its commonest colour) and the pixel inside its
+// edges that stands out most from it.
+int LightnessGap(const QImage& image, const QRect& item)
+{
+    const QRect rect = item.adjusted(2, 2, -2, -2) & image.rect();
+    std::map<QRgb, int> counts;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    const auto fill = std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    int gap = 0;
+    for (const auto& [pixel, count] : counts)
+        gap = std::max(gap, std::abs(QColor(pixel).lightness() - QColor(fill->first).lightness()));
+    return gap;
+}
+
+TEST_F(ListFrame, TheHighlightedItemOfADropDownIsReadable)
+{
+    const struct {
+        const char* Option;
+        QComboBox* Editor;
+    } cases[] = {{"sel", frame.cbValue}, {"v", frame.cbVoiceList}};
+    for (const auto& c : cases) {
+        frame.StartEdit(Row(c.Option));
+        c.Editor->showPopup();
+        QApplication::processEvents();
+        QAbstractItemView& view = *c.Editor->view();
+        ASSERT_TRUE(view.isVisible()) << c.Option;
+        const QRect item = view.visualRect(view.currentIndex());
+        EXPECT_GE(LightnessGap(view.viewport()->grab().toImage(), item), 100) << c.Option;
+        c.Editor->hidePopup();
+    }
+}
+
+// The list with its second and fourth rows indented.
+class IndentedListFrame : public TN6_OptionListFrame {
+public:
+    using TN6_OptionListFrame::TN6_OptionListFrame;
+
+protected:
+    std::vector<TVtOptNodeData> BuildRows() override
+    {
+        std::vector<TVtOptNodeData> rows = TN6_OptionListFrame::BuildRows();
+        rows[1].Indent = 10;
+        rows[3].Indent = 20;
+        return rows;
+    }
+};
+
+TEST_F(ListFrame, RowsOfAnotherIndentAreJoinedOnTheirTopEdge)
+{
+    IndentedListFrame indented(app);
+    indented.OptionTree = &tree;
+    indented.resize(585, 388);
+    indented.show();
+    indented.OpenCategory("c");
+    QTreeWidget& list = *indented.PropVT;
+    const QImage image = list.viewport()->grab().toImage();
+    // Points left of the row's text cell, over its indent.
+    const struct {
+        int Row;
+        int Inset;
+    } cases[] = {{1, 5}, {3, 5}, {3, 15}};
+    for (const auto& c : cases) {
+        const QRect cell = list.visualRect(list.model()->index(c.Row, 0));
+        EXPECT_EQ(image.pixelColor(cell.left() + c.Inset, cell.top()), QColor(160, 160, 160)) << c.Row << " " << c.Inset;
+        EXPECT_EQ(image.pixelColor(cell.left() + c.Inset, cell.top() + 1), QColor(255, 255, 225)) << c.Row << " " << c.Inset;
+    }
 }
 
 TEST_F(ListFrame, ColumnWidthIsKeptInTheProfile)

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -261,6 +262,69 @@ TEST_F(N2DialogTest, TriggerModeEditorOnlyOnPinsWithAMode)
     QTest::mousePress(form.cbProgram, Qt::LeftButton);
     form.cbProgram->hidePopup();
     EXPECT_FALSE(form.cbValue2->isVisible()) << "a click on the program list hides it";
+}
+
+// Whether a head cell is drawn marked (blue text).
+bool HeadMarked(TOwnerDrawGrid* grid, int row, int column)
+{
+    const QImage image = grid->viewport()->grab().toImage();
+    const QRect rect = grid->CellRect(row, column);
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (pixel.blue() > 150 && pixel.red() < 100)
+                return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(N2DialogTest, AnEditorOpensOnTheCellClickedAndClosesWhenItsValueIsTaken)
+{
+    struct Case {
+        const char* name;
+        int row, column, choice;
+        // The head cell of the clicked cell and the one beside it that must stay unmarked.
+        QPoint head, neighbour;
+    };
+    const Case cases[] = {
+        {"P02 trigger mode", 3, 3, 2, {3, 0}, {4, 0}},
+        {"P05 trigger mode", 3, 6, 1, {6, 0}, {7, 0}},
+        {"driving mode", 1, 1, 1, {0, 1}, {0, 2}},
+        {"output signal", 3, 1, 1, {0, 3}, {0, 4}},
+    };
+    Open("buttons");
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool pins = c.column > 1;
+        TOwnerDrawGrid* grid = pins ? form.sgSetting : form.sgOptions;
+        QComboBox* editor = pins ? form.cbValue2 : form.cbValue;
+        const std::array<std::int32_t, 8> modes = form.TgMode;
+        Click(grid, c.row, c.column);
+        ASSERT_TRUE(editor->isVisible());
+        EXPECT_EQ(editor->geometry().topLeft(), grid->CellRect(c.row, c.column).topLeft());
+        EXPECT_TRUE(HeadMarked(grid, c.head.y(), c.head.x()));
+        EXPECT_FALSE(HeadMarked(grid, c.neighbour.y(), c.neighbour.x())) << "the head beside it is not marked";
+        Choose(editor, c.choice);
+        QApplication::processEvents();
+        EXPECT_FALSE(form.cbValue->isVisible());
+        EXPECT_FALSE(form.cbValue2->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), grid) << "the focus stays on the grid";
+        EXPECT_EQ(grid->currentRow(), c.row);
+        EXPECT_EQ(grid->currentColumn(), c.column);
+        std::array<std::int32_t, 8> expected = modes;
+        if (pins)
+            expected[static_cast<size_t>(c.column - 1)] = c.choice;
+        EXPECT_EQ(form.TgMode, expected) << "no other pin changed";
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        EXPECT_FALSE(editor->isVisible()) << "moving the current cell opens no editor";
+    }
+    EXPECT_TRUE(form.DacOut);
+    EXPECT_EQ(form.OutSignal, 1);
+    EXPECT_FALSE(form.NonSleep);
+    EXPECT_FALSE(form.ExtReset);
 }
 
 TEST_F(N2DialogTest, OkCopiesTheResultsCancelKeepsTheProject)

@@ -11,6 +11,7 @@
 #include "platform/Error.h"
 #include "project/Projecttw.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -133,6 +134,19 @@ TEST_F(SelectProgram, NoProgramHidesThePagesAndOkKeepsTheNameEmpty)
     EXPECT_TRUE(dialog.Panel_Client->isHidden());
     dialog.OkButton()->click();
     EXPECT_EQ(dialog.ProgramName, "");
+}
+
+TEST_F(SelectProgram, WithoutAProgramTheProgramRowStaysAtTheTop)
+{
+    dialog.show();
+    QApplication::processEvents();
+    const int top = dialog.cbProgram->y();
+    dialog.reject();
+    project.SetSolution("");
+    dialog.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(dialog.Panel_Client->isHidden());
+    EXPECT_EQ(dialog.cbProgram->y(), top);
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "ui/N6_OptionGridFrame.h"
 #include "ui/N6_OptionListFrame.h"
 #include "ui/N6_ParamFrame.h"
+#include "ui/OwnerDrawGrid.h"
 #include "ui/PlayForm.h"
 #include "ui/QtGuiDispatcher.h"
 #include "ui/QtUiServices.h"
@@ -54,11 +55,14 @@
 #include "project/Twtrigger.h"
 #include "project/Twstep.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -250,6 +254,88 @@ void ShootOptionLists(Shooter& shooter, TTreeStream& tree, const ITwSectionTable
     }
 }
 
+// A window with the drop-down list of one of its combo boxes open, in one picture.
+void ShootDropDown(Shooter& shooter, QWidget& window, QComboBox& combo, const QString& name)
+{
+    combo.showPopup();
+    QTest::qWait(100);
+    QWidget& popup = *combo.view()->window();
+    const QPixmap under = window.grab();
+    const QRect list(popup.mapToGlobal(QPoint()) - window.mapToGlobal(QPoint()), popup.size());
+    const QRect whole = under.rect().united(list);
+    QPixmap picture(whole.size());
+    picture.fill(Qt::darkGray);
+    QPainter painter(&picture);
+    painter.drawPixmap(-whole.topLeft(), under);
+    painter.drawPixmap(list.topLeft() - whole.topLeft(), popup.grab());
+    painter.end();
+    combo.hidePopup();
+    QLabel shot;
+    shot.setWindowTitle(window.windowTitle() + " : drop-down");
+    shot.setPixmap(picture);
+    shooter.Shoot(shot, name);
+}
+
+// An option list page shown with one of its rows in edit.
+struct OptionListPage {
+    QWidget page;
+    TN6_OptionListFrame& list;
+
+    OptionListPage(TN6_OptionListFrame* frame, const char* category, TTreeStream& tree, const ITwSectionTable& sections)
+        : list(OnPage(page, frame, QString("TN6_OptionListFrame : ") + category, {585, 388}))
+    {
+        list.OptionTree = &tree;
+        list.Sections = &sections;
+        list.InitTexts();
+        list.OpenCategory(category);
+    }
+
+    void Edit(const char* option)
+    {
+        page.show();
+        QTest::qWait(50);
+        list.StartEdit(list.RowOf(option));
+    }
+};
+
+// Rows of three indents, as a list with nested options draws them.
+class IndentedOptionList : public TN6_OptionListFrame {
+public:
+    using TN6_OptionListFrame::TN6_OptionListFrame;
+
+protected:
+    std::vector<TVtOptNodeData> BuildRows() override
+    {
+        std::vector<TVtOptNodeData> rows = TN6_OptionListFrame::BuildRows();
+        for (size_t i = 0; i < rows.size(); ++i)
+            rows[i].Indent = static_cast<int>(i % 3) * 12;
+        return rows;
+    }
+};
+
+// The sound editor with a name that is no sound of the project, its list dropped down, the
+// drop-down of a choice, and rows of different indents.
+void ShootOptionEditors(Shooter& shooter, TTreeStream& tree, const ITwSectionTable& sections)
+{
+    OptionListPage sound(new TN6_OptionListFrame(ChipAppXf), "sound", tree, sections);
+    sound.Edit("PowerOnSound");
+    sound.list.cbVoiceList->setEditText("missing.wav");
+    shooter.Shoot(sound.page, "option_voice_typed");
+    sound.Edit("PowerOnSound");
+    sound.list.cbVoiceList->setEditText("missing.wav");
+    ShootDropDown(shooter, sound.page, *sound.list.cbVoiceList, "option_voice_dropdown");
+
+    OptionListPage function(new TN6_OptionListFrame(ChipAppXf), "function", tree, sections);
+    function.Edit("PrimaryDecoder");
+    ShootDropDown(shooter, function.page, *function.list.cbValue, "option_select_dropdown");
+
+    OptionListPage indented(new IndentedOptionList(ChipAppXf), "function", tree, sections);
+    indented.page.setWindowTitle("TN6_OptionListFrame : function, indented rows");
+    shooter.Shoot(indented.page, "option_list_indented");
+    indented.page.show();
+    shooter.Magnify(*indented.list.PropVT->viewport(), "option_list_indented");
+}
+
 void ShootOptionGrid(Shooter& shooter, TTreeStream& tree)
 {
     QWidget page;
@@ -263,6 +349,16 @@ void ShootOptionGrid(Shooter& shooter, TTreeStream& tree)
     if (play != nullptr)
         QTest::mousePress(play->viewport(), Qt::LeftButton, {}, grid.CellRect(*play, 3, 1).center());
     shooter.Shoot(page, "option_grid");
+    // The profile's choice sets the play mode and speed of the table above it.
+    QTableWidget* profile = grid.TableOf("Profile");
+    if (profile == nullptr)
+        return;
+    page.show();
+    QTest::qWait(50);
+    const QPoint choice = grid.CellRect(*profile, 2, 1).center();
+    QTest::mouseClick(profile->viewport(), Qt::LeftButton, {}, choice);
+    QTest::mouseDClick(profile->viewport(), Qt::LeftButton, {}, choice);
+    shooter.Shoot(page, "option_grid_after_choice");
 }
 
 void ShootOptionPages(Shooter& shooter, const std::string& code)
@@ -275,6 +371,7 @@ void ShootOptionPages(Shooter& shooter, const std::string& code)
     ChipAppXf.InitOptionValues(tree);
     const OneSectionTable sections;
     ShootOptionLists(shooter, tree, sections);
+    ShootOptionEditors(shooter, tree, sections);
     ShootOptionGrid(shooter, tree);
 
     QWidget paramPage;
@@ -315,6 +412,8 @@ void ShootOptionPages(Shooter& shooter, const std::string& code)
         emit program.CfgVT->itemClicked(power.first(), 0);
     }
     shooter.Shoot(program, "select_program_n6");
+    project.SetSolution("");
+    shooter.Shoot(program, "select_program_n6_none");
 }
 
 void ShootBuildAndPlay(Shooter& shooter)
@@ -354,6 +453,18 @@ void ShootN2ProgramDialog(Shooter& shooter)
     TSelectProgramForm_N2 dialog(project);
     dialog.InitTexts();
     shooter.Shoot(dialog, "n2_program_buttons");
+    // P02's trigger mode in edit, then taken: no editor is left open elsewhere.
+    dialog.show();
+    QTest::qWait(50);
+    const QPoint p02 = dialog.sgSetting->CellRect(3, 3).center();
+    QTest::mouseClick(dialog.sgSetting->viewport(), Qt::LeftButton, {}, p02);
+    shooter.Shoot(dialog, "n2_program_editing");
+    dialog.show();
+    QTest::qWait(50);
+    QTest::mouseClick(dialog.sgSetting->viewport(), Qt::LeftButton, {}, p02);
+    dialog.cbValue2->setCurrentIndex(2);
+    emit dialog.cbValue2->activated(2);
+    shooter.Shoot(dialog, "n2_program_taken");
     project.SetSolution("serial1");
     shooter.Shoot(dialog, "n2_program_serial1");
 }
