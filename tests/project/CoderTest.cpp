@@ -356,7 +356,7 @@ TEST(Coder, N2ImageAfterTheTransform)
     OneSoundN2 p;
     ASSERT_EQ(p.Build(), 0) << ::testing::PrintToString(p.messages);
     const std::string image = ReadFileBytes(p.coder.ImagePath);
-    EXPECT_EQ(image.size(), 3072u);
+    EXPECT_EQ(image.size(), static_cast<std::size_t>(p.coder.Layout().End)) << "as long as the composed image";
     EXPECT_EQ(twtest::HexDump(image), ReadFileBytes(kGolden + "coder_2300_spi.txt"));
     EXPECT_FALSE(std::filesystem::exists(p.coder.ModulePath));
 }
