@@ -8,6 +8,7 @@
 #include "ui/QtGuiDispatcher.h"
 
 #include "core/Global.h"
+#include "core/Md5.h"
 #include "platform/PathResolver.h"
 #include "project/Romidmap.h"
 #include "project/TwModel.h"
@@ -75,13 +76,18 @@ TEST_F(ModelBuild, N6SampleProjectBuildsItsImageAndReports)
     EXPECT_TRUE(lines.join("\n").contains(QString::fromStdString(world.Coder.Md5Text())));
 }
 
-TEST_F(ModelBuild, N2SampleProjectBuildsItsImage)
+TEST_F(ModelBuild, N2SampleProjectBuildsItsImageWithItsChecksum)
 {
     MakeProject("N2KW8Re", "pulse");
-    Build();
-    EXPECT_TRUE(fs::exists(folder.Path() / "output" / "p.spi.bin"));
+    const QStringList lines = Build();
+    const fs::path image = folder.Path() / "output" / "p.spi.bin";
+    EXPECT_TRUE(fs::exists(image));
     EXPECT_FALSE(fs::exists(folder.Path() / "output" / "p.spi.confirm.txt")) << "reports are for N6 chips";
-    EXPECT_TRUE(world.Coder.CheckSumText().empty());
+    const std::string md5 = FileMD5(image.string());
+    EXPECT_EQ(world.Coder.Md5Text(), md5);
+    EXPECT_TRUE(lines.contains(QString::fromStdString("     MD5 : " + md5)));
+    EXPECT_TRUE(lines.contains(QString::fromStdString("     CheckSum : " + world.Coder.CheckSumText())));
+    EXPECT_EQ(world.Coder.CheckSumText().size(), 8u);
 }
 
 } // namespace
