@@ -11,6 +11,8 @@
 #include "core/Md5.h"
 #include "platform/PathResolver.h"
 #include "project/Romidmap.h"
+#include "project/Twtrigger.h"
+#include "project/Twtriggertable.h"
 #include "project/TwModel.h"
 
 #include <QPushButton>
@@ -45,8 +47,8 @@ protected:
         ASSERT_EQ(MakeSampleProject(world, folder.Path(), chip, program), "");
     }
 
-    // Builds through the build window; its console lines.
-    QStringList Build()
+    // Builds through the build window, which should count the errors given; its console lines.
+    QStringList Build(int errors = 0)
     {
         TModelBuildPhases phases(world);
         TBuildForm form(phases);
@@ -55,7 +57,7 @@ protected:
         QStringList lines;
         for (int i = 0; i < form.Con->LineCount(); ++i)
             lines << form.Con->LineText(i);
-        EXPECT_EQ(form.ErrorTotal(), 0) << lines.join("\n").toStdString();
+        EXPECT_EQ(form.ErrorTotal(), errors) << lines.join("\n").toStdString();
         return lines;
     }
 
@@ -74,6 +76,17 @@ TEST_F(ModelBuild, N6SampleProjectBuildsItsImageAndReports)
     EXPECT_TRUE(fs::exists(folder.Path() / "output" / "p.spi.confirm.htm"));
     EXPECT_FALSE(world.Coder.CheckSumText().empty());
     EXPECT_TRUE(lines.join("\n").contains(QString::fromStdString(world.Coder.Md5Text())));
+}
+
+TEST_F(ModelBuild, AFailedBuildLeavesNoReportsOfTheBuildBefore)
+{
+    MakeProject("N6V73KT", "Buttons");
+    Build();
+    ASSERT_TRUE(fs::exists(folder.Path() / "output" / "p.spi.confirm.txt"));
+    world.Project.TriggerTable().GetLastTrigger()->AddGroup(); // an empty sentence fails the checks
+    Build(2);
+    EXPECT_FALSE(fs::exists(folder.Path() / "output" / "p.spi.confirm.txt"));
+    EXPECT_FALSE(fs::exists(folder.Path() / "output" / "p.spi.confirm.htm"));
 }
 
 TEST_F(ModelBuild, N2SampleProjectBuildsItsImageWithItsChecksum)
