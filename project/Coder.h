@@ -81,7 +81,7 @@ public:
     const N6Header& Header() const { return header_; }
     const N6Header& StoreMask() const { return storeMask_; }
     const std::string& LastError() const { return lastError_; }
-    // Checksum and MD5 of the N6 image this generation wrote; empty otherwise.
+    // Checksum and MD5 of the image file this generation wrote; empty otherwise.
     std::uint32_t CheckSum() const { return checkSum_; }
     const std::string& CheckSumText() const { return checkSumText_; }
     const std::string& Md5Text() const { return md5Text_; }

@@ -63,5 +63,8 @@ int TCoder::GenerateROM_N2()
     TLargeFile output(false);
     ComposeImage_N2(output);
     TLib_8Re transform;
-    return transform.Transform(output, ImagePath) == 0 ? 0 : Report(CoderText::kTransformFailed);
+    if (transform.Transform(output, ImagePath) != 0)
+        return Report(CoderText::kTransformFailed);
+    TakeCheckSum();
+    return 0;
 }

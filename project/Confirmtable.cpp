@@ -64,6 +64,13 @@ bool TConfirmTable::SaveToFiles(const std::string& path)
     return SaveText(WithExtension(path, kTextExtension)) && SaveHtml(WithExtension(path, kHtmlExtension));
 }
 
+void TConfirmTable::RemoveFiles(const std::string& path)
+{
+    std::error_code error;
+    for (const char* extension : {kTextExtension, kHtmlExtension})
+        std::filesystem::remove(WithExtension(path, extension), error);
+}
+
 bool TConfirmTable::SaveText(const std::string& path)
 {
     return Report([&] {

@@ -26,6 +26,8 @@ public:
     // The text report to the path with the extension ".txt", then, when that was written, the
     // page to the path with ".htm". True when both were written; else LastError says why.
     bool SaveToFiles(const std::string& path);
+    // Removes both files that SaveToFiles writes for the path, whichever exist.
+    static void RemoveFiles(const std::string& path);
     // Each builds its report and saves it; false with LastError when that fails.
     bool SaveText(const std::string& path);
     bool SaveHtml(const std::string& path);

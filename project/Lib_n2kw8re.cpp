@@ -49,10 +49,10 @@ ScrambleTable ScrambleTableFor(std::uint16_t mode, const TLib_8Re::BitOrder& ord
     return table;
 }
 
-void ScrambleCode(const Bytes& image, Bytes& out, std::size_t used, std::uint16_t mode)
+void ScrambleCode(const Bytes& image, Bytes& out, std::uint16_t mode)
 {
     const ScrambleTable tables[2] = {ScrambleTableFor(mode, TLib_8Re::EvenBitOrder), ScrambleTableFor(mode, TLib_8Re::OddBitOrder)};
-    for (std::size_t i = TLib_8Re::LeadSize; i < used; ++i)
+    for (std::size_t i = TLib_8Re::LeadSize; i < image.size(); ++i)
         out[i] = tables[i % 2][image[i]];
 }
 
@@ -74,6 +74,7 @@ std::size_t LeadEnd(const Bytes& image)
     return kLeadDataFrom;
 }
 
+// The source runs from byte 2046 and wraps at the image's end.
 void FillLead(const Bytes& image, Bytes& out, std::size_t leadEnd)
 {
     std::size_t p = kFillEnd;
@@ -81,20 +82,9 @@ void FillLead(const Bytes& image, Bytes& out, std::size_t leadEnd)
         const auto low = static_cast<std::uint8_t>(h & 0xFF);
         out[h] = h % 2 == 1 ? static_cast<std::uint8_t>(image[p] ^ low)
                             : static_cast<std::uint8_t>(image[p] + low + TLib_8Re::LeadFillOffset);
-        if (++p == out.size())
+        if (++p == image.size())
             p = kFillEnd;
     }
-}
-
-// The two bytes after the used length get the gap byte; from there on each byte is an earlier
-// output byte XOR its offset. The source trails the target, so it stays inside the output.
-void FillTail(Bytes& out, std::size_t used)
-{
-    for (std::size_t gap = used; gap < std::min(used + 2, out.size()); ++gap)
-        out[gap] = TLib_8Re::GapByte;
-    std::size_t p = kFillEnd;
-    for (std::size_t l = used + 2; l < out.size(); ++l, ++p)
-        out[l] = static_cast<std::uint8_t>(out[p] ^ (l & 0xFF));
 }
 
 void StampMode(Bytes& out, std::uint16_t mode)
@@ -132,21 +122,18 @@ void TLib_8Re::TransformImage(TLargeFile& in, const std::string& path, std::uint
     const std::int64_t size = in.GetSize();
     if (size <= LeadSize)
         throw tw::Error(Message::kTooShort);
-    const std::int64_t outSize = (size + BlockSize - 1) / BlockSize * BlockSize;
-    if (outSize > std::numeric_limits<std::int32_t>::max())
+    if (size > std::numeric_limits<std::int32_t>::max())
         throw tw::Error(Message::kTooLarge);
 
-    const auto used = static_cast<std::size_t>(size);
-    Bytes image = ReadImage(in, used);
+    Bytes image = ReadImage(in, static_cast<std::size_t>(size));
     ClearLeadTail(in, image);
-    image.resize(static_cast<std::size_t>(outSize), 0xFF);
 
-    Bytes out(image.size(), 0);
-    std::copy(image.begin() + kLeadDataFrom, image.begin() + LeadSize, out.begin() + kLeadDataFrom);
-    ScrambleCode(image, out, used, mode);
+    // Bytes 32 to 2047 as they are; the code area is overwritten by its scrambled bytes.
+    Bytes out = image;
+    std::fill_n(out.begin(), kLeadDataFrom, std::uint8_t{0});
+    ScrambleCode(image, out, mode);
     std::copy(std::begin(kHeader), std::end(kHeader), out.begin());
     FillLead(image, out, LeadEnd(image));
-    FillTail(out, used);
     StampMode(out, mode);
 
     TLargeFile file(false);

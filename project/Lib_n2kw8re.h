@@ -7,10 +7,9 @@
 class TLargeFile;
 
 // The N2 image transform: turns the composed N2KW8Re image (2048-byte lead block, module,
-// header, tables, sentences, voices) into the file the flash writer takes. The output is the
-// image rounded up to whole kilobytes, with a 12-byte header and a filled lead block in front,
-// the code area from byte 2048 on scrambled, the rest up to the boundary filled, and the
-// sixteen mode bits stamped into it.
+// header, tables, sentences, voices) into the file the flash writer takes. The output is as
+// long as the image, with a 12-byte header and a filled lead block in front, the code area
+// from byte 2048 on scrambled, and the sixteen mode bits stamped into it.
 class TLib_8Re {
 public:
     // The scrambler's constants, all here.
@@ -25,19 +24,17 @@ public:
     static constexpr std::uint8_t LeadFillOffset = 0x5B;
     // Bit 0 of the byte at ModeStamps[j] carries bit j of the mode.
     static constexpr std::array<std::uint16_t, 16> ModeStamps{16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31};
-    // The two bytes right after the image, which no fill writes.
-    static constexpr std::uint8_t GapByte = 0xFF;
 
     static constexpr std::int64_t LeadSize = 2048;
-    static constexpr std::int64_t BlockSize = 1024;
 
     // 0 when the file was produced; 8 when the transform failed (LastError says why), in which
     // case no file is written.
     int Transform(TLargeFile& in, const std::string& path);
-    // The whole image is in use: it ends where the image builder's last byte went, so the
-    // output is its size rounded up to whole kilobytes, read past its end as 0xFF. Bytes 2016
-    // to 2045 of the image become 0xFF and bit 7 of byte 2046 is cleared. Raises tw::Error when
-    // the image is no longer than its lead block or the file cannot be saved.
+    // The whole image is in use: it ends where the image builder's last byte went, trailing
+    // 0xFF bytes of the last sound included, so every byte from 2048 on is code and nothing is
+    // added after it. Bytes 2016 to 2045 of the image become 0xFF and bit 7 of byte 2046 is
+    // cleared. Raises tw::Error when the image is no longer than its lead block or the file
+    // cannot be saved.
     void TransformImage(TLargeFile& in, const std::string& path, std::uint16_t mode);
 
     const std::string& LastError() const { return lastError_; }

@@ -15,7 +15,8 @@ constexpr std::int32_t MaxH01Mode = 5;
 
 } // namespace
 
-// A pin whose first or last value is invalid is reported and its range not walked.
+// A first value outside 0 to 255 is reported and the last value still checked; the range is
+// walked unless the last value is invalid, up to the last sentence.
 int TRuleChecker_n6c::Check_LoopInXXI_H01()
 {
     TTreeStream* first = Node(RuleText::kFirstGroup0);
@@ -36,12 +37,16 @@ int TRuleChecker_n6c::Check_LoopInXXI_H01()
         if (pinMode != 1 && pinMode != 3)
             continue;
         const std::int32_t from = PinValue(first, pin);
-        const std::int32_t to = pin < LastOwnPins ? PinValue(last, pin) : from;
+        const bool ownLast = pin < LastOwnPins;
+        const std::int32_t to = ownLast ? PinValue(last, pin) : from;
         if (!InRange(from, 0, MaxByteSentence))
             AddError(FormatText(RuleText::kLoopH01First, pin));
-        else if (!InRange(to, 0, MaxByteSentence))
+        if (ownLast && !InRange(to, 0, MaxByteSentence)) {
             AddError(FormatText(RuleText::kLoopH01Last, pin));
-        else
+            continue;
+        }
+        // A negative first value would start the walk before sentence 0, outside the table.
+        if (from >= 0)
             ReportLoops(from, to, pin, RuleText::kIrretriggerLoop);
     }
     return ErrorCount();

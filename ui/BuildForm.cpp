@@ -177,6 +177,7 @@ void TBuildForm::Logged(const std::function<void()>& part)
 
 void TBuildForm::RunPhases()
 {
+    RemoveLastReports();
     Dashes(clNavy);
     SetIndent(1);
     AddLog(texts_.Start + QStr(phases_.ProjectPath()), clBlue);
@@ -230,6 +231,14 @@ void TBuildForm::WriteSuccess()
     Dashes(clNavy);
     if (phases_.BodyName().find("N6") != std::string::npos)
         phases_.SaveConfirmReports(ConfirmReportPath(imagePath));
+}
+
+// A build that fails writes no reports, so none of an earlier build may stay beside its image.
+void TBuildForm::RemoveLastReports()
+{
+    const std::string imagePath = phases_.ImagePath();
+    if (!imagePath.empty())
+        phases_.RemoveConfirmReports(ConfirmReportPath(imagePath));
 }
 
 std::string TBuildForm::ConfirmReportPath(const std::string& imagePath)

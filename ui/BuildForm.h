@@ -54,6 +54,7 @@ private:
     void RunPhases();
     // Heads a phase with its number and adds its errors.
     void RunPhase(int number, const std::function<int(const TMsgCallback&)>& phase);
+    void RemoveLastReports();
     void WriteSummary();
     void WriteSuccess();
     // Runs a part of the build; an exception it raises is logged in red and counted.

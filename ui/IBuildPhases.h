@@ -27,4 +27,6 @@ public:
     virtual std::string Md5Text() const = 0;
     // Writes the confirmation reports; the report path ends in ".confirm.txt".
     virtual void SaveConfirmReports(const std::string& reportPath) = 0;
+    // Removes the reports of an earlier build, whichever exist.
+    virtual void RemoveConfirmReports(const std::string& reportPath) = 0;
 };

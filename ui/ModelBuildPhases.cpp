@@ -62,3 +62,8 @@ void TModelBuildPhases::SaveConfirmReports(const std::string& reportPath)
     if (!model_.ConfirmTable.SaveToFiles(reportPath))
         throw tw::Error(model_.ConfirmTable.LastError());
 }
+
+void TModelBuildPhases::RemoveConfirmReports(const std::string& reportPath)
+{
+    TConfirmTable::RemoveFiles(reportPath);
+}

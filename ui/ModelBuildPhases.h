@@ -23,6 +23,7 @@ public:
     std::string Md5Text() const override;
     // A report that cannot be written raises its reason, which the build window logs as an error.
     void SaveConfirmReports(const std::string& reportPath) override;
+    void RemoveConfirmReports(const std::string& reportPath) override;
 
 private:
     TTwModel& model_;

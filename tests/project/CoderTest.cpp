@@ -35,6 +35,17 @@ std::string MaskedImage(const std::string& path)
     return bytes;
 }
 
+// The coder's checksum, its text and MD5 are those of the image file written.
+void ExpectChecksumOfTheImage(const TCoder& coder)
+{
+    const std::string md5 = FileMD5(coder.ImagePath);
+    EXPECT_EQ(coder.Md5Text(), md5);
+    EXPECT_EQ(coder.CheckSum(), DigestChecksum(md5));
+    char text[16];
+    std::snprintf(text, sizeof text, "%08X", DigestChecksum(md5));
+    EXPECT_EQ(coder.CheckSumText(), text);
+}
+
 // One sentence playing one SBC sound of 10 coded bytes.
 struct OneSoundN6 : CoderProject {
     explicit OneSoundN6(const std::string& model = "N6C31KT") : CoderProject(model)
@@ -72,12 +83,7 @@ TEST(Coder, N6ImageOfOneSentenceAndOneSound)
                                     static_cast<char>(platform::VersionPatch), static_cast<char>(platform::VersionBuild)}))
         << "the program's version, most significant byte first";
     EXPECT_EQ(ReadFileBytes(p.coder.ModulePath), std::string(p.project.AppImage.begin(), p.project.AppImage.end()));
-    const std::string md5 = FileMD5(p.coder.ImagePath);
-    EXPECT_EQ(p.coder.Md5Text(), md5);
-    EXPECT_EQ(p.coder.CheckSum(), DigestChecksum(md5));
-    char text[16];
-    std::snprintf(text, sizeof text, "%08X", DigestChecksum(md5));
-    EXPECT_EQ(p.coder.CheckSumText(), text);
+    ExpectChecksumOfTheImage(p.coder);
 }
 
 TEST(Coder, LayoutLogLines)
@@ -356,12 +362,12 @@ TEST(Coder, N2ImageAfterTheTransform)
     OneSoundN2 p;
     ASSERT_EQ(p.Build(), 0) << ::testing::PrintToString(p.messages);
     const std::string image = ReadFileBytes(p.coder.ImagePath);
-    EXPECT_EQ(image.size(), 3072u);
+    EXPECT_EQ(image.size(), static_cast<std::size_t>(p.coder.Layout().End)) << "as long as the composed image";
     EXPECT_EQ(twtest::HexDump(image), ReadFileBytes(kGolden + "coder_2300_spi.txt"));
     EXPECT_FALSE(std::filesystem::exists(p.coder.ModulePath));
 }
 
-TEST(Coder, N2BuildShowsNoChecksumOfAnEarlierN6Build)
+TEST(Coder, N2BuildTakesTheChecksumOfItsOwnImage)
 {
     OneSoundN6 p;
     ASSERT_EQ(p.Build(), 0);
@@ -372,10 +378,10 @@ TEST(Coder, N2BuildShowsNoChecksumOfAnEarlierN6Build)
     p.SetModule(Bytes(4, 0));
     p.AddSound("a.wav", enc::AD4, Bytes(6, 1));
     p.AddSentence("<play:a.wav>");
+    const std::string n6Digest = p.coder.Md5Text();
     ASSERT_EQ(p.Build(), 0) << ::testing::PrintToString(p.messages);
-    EXPECT_EQ(p.coder.CheckSum(), 0u);
-    EXPECT_EQ(p.coder.CheckSumText(), "");
-    EXPECT_EQ(p.coder.Md5Text(), "");
+    EXPECT_NE(p.coder.Md5Text(), n6Digest);
+    ExpectChecksumOfTheImage(p.coder);
 }
 
 TEST(Coder, N2TransformFailureIsCounted)
@@ -384,6 +390,7 @@ TEST(Coder, N2TransformFailureIsCounted)
     p.coder.ImagePath = p.Output("");
     EXPECT_EQ(p.Build(), 1);
     EXPECT_EQ(p.messages, std::vector<std::string>{"System Error ! lib8retransform "});
+    EXPECT_EQ(p.coder.Md5Text(), "");
 }
 
 TEST(Coder, N2ExternalResetClearsBitFourOfTheLeadBlock)

@@ -62,11 +62,13 @@ protected:
     Bytes input;
 };
 
-TEST_F(Lib8Re, OutputIsTheImageRoundedUpToWholeKilobytes)
+// Tiny, under 4 KB (the pulse program's 2446 bytes among them), whole kilobytes and just above.
+constexpr std::size_t kImageSizes[] = {2049, 2100, 2446, 3000, 3072, 4096, 4097, 5000, 5120, 5121};
+
+TEST_F(Lib8Re, OutputIsAsLongAsTheImage)
 {
-    const std::pair<std::size_t, std::size_t> cases[] = {{2049, 3072}, {3072, 3072}, {5000, 5120}, {5119, 5120}, {5120, 5120}, {5121, 6144}};
-    for (const auto& [size, expected] : cases)
-        EXPECT_EQ(Run(ComposedImage(size)).size(), expected) << size;
+    for (const std::size_t size : kImageSizes)
+        EXPECT_EQ(Run(ComposedImage(size)).size(), size) << size;
 }
 
 TEST_F(Lib8Re, HeaderModeBitsAndTheLastLeadBytes)
@@ -86,10 +88,12 @@ TEST_F(Lib8Re, HeaderModeBitsAndTheLastLeadBytes)
 TEST_F(Lib8Re, CodeUnscramblesToTheImageUpToItsLastByte)
 {
     for (const std::uint16_t mode : {TLib_8Re::Mode, std::uint16_t{0x00A5}, std::uint16_t{0xFFFE}}) {
-        const Bytes image = ComposedImage(5000);
-        const Bytes out = Run(image, mode);
-        for (std::size_t i = kLead; i < image.size(); ++i)
-            ASSERT_EQ(Unscramble(out[i], i, mode), image[i]) << "mode " << mode << " offset " << i;
+        for (const std::size_t size : kImageSizes) {
+            const Bytes image = ComposedImage(size);
+            const Bytes out = Run(image, mode);
+            for (std::size_t i = kLead; i < image.size(); ++i)
+                ASSERT_EQ(Unscramble(out[i], i, mode), image[i]) << "mode " << mode << " offset " << i;
+        }
     }
 }
 
@@ -112,24 +116,22 @@ TEST_F(Lib8Re, OnlyTheLeadTailOfTheInputChanges)
     EXPECT_EQ(input[2046], 0x00);
 }
 
-// Odd h: in[p] XOR h; even h: in[p] + h + offset; p runs from 2046 and wraps at the output's end.
+// Odd h: in[p] XOR h; even h: in[p] + h + offset; p runs from 2046 and wraps at the image's end.
 void ExpectLeadFill(const Bytes& in, const Bytes& out, std::size_t from)
 {
     std::size_t p = 2046;
     for (std::size_t h = from; h < 2046; ++h) {
-        const std::uint8_t source = p < in.size() ? in[p] : 0xFF;
         const auto low = static_cast<std::uint8_t>(h);
-        const auto expected = h % 2 ? static_cast<std::uint8_t>(source ^ low) : static_cast<std::uint8_t>(source + low + TLib_8Re::LeadFillOffset);
+        const auto expected = h % 2 ? static_cast<std::uint8_t>(in[p] ^ low) : static_cast<std::uint8_t>(in[p] + low + TLib_8Re::LeadFillOffset);
         ASSERT_EQ(out[h], expected) << "offset " << h;
-        if (++p == out.size())
+        if (++p == in.size())
             p = 2046;
     }
 }
 
 TEST_F(Lib8Re, LeadFillCoversTheLeadBlockAfterItsData)
 {
-    const std::size_t sizes[] = {2100, 3000, 5000};
-    for (const std::size_t size : sizes) {
+    for (const std::size_t size : kImageSizes) {
         SCOPED_TRACE(size);
         const Bytes out = Run(ComposedImage(size));
         ExpectLeadFill(input, out, 32);
@@ -142,19 +144,6 @@ TEST_F(Lib8Re, LeadFillCoversTheLeadBlockAfterItsData)
     const Bytes out = Run(image);
     EXPECT_EQ(Bytes(out.begin() + 32, out.begin() + 100), Bytes(image.begin() + 32, image.begin() + 100));
     ExpectLeadFill(input, out, 100);
-}
-
-TEST_F(Lib8Re, TailFillRepeatsTheOutputFromByte2046)
-{
-    const std::size_t sizes[] = {5000, 5118, 5119};
-    for (const std::size_t used : sizes) {
-        SCOPED_TRACE(used);
-        const Bytes out = Run(ComposedImage(used));
-        for (std::size_t gap = used; gap < std::min<std::size_t>(used + 2, out.size()); ++gap)
-            EXPECT_EQ(out[gap], TLib_8Re::GapByte);
-        for (std::size_t l = used + 2; l < out.size(); ++l)
-            ASSERT_EQ(out[l], static_cast<std::uint8_t>(out[2046 + l - used - 2] ^ (l & 0xFF))) << l;
-    }
 }
 
 TEST_F(Lib8Re, SameImageGivesTheSameFile)
@@ -182,7 +171,7 @@ TEST_F(Lib8Re, FailureGivesEightAndWritesNothing)
 
     EXPECT_EQ(lib.Transform(image, path.string()), 0);
     EXPECT_TRUE(lib.LastError().empty());
-    EXPECT_EQ(std::filesystem::file_size(path), 5120u);
+    EXPECT_EQ(std::filesystem::file_size(path), 5000u);
 }
 
 } // namespace

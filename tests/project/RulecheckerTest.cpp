@@ -3,6 +3,7 @@
 #include "project/Rulechecker_n6v.h"
 #include "project/Rulechecker_nw40.h"
 
+#include "core/FormatText.h"
 #include "core/St.h"
 #include "tests/project/RuleFixture.h"
 #include "tests/support/ExceptionText.h"
@@ -143,8 +144,9 @@ TEST(Rulechecker, N6cH01RangeSwapsOwnsAndReportsSharedAndUnusedSentences)
     EXPECT_NE(CfgProfile.Find("system.rules.allow_unused_sentence"), nullptr) << "asking adds the switch";
 }
 
-// A first sentence that is absent or "none" is reported once; the pin's range is not walked.
-TEST(Rulechecker, N6cH01ChecksSkipAPinWhoseFirstSentenceIsInvalid)
+// A first sentence that is absent or "none" is reported once; the range check skips the pin, the
+// loop check still walks a range that starts at a sentence.
+TEST(Rulechecker, N6cH01ChecksOfAPinWhoseFirstSentenceIsInvalid)
 {
     ScopedProfile profile;
     RuleProject p;
@@ -154,9 +156,10 @@ TEST(Rulechecker, N6cH01ChecksSkipAPinWhoseFirstSentenceIsInvalid)
     p.Set({{"io/TgMode0/P00", 1}, {"io/TgMode0/P01", 3}, {"io/TgMode0/P02", 1}, {"io/LastGroup0/P00", 1}, {"io/LastGroup0/P01", 1}, {"io/FirstGroup0/P02", 1}, {"io/LastGroup0/P02", 1}});
     p.Options().Find("io/FirstGroup0")->FindChild("P00")->SetIntValue(TTreeStream::NoValue);
 
-    EXPECT_EQ(p.Run(RuleChecker_n6c, "h01.loop_cannot_in_irretrigger"), 3);
+    EXPECT_EQ(p.Run(RuleChecker_n6c, "h01.loop_cannot_in_irretrigger"), 4);
     EXPECT_EQ(RuleChecker_n6c.Errors(), (Lines{" System Error !   Check_LoopInXXI_H01(4.p00)",
                                                " System Error !   Check_LoopInXXI_H01(4.p01)",
+                                               " Sentence(1) of P01 : irretrigger key cannot contain the LOOP command !",
                                                " Sentence(1) of P02 : irretrigger key cannot contain the LOOP command !"}));
 
     p.Run(RuleChecker_n6c, "h01.tg_sentence_range");
@@ -164,6 +167,37 @@ TEST(Rulechecker, N6cH01ChecksSkipAPinWhoseFirstSentenceIsInvalid)
     EXPECT_EQ(RuleChecker_n6c.Errors()[1], " System Error !   Check_SentenceRange_H01(4.p01)");
     EXPECT_EQ(p.Trigger().GetGroup(0)->OwnerMark, -1);
     EXPECT_EQ(p.Trigger().GetGroup(1)->OwnerMark, 2);
+}
+
+// After a first value outside 0 to 255 the last value is still checked and the range walked, up to
+// the last sentence; a range from below sentence 0 is not walked.
+TEST(Rulechecker, N6cH01LoopCheckWalksTheRangeOfAnInvalidFirstSentence)
+{
+    struct Case {
+        const char* name;
+        OptionValues values;
+        Lines errors;
+    };
+    const auto error = [](const char* step, int pin) { return FormatText(" System Error !   Check_LoopInXXI_H01(%s.p%02d)", step, pin); };
+    const auto loop = [](int sentence, int pin) { return FormatText(" Sentence(%d) of P%02d : irretrigger key cannot contain the LOOP command !", sentence, pin); };
+    const Case cases[] = {
+        {"above 255", {{"io/TgMode0/P00", 1}, {"io/FirstGroup0/P00", 300}, {"io/LastGroup0/P00", 1}}, {error("4", 0), loop(1, 0)}},
+        {"none", {{"io/TgMode0/P01", 3}, {"io/FirstGroup0/P01", None}, {"io/LastGroup0/P01", 0}}, {error("4", 1), loop(0, 1), loop(1, 1)}},
+        {"last invalid too", {{"io/TgMode0/P02", 1}, {"io/FirstGroup0/P02", 256}, {"io/LastGroup0/P02", 300}}, {error("4", 2), error("5", 2)}},
+        {"last is the first", {{"io/TgMode0/P04", 1}, {"io/FirstGroup0/P04", 256}, {"io/LastGroup0/P04", 0}}, {error("4", 4)}},
+        {"negative", {{"io/TgMode0/P03", 1}, {"io/FirstGroup0/P03", -1}, {"io/LastGroup0/P03", 1}}, {error("4", 3)}},
+        {"negative, last invalid", {{"io/TgMode0/P03", 3}, {"io/FirstGroup0/P03", -7}, {"io/LastGroup0/P03", 256}}, {error("4", 3), error("5", 3)}},
+    };
+    for (const Case& c : cases) {
+        RuleProject p;
+        p.Looping();
+        p.Looping();
+        p.Plain(1);
+        SetQuietPins(p);
+        p.Set(c.values);
+        EXPECT_EQ(p.Run(RuleChecker_n6c, "h01.loop_cannot_in_irretrigger"), static_cast<int>(c.errors.size())) << c.name;
+        EXPECT_EQ(RuleChecker_n6c.Errors(), c.errors) << c.name;
+    }
 }
 
 struct LoopCase {

@@ -45,6 +45,7 @@ public:
     std::string CheckSumText() const override { return "0x3F2A"; }
     std::string Md5Text() const override { return "0123456789abcdef0123456789abcdef"; }
     void SaveConfirmReports(const std::string& reportPath) override { Calls.push_back("confirm " + reportPath); }
+    void RemoveConfirmReports(const std::string& reportPath) override { Calls.push_back("remove " + reportPath); }
 
     std::array<int, 5> Errors{};
     std::array<std::vector<Message>, 5> Messages;
@@ -75,9 +76,10 @@ void Build(TBuildForm& form)
     ASSERT_TRUE(QTest::qWaitFor([&] { return form.btnClose->isEnabled(); }, 5000));
 }
 
+// Every run first removes the reports of an earlier build, then runs the phases up to the last.
 std::vector<std::string> PhaseCalls(int last)
 {
-    std::vector<std::string> calls;
+    std::vector<std::string> calls = {"remove /home/user/output/demo.spi.confirm.txt"};
     for (int phase = 1; phase <= last; ++phase)
         calls.push_back("phase " + std::to_string(phase));
     return calls;

@@ -295,7 +295,7 @@ TEST_F(EndToEnd, N2ProjectFromNewToImage)
     EXPECT_EQ(fresh.form.GroupVT->model()->rowCount(), 2);
 
     ExpectImage(fresh, Build(fresh));
-    EXPECT_TRUE(fresh.model.Coder.CheckSumText().empty()) << "N2 images carry no check sum";
+    EXPECT_EQ(fresh.model.Coder.CheckSumText().size(), 8u) << "the check sum of the image written";
     EXPECT_FALSE(fs::exists(Output(".spi.confirm.txt"))) << "reports are for N6 chips";
 }
 

@@ -8,8 +8,11 @@
 #include "ui/QtGuiDispatcher.h"
 
 #include "core/Global.h"
+#include "core/Md5.h"
 #include "platform/PathResolver.h"
 #include "project/Romidmap.h"
+#include "project/Twtrigger.h"
+#include "project/Twtriggertable.h"
 #include "project/TwModel.h"
 
 #include <QPushButton>
@@ -44,8 +47,8 @@ protected:
         ASSERT_EQ(MakeSampleProject(world, folder.Path(), chip, program), "");
     }
 
-    // Builds through the build window; its console lines.
-    QStringList Build()
+    // Builds through the build window, which should count the errors given; its console lines.
+    QStringList Build(int errors = 0)
     {
         TModelBuildPhases phases(world);
         TBuildForm form(phases);
@@ -54,7 +57,7 @@ protected:
         QStringList lines;
         for (int i = 0; i < form.Con->LineCount(); ++i)
             lines << form.Con->LineText(i);
-        EXPECT_EQ(form.ErrorTotal(), 0) << lines.join("\n").toStdString();
+        EXPECT_EQ(form.ErrorTotal(), errors) << lines.join("\n").toStdString();
         return lines;
     }
 
@@ -75,13 +78,29 @@ TEST_F(ModelBuild, N6SampleProjectBuildsItsImageAndReports)
     EXPECT_TRUE(lines.join("\n").contains(QString::fromStdString(world.Coder.Md5Text())));
 }
 
-TEST_F(ModelBuild, N2SampleProjectBuildsItsImage)
+TEST_F(ModelBuild, AFailedBuildLeavesNoReportsOfTheBuildBefore)
+{
+    MakeProject("N6V73KT", "Buttons");
+    Build();
+    ASSERT_TRUE(fs::exists(folder.Path() / "output" / "p.spi.confirm.txt"));
+    world.Project.TriggerTable().GetLastTrigger()->AddGroup(); // an empty sentence fails the checks
+    Build(2);
+    EXPECT_FALSE(fs::exists(folder.Path() / "output" / "p.spi.confirm.txt"));
+    EXPECT_FALSE(fs::exists(folder.Path() / "output" / "p.spi.confirm.htm"));
+}
+
+TEST_F(ModelBuild, N2SampleProjectBuildsItsImageWithItsChecksum)
 {
     MakeProject("N2KW8Re", "pulse");
-    Build();
-    EXPECT_TRUE(fs::exists(folder.Path() / "output" / "p.spi.bin"));
+    const QStringList lines = Build();
+    const fs::path image = folder.Path() / "output" / "p.spi.bin";
+    EXPECT_TRUE(fs::exists(image));
     EXPECT_FALSE(fs::exists(folder.Path() / "output" / "p.spi.confirm.txt")) << "reports are for N6 chips";
-    EXPECT_TRUE(world.Coder.CheckSumText().empty());
+    const std::string md5 = FileMD5(image.string());
+    EXPECT_EQ(world.Coder.Md5Text(), md5);
+    EXPECT_TRUE(lines.contains(QString::fromStdString("     MD5 : " + md5)));
+    EXPECT_TRUE(lines.contains(QString::fromStdString("     CheckSum : " + world.Coder.CheckSumText())));
+    EXPECT_EQ(world.Coder.CheckSumText().size(), 8u);
 }
 
 } // namespace

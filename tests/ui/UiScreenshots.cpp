@@ -117,6 +117,7 @@ public:
     std::string CheckSumText() const override { return "0x0003F2A6"; }
     std::string Md5Text() const override { return "9e107d9d372bb6826bd81d3542a419d6"; }
     void SaveConfirmReports(const std::string&) override {}
+    void RemoveConfirmReports(const std::string&) override {}
 };
 
 // Two short sounds.
