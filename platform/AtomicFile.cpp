@@ -5,6 +5,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -13,6 +14,8 @@ namespace {
 constexpr const char* TemporaryName = ".twXXXXXX";
 // Link chains longer than the system follows are left to fail where the system says so.
 constexpr int MaxLinkHops = 40;
+// The piece a spooled file is copied through to its device or pipe in.
+constexpr std::size_t SpoolCopyBlock = 256 * 1024;
 
 // The new file keeps the mode of the file it replaces; a new file gets rw-r--r--.
 mode_t ModeFor(const std::filesystem::path& target)
@@ -42,10 +45,12 @@ bool IsExistingNonRegular(const std::filesystem::path& path)
     return ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
 }
 
-bool WriteAll(int fd, std::string_view bytes)
+// Writes every byte, at the file's position or, given one, at that offset.
+bool WriteAll(int fd, std::string_view bytes, off_t offset = -1)
 {
     while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        const ssize_t written = offset < 0 ? ::write(fd, bytes.data(), bytes.size())
+                                           : ::pwrite(fd, bytes.data(), bytes.size(), offset);
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0) {
@@ -54,19 +59,26 @@ bool WriteAll(int fd, std::string_view bytes)
             return false;
         }
         bytes.remove_prefix(static_cast<size_t>(written));
+        if (offset >= 0)
+            offset += written;
     }
     return true;
 }
 
 } // namespace
 
-AtomicFileWriter::AtomicFileWriter(const std::filesystem::path& target) : target_(FollowLinks(target))
+AtomicFileWriter::AtomicFileWriter(const std::filesystem::path& target, Rewrite rewrite)
+    : target_(FollowLinks(target))
 {
     if (!IsExistingNonRegular(target_)) {
         OpenTemporary();
         return;
     }
     direct_ = true;
+    if (rewrite == Rewrite::Yes) {
+        OpenSpool();
+        return;
+    }
     fd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd_ < 0)
         Fail();
@@ -84,6 +96,46 @@ void AtomicFileWriter::OpenTemporary()
     }
     if (::fchmod(fd_, ModeFor(target_)) != 0)
         Fail();
+}
+
+// Unlinked at once, so it goes with the process whatever happens.
+void AtomicFileWriter::OpenSpool()
+{
+    spooled_ = true;
+    std::error_code error;
+    std::filesystem::path folder = std::filesystem::temp_directory_path(error);
+    std::string name = ((error ? std::filesystem::path("/tmp") : folder) / TemporaryName).string();
+    fd_ = ::mkstemp(name.data());
+    if (fd_ < 0) {
+        Fail();
+        return;
+    }
+    ::unlink(name.c_str());
+}
+
+bool AtomicFileWriter::CopySpoolToTarget()
+{
+    const int target = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
+    if (target < 0)
+        return Fail();
+    std::vector<char> block(SpoolCopyBlock);
+    bool copied = true;
+    for (off_t at = 0;;) {
+        const ssize_t got = ::pread(fd_, block.data(), block.size(), at);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            copied = got == 0 || Fail();
+            break;
+        }
+        if (!WriteAll(target, std::string_view(block.data(), static_cast<std::size_t>(got)))) {
+            copied = Fail();
+            break;
+        }
+        at += got;
+    }
+    const bool closed = ::close(target) == 0 || Fail();
+    return copied && closed;
 }
 
 AtomicFileWriter::~AtomicFileWriter()
@@ -105,10 +157,19 @@ bool AtomicFileWriter::Write(std::string_view bytes)
     return WriteAll(fd_, bytes) || Fail();
 }
 
+bool AtomicFileWriter::WriteAt(std::uint64_t offset, std::string_view bytes)
+{
+    if (error_ != 0)
+        return false;
+    return WriteAll(fd_, bytes, static_cast<off_t>(offset)) || Fail();
+}
+
 bool AtomicFileWriter::Commit()
 {
     if (fd_ < 0)
         return false;
+    if (spooled_ && error_ == 0)
+        CopySpoolToTarget();
     const bool closed = ::close(fd_) == 0 || Fail();
     fd_ = -1;
     if (direct_)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -12,13 +13,20 @@ namespace platform {
 // to its target; an existing device or pipe is written through, never replaced.
 class AtomicFileWriter {
 public:
-    explicit AtomicFileWriter(const std::filesystem::path& target);
+    // Rewrite::Yes lets WriteAt change bytes already written; what goes to a device or pipe
+    // then waits in an unnamed temporary file and is written through at Commit.
+    enum class Rewrite { No, Yes };
+
+    explicit AtomicFileWriter(const std::filesystem::path& target, Rewrite rewrite = Rewrite::No);
     ~AtomicFileWriter();
     AtomicFileWriter(const AtomicFileWriter&) = delete;
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
     // False once any write has failed.
     bool Write(std::string_view bytes);
+    // Overwrites bytes at the offset from the start of the file (a size field filled in at the
+    // end); false once any write has failed.
+    bool WriteAt(std::uint64_t offset, std::string_view bytes);
     // Closes the file and renames it over the target; false when any step failed.
     bool Commit();
     // The errno of the first failed step; 0 while every step went well.
@@ -26,6 +34,8 @@ public:
 
 private:
     void OpenTemporary();
+    void OpenSpool();
+    bool CopySpoolToTarget();
     bool Fail();
     void Discard();
 
@@ -33,6 +43,7 @@ private:
     std::string temp_;
     int fd_ = -1;
     bool direct_ = false;
+    bool spooled_ = false;
     int error_ = 0;
 };
 

@@ -35,6 +35,7 @@ MediaStatus ResamplerJob::RunConversion(const std::string& sourcePath, const std
 {
     rate_ = rate;
     const MediaStatus result = Convert(sourcePath, destinationPath);
+    builder_.Discard();
     transform_ = nullptr;
     resampler_.reset();
     reader_.reset();
@@ -46,7 +47,7 @@ MediaStatus ResamplerJob::Convert(const std::string& sourcePath, const std::stri
 {
     // An output that names the source fails as its save would, before anything is written.
     if (platform::IsSameFile(sourcePath, destinationPath)) {
-        log_.ReplaceCounted(kWaveErrorPrefix + ChunkBuffer::SaveErrorText(EBUSY));
+        log_.ReplaceCounted(kWaveErrorPrefix + ScrambledWriter::SaveErrorText(EBUSY));
         return status::Ok;
     }
     if (const auto s = Step(518, framework_.Startup()); Failed(s))
@@ -58,11 +59,12 @@ MediaStatus ResamplerJob::Convert(const std::string& sourcePath, const std::stri
         return s;
     if (const auto s = Step(530, CreateResampler(*inputType)); Failed(s))
         return s;
-    builder_.Reset();
+    // Written as converted; a failure to write is told only for a conversion that succeeds.
+    builder_.Begin(destinationPath);
     const MediaStatus transformed = Step(537, ApplyTransform());
     if (Failed(transformed))
         return transformed;
-    if (!builder_.SaveWave(destinationPath, rate_))
+    if (!builder_.SaveWave(rate_))
         log_.ReplaceCounted(kWaveErrorPrefix + builder_.ErrorText());
     return transformed;
 }

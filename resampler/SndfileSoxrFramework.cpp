@@ -1,5 +1,6 @@
 #include "resampler/SndfileSoxrFramework.h"
 
+#include "resampler/PcmWaveSourceReader.h"
 #include "resampler/SndfileSourceReader.h"
 #include "resampler/SoxrResampler.h"
 
@@ -21,7 +22,8 @@ void SndfileSoxrFramework::Shutdown() {}
 
 MediaStatus SndfileSoxrFramework::CreateSourceReader(const std::string& path, std::unique_ptr<SourceReader>& reader)
 {
-    return SndfileSourceReader::Open(path, reader);
+    reader = PcmWaveSourceReader::Open(path);
+    return reader ? status::Ok : SndfileSourceReader::Open(path, reader);
 }
 
 MediaStatus SndfileSoxrFramework::CreateMediaType(std::unique_ptr<MediaType>& type)

@@ -4,7 +4,8 @@
 
 namespace drovelsrc {
 
-// The media framework on libsndfile (decoding) and libsoxr (resampling); it needs no start-up.
+// The media framework on libsndfile (decoding; a plain 16-bit PCM WAVE is read directly) and
+// libsoxr (resampling); it needs no start-up.
 class SndfileSoxrFramework : public MediaFramework {
 public:
     MediaStatus Initialize() override;

@@ -6,8 +6,6 @@ namespace drovelsrc {
 namespace {
 
 constexpr std::size_t kHeaderSize = 44;
-constexpr std::size_t kRiffSizeOffset = 4;
-constexpr std::size_t kDataSizeOffset = 40;
 constexpr std::uint32_t kFmtSize = 16;
 constexpr std::uint16_t kFormatPcm = 1;
 constexpr std::uint16_t kChannels = 1;
@@ -18,25 +16,27 @@ constexpr std::size_t kMaxDataSize = std::numeric_limits<std::uint32_t>::max() -
 
 } // namespace
 
-void WaveBuilder::Reset()
+void WaveBuilder::Begin(const std::string& path)
 {
-    buffer_.Clear();
+    file_.Open(path);
+    dataSize_ = 0;
     const std::uint8_t header[kHeaderSize] = {};
-    buffer_.Append(header, kHeaderSize);
+    file_.Append(header, kHeaderSize);
 }
 
 bool WaveBuilder::AddChunk(const std::uint8_t* bytes, std::size_t count)
 {
-    if (2 * count > kMaxDataSize - (buffer_.Size() - kHeaderSize))
+    if (2 * count > kMaxDataSize - dataSize_)
         return false;
-    buffer_.Append(bytes, 2 * count);
+    file_.Append(bytes, 2 * count);
+    dataSize_ += 2 * count;
     return true;
 }
 
 void WaveBuilder::AppendUInt16(std::uint16_t value)
 {
-    const std::uint8_t bytes[2] = {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8)};
-    buffer_.Append(bytes, sizeof bytes);
+    header_.push_back(static_cast<char>(value & 0xFF));
+    header_.push_back(static_cast<char>(value >> 8));
 }
 
 void WaveBuilder::AppendUInt32(std::uint32_t value)
@@ -47,14 +47,14 @@ void WaveBuilder::AppendUInt32(std::uint32_t value)
 
 void WaveBuilder::AppendTag(const char (&tag)[5])
 {
-    buffer_.Append(reinterpret_cast<const std::uint8_t*>(tag), 4);
+    header_.append(tag, 4);
 }
 
-bool WaveBuilder::SaveWave(const std::string& path, std::uint32_t rate)
+bool WaveBuilder::SaveWave(std::uint32_t rate)
 {
     errorText_.clear();
-    const auto dataSize = static_cast<std::uint32_t>(buffer_.Size() - kHeaderSize);
-    buffer_.Seek(0);
+    const auto dataSize = static_cast<std::uint32_t>(dataSize_);
+    header_.clear();
     AppendTag("RIFF");
     AppendUInt32(dataSize + 36);
     AppendTag("WAVE");
@@ -68,9 +68,10 @@ bool WaveBuilder::SaveWave(const std::string& path, std::uint32_t rate)
     AppendUInt16(kBitsPerSample);
     AppendTag("data");
     AppendUInt32(dataSize);
-    if (buffer_.SaveToFile(path))
+    file_.Overwrite(0, reinterpret_cast<const std::uint8_t*>(header_.data()), header_.size());
+    if (file_.Save())
         return true;
-    errorText_ = buffer_.ErrorText();
+    errorText_ = file_.ErrorText();
     return false;
 }
 

@@ -1,22 +1,25 @@
 #pragma once
 
-#include "resampler/ChunkBuffer.h"
+#include "resampler/ScrambledWriter.h"
 
 #include <cstdint>
 #include <string>
 
 namespace drovelsrc {
 
-// Collects the converted 16-bit mono samples behind room for the WAVE header and saves them
-// as a scrambled WAVE file.
+// Writes the converted 16-bit mono samples, as they come, behind room for the WAVE header and
+// saves them as a scrambled WAVE file once the header is filled in.
 class WaveBuilder {
 public:
-    void Reset();
+    // Starts the WAVE at the path; nothing stands there until SaveWave.
+    void Begin(const std::string& path);
     // Adds count samples given as 16-bit little-endian bytes; false when a WAVE could no
     // longer say how much it holds.
     bool AddChunk(const std::uint8_t* bytes, std::size_t count);
+    // Drops a WAVE not saved.
+    void Discard() { file_.Discard(); }
 
-    bool SaveWave(const std::string& path, std::uint32_t rate);
+    bool SaveWave(std::uint32_t rate);
     const std::string& ErrorText() const { return errorText_; }
 
 private:
@@ -24,7 +27,9 @@ private:
     void AppendUInt32(std::uint32_t value);
     void AppendTag(const char (&tag)[5]);
 
-    ChunkBuffer buffer_;
+    ScrambledWriter file_;
+    std::size_t dataSize_ = 0;
+    std::string header_;
     std::string errorText_;
 };
 

@@ -424,17 +424,33 @@ TEST_F(DrovelsrcTest, KilledRunLeavesNoPartialOutput)
 }
 
 #if !defined(__SANITIZE_ADDRESS__)
-// Memory that runs out is a counted failure with its status, not an abort.
+// Memory that runs out is a counted failure with its status, not an abort: a block of a
+// thousand channels does not fit.
 TEST_F(DrovelsrcTest, MemoryRunningOutIsAFailure)
 {
-    const auto source = files / "low.wav";
-    twtest::WriteSineWave(source, SF_FORMAT_PCM_16, 1000, 150000, 100, {0.5});
-    WriteJob(source.string(), (files / "out.rs").string(), 768000);
-    const Outcome outcome = Run(128L << 20);
+    const auto source = files / "wide.wav";
+    twtest::WriteSineWave(source, SF_FORMAT_PCM_16, 8000, 10, 100, std::vector<double>(1024, 0.01));
+    WriteJob(source.string(), (files / "out.rs").string(), 16000);
+    const Outcome outcome = Run(48L << 20);
     EXPECT_EQ(outcome.exitCode, 1);
     EXPECT_GE(outcome.errCnt.value_or(0), 2);
     EXPECT_NE(outcome.result.value_or("").find("_E8007000e L590_E8007000e "), std::string::npos) << *outcome.result;
     EXPECT_FALSE(std::filesystem::exists(files / "out.rs"));
+}
+
+// The samples go to the file as they are converted, so an output larger than the memory the
+// program may use is written whole.
+TEST_F(DrovelsrcTest, OutputLargerThanItsMemoryConverts)
+{
+    const auto source = files / "long.wav";
+    twtest::WriteSineWave(source, SF_FORMAT_PCM_16, 8000, 8000 * 125, 100, {0.5});
+    WriteJob(source.string(), (files / "out.rs").string(), 192000);
+    const Outcome outcome = Run(32L << 20);
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_EQ(outcome.errCnt, 0);
+    const auto wave = twtest::ParsePcm16Wave(*drovelsrc::UnscrambleResamplerOutput(twtest::ReadFileBytes(files / "out.rs")));
+    ASSERT_TRUE(wave);
+    EXPECT_EQ(wave->samples.size(), 192000u * 125);
 }
 #endif
 

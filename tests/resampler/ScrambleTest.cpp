@@ -1,5 +1,5 @@
-#include "resampler/ChunkBuffer.h"
 #include "resampler/Scramble.h"
+#include "resampler/ScrambledWriter.h"
 
 #include "tests/support/TempDir.h"
 
@@ -57,22 +57,23 @@ TEST(ScrambleTest, OutputShorterThanTheLeadBlockIsRefused)
     EXPECT_EQ(UnscrambleResamplerOutput(std::string(kLeadBlockSize, '\x01')), std::string());
 }
 
-// Spans several blocks, ends in a partial one and fills in a field after the fact.
-TEST(ScrambleTest, ChunkBufferSavesContentThatUnscramblesBack)
+// Spans several written pieces, ends in a partial one and fills in a field after the fact.
+TEST(ScrambleTest, ScrambledWriterSavesContentThatUnscramblesBack)
 {
     twtest::TempDir dir;
-    std::vector<std::uint8_t> content(10001);
+    std::vector<std::uint8_t> content(300001);
     std::iota(content.begin(), content.end(), std::uint8_t{0});
-    ChunkBuffer buffer;
-    buffer.Append(content.data(), content.size());
-    const std::uint8_t field[] = {0xAA, 0xBB, 0xCC};
-    buffer.Seek(4095);
-    buffer.Append(field, sizeof field);
-    std::copy_n(field, sizeof field, content.begin() + 4095);
-    ASSERT_EQ(buffer.Size(), content.size());
-
     const auto path = dir / "out.rs";
-    ASSERT_TRUE(buffer.SaveToFile(path.string())) << buffer.ErrorText();
+    ScrambledWriter writer;
+    writer.Open(path.string());
+    writer.Append(content.data(), 10001);
+    writer.Append(content.data() + 10001, content.size() - 10001);
+    const std::uint8_t field[] = {0xAA, 0xBB, 0xCC};
+    writer.Overwrite(4095, field, sizeof field);
+    std::copy_n(field, sizeof field, content.begin() + 4095);
+    EXPECT_FALSE(std::filesystem::exists(path));
+
+    ASSERT_TRUE(writer.Save()) << writer.ErrorText();
     const std::string file = twtest::ReadFileBytes(path);
     ASSERT_EQ(file.size(), kLeadBlockSize + content.size());
     EXPECT_EQ(UnscrambleResamplerOutput(file), std::string(content.begin(), content.end()));

@@ -10,6 +10,10 @@
 
 #include <cmath>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -53,9 +57,18 @@ mfrecode::DecodedSound Sine(long rate, int channels, long frames)
     return sound;
 }
 
-int RunProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments)
+// memoryLimit > 0 caps the child's address space.
+int RunProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments, long memoryLimit = 0)
 {
+    rlimit old{};
+    ::getrlimit(RLIMIT_AS, &old);
+    if (memoryLimit > 0) {
+        rlimit limited = old;
+        limited.rlim_cur = static_cast<rlim_t>(memoryLimit);
+        ::setrlimit(RLIMIT_AS, &limited);
+    }
     auto child = platform::ChildProcess::Start(program, arguments);
+    ::setrlimit(RLIMIT_AS, &old);
     return child ? child->Wait() : -1;
 }
 
@@ -68,7 +81,19 @@ protected:
         return destination;
     }
 
-    int Run() const { return RunProgram(MFRECODE_PATH, {}); }
+    int Run(long memoryLimit = 0) const { return RunProgram(MFRECODE_PATH, {}, memoryLimit); }
+
+    // An MP3 of the sine made by lame; false when lame is not installed.
+    bool MakeMp3(const std::filesystem::path& mp3, long rate, int channels, long frames,
+                 std::vector<std::string> options = {}) const
+    {
+        const auto lame = platform::FindProgram("lame");
+        if (!lame)
+            return false;
+        twtest::WriteFileBytes(files / "in.wav", *mfrecode::CanonicalWaveBytes(Sine(rate, channels, frames)));
+        options.insert(options.end(), {"--quiet", (files / "in.wav").string(), mp3.string()});
+        return RunProgram(*lame, options) == 0;
+    }
 
     std::string Result() const { return store.ReadString(job::Key, job::ValueResult).value_or("(none)"); }
 
@@ -156,6 +181,54 @@ TEST_F(MfrecodeTest, AWaveFailingToWriteLeavesNoFile)
     EXPECT_EQ(Run(), 1);
     EXPECT_EQ(Result(), "cannot write wave file");
     EXPECT_FALSE(std::filesystem::exists(files / "no-folder"));
+}
+
+#if !defined(__SANITIZE_ADDRESS__)
+// The samples go to the file as they are decoded, so a sound larger than the memory the
+// program may use converts whole.
+TEST_F(MfrecodeTest, ASoundLargerThanItsMemoryConverts)
+{
+    // Ten seconds without a tag, repeated: 16 million samples, 32 MB of WAVE data.
+    if (!MakeMp3(files / "part.mp3", 16000, 1, 160000, {"-t"}))
+        GTEST_SKIP() << "lame is not installed";
+    const std::string part = twtest::ReadFileBytes(files / "part.mp3");
+    std::string whole;
+    for (int i = 0; i < 100; ++i)
+        whole += part;
+    twtest::WriteFileBytes(files / "long.mp3", whole);
+
+    WriteJob((files / "long.mp3").string(), (files / "out.wav").string());
+    EXPECT_EQ(Run(24L << 20), 0);
+    EXPECT_EQ(Result(), "ok");
+    const auto header = ReadCanonicalHeader(twtest::ReadFileBytes(files / "out.wav"));
+    ASSERT_TRUE(header);
+    EXPECT_GE(header->dataBytes, 32000000u);
+}
+#endif
+
+// A pipe is written into, never replaced, and gets the whole WAVE.
+TEST_F(MfrecodeTest, APipeGetsTheWholeWave)
+{
+    if (!MakeMp3(files / "in.mp3", 8000, 1, 2000))
+        GTEST_SKIP() << "lame is not installed";
+    WriteJob((files / "in.mp3").string(), (files / "out.wav").string());
+    ASSERT_EQ(Run(), 0);
+    const std::string expected = twtest::ReadFileBytes(files / "out.wav");
+
+    const auto pipe = files / "pipe.wav";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    // Held open for reading and writing, the pipe takes the whole output without a reader.
+    const int fd = ::open(pipe.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(fd, 0);
+    WriteJob((files / "in.mp3").string(), pipe.string());
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(Result(), "ok");
+    std::string received(65536, '\0');
+    const ssize_t got = ::read(fd, received.data(), received.size());
+    ::close(fd);
+    received.resize(static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+    EXPECT_EQ(received, expected);
+    EXPECT_EQ(std::filesystem::status(pipe).type(), std::filesystem::file_type::fifo);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "tools/mfrecode/MfrecodeMain.h"
 
 #include "tools/mfrecode/CanonicalWave.h"
+#include "tools/mfrecode/CanonicalWaveWriter.h"
 #include "tools/mfrecode/MfrecodeTexts.h"
 #include "tools/mfrecode/Mp3Decoder.h"
 
@@ -25,14 +26,15 @@ std::string Convert(const std::string& source, const std::string& destination)
     if (platform::IsSameFile(source, destination))
         return texts::kSameFile;
     Mp3Decoder decoder;
-    const auto sound = decoder.Decode(source);
-    if (!sound)
+    if (!decoder.Open(source))
         return decoder.ErrorText();
-    const auto header = CanonicalWaveHeader(*sound);
-    if (!header)
+    // Written as decoded; a failure to write waits until the decoder has had its say.
+    CanonicalWaveWriter wave(destination, decoder.Rate(), decoder.Channels());
+    if (!decoder.DecodeTo([&](std::span<const std::int16_t> samples) { wave.Add(samples); }))
+        return decoder.ErrorText();
+    if (wave.DataBytes() > MaxWaveDataBytes)
         return texts::kTooLong;
-    platform::AtomicFileWriter file(destination);
-    if (!file.Write(*header) || !file.Write(SampleBytes(*sound)) || !file.Commit())
+    if (!wave.Commit())
         return texts::kCannotWrite;
     return {};
 }

@@ -4,85 +4,98 @@
 
 #include <mpg123.h>
 
-#include <algorithm>
-#include <array>
-#include <memory>
+#include <vector>
 
 namespace mfrecode {
 namespace {
 
-struct HandleCloser {
-    void operator()(mpg123_handle* handle) const
-    {
-        mpg123_close(handle);
-        mpg123_delete(handle);
-    }
-};
-using Handle = std::unique_ptr<mpg123_handle, HandleCloser>;
+// libmpg123 reads a frame at a time; a large stdio buffer makes few system calls of them.
+constexpr std::size_t kReadBuffer = std::size_t{1} << 20;
+// Samples decoded and handed on at once.
+constexpr std::size_t kDecodeBlock = std::size_t{1} << 16;
 
-// A decoder that gives 16-bit samples at any of the rates MPEG audio has, mono or stereo.
-Handle OpenDecoder()
+mpg123_ssize_t ReadFile(void* file, void* buffer, std::size_t bytes)
 {
-    int error = MPG123_OK;
-    Handle handle(mpg123_new(nullptr, &error));
-    if (!handle)
-        return nullptr;
-    mpg123_param(handle.get(), MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_GAPLESS, 0);
-    mpg123_format_none(handle.get());
-    const long* rates = nullptr;
-    std::size_t count = 0;
-    mpg123_rates(&rates, &count);
-    for (std::size_t i = 0; i < count; ++i)
-        mpg123_format(handle.get(), rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
-    return handle;
+    auto* stream = static_cast<std::FILE*>(file);
+    const std::size_t got = std::fread(buffer, 1, bytes, stream);
+    return got == 0 && std::ferror(stream) ? -1 : static_cast<mpg123_ssize_t>(got);
+}
+
+off_t SeekFile(void* file, off_t offset, int whence)
+{
+    auto* stream = static_cast<std::FILE*>(file);
+    return ::fseeko(stream, offset, whence) == 0 ? ::ftello(stream) : -1;
 }
 
 } // namespace
 
-std::optional<DecodedSound> Mp3Decoder::Fail(std::string text)
+void Mp3Decoder::HandleCloser::operator()(mpg123_handle_struct* handle) const
 {
-    error_ = std::move(text);
-    return std::nullopt;
+    mpg123_close(handle);
+    mpg123_delete(handle);
 }
 
-std::optional<DecodedSound> Mp3Decoder::Decode(const std::filesystem::path& path)
+bool Mp3Decoder::Fail(std::string text)
+{
+    error_ = std::move(text);
+    return false;
+}
+
+// A decoder that gives 16-bit samples at any of the rates MPEG audio has, mono or stereo.
+bool Mp3Decoder::Open(const std::filesystem::path& path)
 {
     error_.clear();
-    const Handle handle = OpenDecoder();
-    if (!handle)
+    int error = MPG123_OK;
+    handle_.reset(mpg123_new(nullptr, &error));
+    if (!handle_)
         return Fail(texts::kDecoderUnavailable);
-    if (mpg123_open(handle.get(), path.c_str()) != MPG123_OK)
+    mpg123_handle* handle = handle_.get();
+    mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_GAPLESS, 0);
+    mpg123_format_none(handle);
+    const long* rates = nullptr;
+    std::size_t count = 0;
+    mpg123_rates(&rates, &count);
+    for (std::size_t i = 0; i < count; ++i)
+        mpg123_format(handle, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
+    file_.reset(std::fopen(path.c_str(), "rb"));
+    readBuffer_ = std::make_unique_for_overwrite<char[]>(kReadBuffer);
+    if (!file_ || std::setvbuf(file_.get(), readBuffer_.get(), _IOFBF, kReadBuffer) != 0
+        || mpg123_replace_reader_handle(handle, ReadFile, SeekFile, nullptr) != MPG123_OK
+        || mpg123_open_handle(handle, file_.get()) != MPG123_OK)
         return Fail(texts::kCannotOpen);
-    DecodedSound sound;
     int encoding = 0;
-    if (mpg123_getformat(handle.get(), &sound.rate, &sound.channels, &encoding) != MPG123_OK)
+    if (mpg123_getformat(handle, &rate_, &channels_, &encoding) != MPG123_OK)
         return Fail(texts::kNoAudio);
-    // The length the file's tag claims sizes the buffer once, within a bound a lying tag cannot pass.
-    constexpr off_t kMostReserved = off_t{1} << 24;
-    if (const off_t length = mpg123_length(handle.get()); length > 0)
-        sound.samples.reserve(static_cast<std::size_t>(std::min(length, kMostReserved) * sound.channels));
-    std::array<unsigned char, 32768> buffer{};
+    return true;
+}
+
+bool Mp3Decoder::DecodeTo(const Consumer& consume)
+{
+    std::vector<std::int16_t> block(kDecodeBlock);
+    bool any = false;
     for (;;) {
         std::size_t done = 0;
-        const int status = mpg123_read(handle.get(), buffer.data(), buffer.size(), &done);
-        const auto* first = reinterpret_cast<const std::int16_t*>(buffer.data());
-        sound.samples.insert(sound.samples.end(), first, first + done / sizeof(std::int16_t));
+        const int status = mpg123_read(handle_.get(), reinterpret_cast<unsigned char*>(block.data()),
+                                       block.size() * sizeof(std::int16_t), &done);
+        if (const std::size_t samples = done / sizeof(std::int16_t); samples > 0) {
+            consume(std::span<const std::int16_t>(block.data(), samples));
+            any = true;
+        }
         if (status == MPG123_DONE)
             break;
         if (status == MPG123_NEW_FORMAT) {
             long rate = 0;
             int channels = 0;
-            mpg123_getformat(handle.get(), &rate, &channels, &encoding);
-            if (rate != sound.rate || channels != sound.channels)
+            int encoding = 0;
+            mpg123_getformat(handle_.get(), &rate, &channels, &encoding);
+            if (rate != rate_ || channels != channels_)
                 return Fail(texts::kFormatChanged);
             continue;
         }
         if (status != MPG123_OK)
             return Fail(texts::kNoAudio);
     }
-    if (sound.samples.empty())
-        return Fail(texts::kNoAudio);
-    return sound;
+    return any || Fail(texts::kNoAudio);
 }
 
 } // namespace mfrecode
