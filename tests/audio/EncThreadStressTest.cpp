@@ -1,5 +1,5 @@
 // The GUI's edits of the sound file table while the encoding thread runs jobs: adding, deleting,
-// rate changes, sorting, batch edits and cancels in a fixed random order, with encoders that
+// replacing sources, rate changes, sorting, batch edits and cancels in a fixed random order, with encoders that
 // return at once and with the real N6SBC and drovelsrc. Meant for the ThreadSanitizer build too.
 #include "audio/EncThread.h"
 #include "audio/TwSectionTable.h"
@@ -89,23 +89,28 @@ protected:
         return table.GetSection(static_cast<int>(rng() % static_cast<unsigned>(table.SectionCount())));
     }
 
-    // Deletes as the main window does: under the table lock, never the thread's current section.
+    // Deletes as the main window does: never the thread's current section.
     void DeleteOne()
+    {
+        if (TTwSection* section = Pick())
+            thread.ChangeUnlessCurrent(*section, [&] { table.DeleteSection(table.IndexOfSection(section)); });
+    }
+
+    // Replaces the source as the main window does, now and then with a file that is not there.
+    void ReplaceOne()
     {
         TTwSection* section = Pick();
         if (section == nullptr)
             return;
-        thread.TableLock().Enter();
-        if (section != thread.CurrentSection())
-            table.DeleteSection(table.IndexOfSection(section));
-        thread.TableLock().Leave();
+        const std::string path = rng() % 3 == 0 ? missing : paths[rng() % paths.size()];
+        thread.ChangeUnlessCurrent(*section, [&] { section->SetSourceFile(path); });
     }
 
     void Step()
     {
         static constexpr std::int32_t kRates[] = {8000, 12000, 16000, 22050};
         static constexpr const char* kKeys[] = {"filename", "play rate", "duration", "path"};
-        switch (rng() % 7) {
+        switch (rng() % 8) {
         case 0:
         case 1:
             table.AddSection(paths[rng() % paths.size()], 0, 0, enc::SBC, static_cast<std::int32_t>(rng() % 5));
@@ -124,6 +129,9 @@ protected:
             table.SetSuppress(true);
             table.RequeueAll();
             table.SetSuppress(false);
+            break;
+        case 6:
+            ReplaceOne();
             break;
         default:
             if (rng() % 4 == 0) {
@@ -144,11 +152,13 @@ protected:
     TEncThread thread{gui};
     TStressTable table{context, thread, project, GetParam().fakeJobs};
     std::vector<std::string> paths;
+    const std::string missing = (files.Path() / "gone.wav").string();
     std::minstd_rand rng{20261212};
     int finished = 0;
 };
 
-TEST_P(EncThreadStress, EditsWhileJobsRunEndWithEverySectionEncoded)
+// A section whose source is gone ends failed, the others encoded.
+TEST_P(EncThreadStress, EditsWhileJobsRunEndWithEverySectionCoded)
 {
     for (int i = 0; i < GetParam().steps; ++i) {
         Step();
@@ -161,6 +171,11 @@ TEST_P(EncThreadStress, EditsWhileJobsRunEndWithEverySectionEncoded)
     EXPECT_GT(finished, 0);
     for (int i = 0; i < table.SectionCount(); ++i) {
         TTwSection& section = *table.GetSection(i);
+        if (!GetParam().fakeJobs && section.SourcePath.Get() == missing) {
+            EXPECT_EQ(section.State, sectionstate::Failed) << section.FileName.Get();
+            EXPECT_EQ(section.CodedData.GetSize(), 0) << section.FileName.Get();
+            continue;
+        }
         EXPECT_EQ(section.State, sectionstate::Encoded) << section.FileName.Get() << ": " << section.ErrorText.Get();
         if (!GetParam().fakeJobs) {
             EXPECT_GT(section.CodedData.GetSize(), 0) << section.FileName.Get();

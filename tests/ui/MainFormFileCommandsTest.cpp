@@ -35,6 +35,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <initializer_list>
+#include <optional>
 
 namespace {
 
@@ -258,6 +259,30 @@ TEST_F(MainFormFileCommands, RemovingTheEntryInWorkRemovesTheOthersAndNamesIt)
                                              "error: cannot remove the encoding audio file : \na.wav"}));
     EXPECT_EQ(form.FileList->rowCount(), 1);
     WaitIdle();
+}
+
+TEST_F(MainFormFileCommands, ReplacingTheEntryInWorkIsRefusedAndNamesIt)
+{
+    for (const char* replacement : {"b.wav", "gone.wav"}) {
+        StartWithProject("N6V73KT");
+        File("b.wav");
+        const std::string path = (folder.Path() / replacement).string();
+        // The thread's event for the finished job comes while that job's section is current.
+        std::optional<bool> replaced;
+        model.EncThread.OnEncoded = [&](TEncThread*) {
+            if (!replaced)
+                replaced = form.ReplaceSection(*model.Sections.GetSection(0), path, false);
+            while (model.EncThread.TakeFinishedJob()) {
+            }
+        };
+        AddToTable({"a.wav"});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return replaced.has_value(); }, 60000)) << replacement;
+        EXPECT_FALSE(*replaced) << replacement;
+        EXPECT_EQ(TableNames(), std::vector<std::string>{"a.wav"}) << replacement;
+        EXPECT_EQ(Recorder().Calls, QStringList{"error: cannot replace the encoding audio file : \na.wav"}) << replacement;
+        Recorder().Calls.clear();
+        WaitIdle();
+    }
 }
 
 TEST_F(MainFormFileCommands, RemoveAsksAndTakesTheDeleteKey)
