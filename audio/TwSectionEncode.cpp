@@ -127,6 +127,9 @@ bool TTwSection::EncodeAD4()
     encoder.Output = &output;
     const bool encoded = encoder.Encode(*CurrentWave.load());
     encoder.Output = nullptr;
+    // The image stands without its side file; the user is told the file is missing.
+    if (!encoder.SideFileError.empty())
+        WarningText.Set(encoder.SideFileError);
     EmptyCodedData();
     if (encoded) {
         output.Seek64(0, TSeekOrigin::Beginning);

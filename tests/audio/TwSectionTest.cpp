@@ -434,6 +434,18 @@ TEST_F(TwSectionTest, AnEncodeOnlyJobWithoutWaveLoadsTheSourceFirst)
     EXPECT_GT(section->CodedData.GetSize(), 44 + 16000);
 }
 
+// The coded image stands; the side file beside the wave cannot be written over a folder.
+TEST_F(TwSectionTest, AnAd4SideFileThatCannotBeWrittenLeavesAWarning)
+{
+    const std::string source = WriteSource("tone.wav", twtest::MonoWave16(8000, Sine(8000, 800)));
+    const std::filesystem::path side = files / "tone.ad4";
+    std::filesystem::create_directory(side);
+    const auto section = Run(source, enc::AD4);
+    EXPECT_EQ(section->State, sectionstate::Encoded) << section->ErrorText.Get();
+    EXPECT_EQ(section->CodedData.GetSize(), 10 + 400);
+    EXPECT_EQ(section->WarningText.Get(), "Cannot create file \"" + side.string() + "\"");
+}
+
 TEST_F(TwSectionTest, Mp3RatesAreCheckedBeforeLameRuns)
 {
     const std::string source = WriteSource("tone.wav", twtest::MonoWave16(20000, Sine(20000, 2000)));
