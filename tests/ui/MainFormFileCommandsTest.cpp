@@ -345,6 +345,8 @@ TEST_F(MainFormFileCommands, ReplaceRenamesTheSentenceStepsWhenAsked)
         TTwGroup* sentence = project.TriggerTable().GetLastTrigger()->AddGroup();
         sentence->SetText("<play:a.wav>");
         AddToTable({"a.wav"});
+        // The entry in work keeps its source.
+        WaitIdle();
         const std::string replacement = File("b.wav");
         Select({0});
         ModalResult = QDialog::Accepted;
@@ -494,6 +496,29 @@ TEST_F(MainFormFileCommands, N6ResampleTakesTheTypedRateOrTheMp3List)
     EXPECT_EQ(Section(0).PendingRate, 22050);
     EXPECT_EQ(Section(1).PendingRate, 22050);
     EXPECT_TRUE(project.Modified());
+}
+
+// Every save empties the meta folder, where the MP3's converted wave lies.
+TEST_F(MainFormFileCommands, AnMp3EntryResamplesAfterASave)
+{
+    LinkEncoders();
+    StartWithProject("N6V73KT");
+    const std::string mp3 = Mp3File("tone.mp3");
+    if (mp3.empty())
+        GTEST_SKIP() << "lame is not installed";
+    Save();
+    ASSERT_TRUE(model.Sections.AddSection(mp3, 0, 0, model.Sections.DefaultEncoder, 4));
+    form.RefreshFileList();
+    WaitEncoded();
+    Save();
+    Select({0});
+    ModalResult = QDialog::Accepted;
+    OnModal = [](QDialog& dialog) { static_cast<TResampleForm_N6&>(dialog).edSampleRate->setText("8000"); };
+    form.popResampleClick();
+    WaitEncoded();
+    EXPECT_EQ(Section(0).State, sectionstate::Encoded) << Section(0).ErrorText.Get();
+    EXPECT_EQ(Section(0).PlayRate, 8000);
+    EXPECT_TRUE(Recorder().Calls.isEmpty()) << Recorder().Calls.join(" | ").toStdString();
 }
 
 TEST_F(MainFormFileCommands, ReloadAndFilterSwitchesQueueAsTheyShould)
