@@ -10,9 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <random>
+#include <thread>
 
 namespace {
 
@@ -66,7 +68,10 @@ protected:
                 }
             }
         };
-        thread.OnIdle = [](TEncThread* sender) { sender->ClearBatch(); };
+        thread.OnIdle = [this](TEncThread* sender) {
+            sender->ClearBatch();
+            ++idles;
+        };
     }
 
     ~EncThreadStress() override { thread.Stop(); }
@@ -96,14 +101,19 @@ protected:
             thread.ChangeUnlessCurrent(*section, [&] { table.DeleteSection(table.IndexOfSection(section)); });
     }
 
-    // Replaces the source as the main window does, now and then with a file that is not there.
+    // Replaces the source as the main window does; false when refused.
+    bool Replace(TTwSection& section, const std::string& path)
+    {
+        return thread.ChangeUnlessCurrent(section, [&] { section.SetSourceFile(path); });
+    }
+
+    // Replaces a source, often the one in work, now and then with a file that is not there.
     void ReplaceOne()
     {
-        TTwSection* section = Pick();
-        if (section == nullptr)
-            return;
-        const std::string path = rng() % 3 == 0 ? missing : paths[rng() % paths.size()];
-        thread.ChangeUnlessCurrent(*section, [&] { section->SetSourceFile(path); });
+        TTwSection* section = rng() % 2 == 0 ? thread.CurrentSection() : nullptr;
+        section = section != nullptr ? section : Pick();
+        if (section != nullptr)
+            Replace(*section, rng() % 3 == 0 ? missing : paths[rng() % paths.size()]);
     }
 
     void Step()
@@ -155,6 +165,7 @@ protected:
     const std::string missing = (files.Path() / "gone.wav").string();
     std::minstd_rand rng{20261212};
     int finished = 0;
+    int idles = 0;
 };
 
 // A section whose source is gone ends failed, the others encoded.
@@ -165,6 +176,9 @@ TEST_P(EncThreadStress, EditsWhileJobsRunEndWithEverySectionCoded)
         // Now and then several edits go by before the thread's events run.
         if (rng() % 3 == 0)
             gui.ProcessPending();
+        // Real jobs take long: the edits spread over them.
+        if (!GetParam().fakeJobs)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     table.RequeueAll();
     ASSERT_TRUE(gui.PumpUntil([this] { return !thread.IsBusy(); }));
@@ -181,6 +195,26 @@ TEST_P(EncThreadStress, EditsWhileJobsRunEndWithEverySectionCoded)
             EXPECT_GT(section.CodedData.GetSize(), 0) << section.FileName.Get();
         }
     }
+}
+
+// The source of the section in work is replaced, by turns with a present and a missing file, as
+// soon as its job has begun: the replacement is refused and the job ends whole.
+TEST_P(EncThreadStress, ReplacingTheSourceInWorkIsRefused)
+{
+    const auto settle = [this] { return gui.PumpUntil([this, before = idles] { return idles > before; }); };
+    ASSERT_TRUE(table.AddSection(paths[0], 0, 0, enc::AD4, 4));
+    TTwSection& section = *table.GetSection(0);
+    ASSERT_TRUE(settle());
+    for (int i = 0; i < 30; ++i) {
+        section.Requeue();
+        // The thread's event at the end of the job waits for this thread: the job stays current.
+        while (thread.CurrentSection() != &section)
+            std::this_thread::yield();
+        EXPECT_FALSE(Replace(section, i % 2 == 0 ? paths[1] : missing)) << i;
+        ASSERT_TRUE(settle());
+    }
+    EXPECT_EQ(section.SourcePath.Get(), paths[0]);
+    EXPECT_EQ(section.State, sectionstate::Encoded) << section.ErrorText.Get();
 }
 
 INSTANTIATE_TEST_SUITE_P(Encoders, EncThreadStress,
