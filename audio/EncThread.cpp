@@ -102,6 +102,15 @@ void TEncThread::Withdraw(TTwSection* section)
     std::erase_if(done_, [section](const TEncObj& job) { return job.section == section; });
 }
 
+bool TEncThread::ChangeUnlessCurrent(const TTwSection& section, const std::function<void()>& change)
+{
+    const TTableLockHold hold(tableLock_);
+    if (current_ == &section)
+        return false;
+    change();
+    return true;
+}
+
 void TEncThread::Cancel()
 {
     {

@@ -36,6 +36,10 @@ public:
     // Guards the table's membership: the table takes it to add a section, the GUI to delete one
     // that is not the current section.
     TSectionTableMutex& TableLock() { return tableLock_; }
+    // Runs the change under the table lock unless the section is the current section; false
+    // then. Deleting a section or replacing its source goes through here, as the job in work
+    // reads the section's waves and coded data.
+    bool ChangeUnlessCurrent(const TTwSection& section, const std::function<void()>& change);
 
     // GUI thread.
     void Enqueue(TEncJobKind kind, TTwSection* section) override;

@@ -127,6 +127,9 @@ bool TTwSection::EncodeAD4()
     encoder.Output = &output;
     const bool encoded = encoder.Encode(*CurrentWave.load());
     encoder.Output = nullptr;
+    // The image stands without its side file; the user is told the file is missing.
+    if (!encoder.SideFileError.empty())
+        WarningText.Set(encoder.SideFileError);
     EmptyCodedData();
     if (encoded) {
         output.Seek64(0, TSeekOrigin::Beginning);
@@ -283,7 +286,9 @@ bool TTwSection::DecodeCodedMp3()
 bool TTwSection::ConvertMp3ToWave()
 {
     Mp3WavePath = ChangeFileExt(GetMp3TempPath(), ".cvt_mp3.wav");
-    if (TWaveFileFormat* wave = CurrentWave; wave) {
+    // The waves keep the converted file's name for the resampler: a deleted file is made again.
+    TWaveFileFormat* wave = CurrentWave;
+    if (wave && Exists(Mp3WavePath)) {
         if (wave->FileName == Mp3WavePath) {
             if (FileAge < wave->FileAge)
                 return true;
@@ -307,13 +312,19 @@ bool TTwSection::Resample(TWaveFileFormat& from, TWaveFileFormat& into)
     namespace job = platform::drovelsrc;
     if (PendingRate == 0)
         return true;
+    // Float samples, and samples held only in memory, reach the resampler as a 16-bit file.
+    const bool copied = from.Format.FormatTag() == 3 || from.LoadedFromMemory;
+    // A wave whose file is gone is no fault of its format; the pending rate stays.
+    if (!copied && !Exists(from.FileName)) {
+        ErrorText.Set(sectiontext::kFileNotFound + from.FileName);
+        return false;
+    }
     const std::int32_t rate = PendingRate.exchange(0);
     DeleteRegValue(RegName(job::Section), RegName(job::ValueResult));
     DeleteRegValue(RegName(job::Section), RegName(job::ValueErrorCount));
-    // Float samples, and samples held only in memory, reach the resampler as a 16-bit file.
     TFileCleanup cleanup;
     std::string source = from.FileName;
-    if (from.Format.FormatTag() == 3 || from.LoadedFromMemory) {
+    if (copied) {
         source = ChangeFileExt(GetWaveTempPath(), ".f2s.wav");
         from.SaveToFile(source);
         if (source != SourcePath.Get())

@@ -1,9 +1,11 @@
 #include "audio/TwSectionTable.h"
 
+#include "core/Htmlfile.h"
 #include "core/Md5.h"
 #include "core/Utilities.h"
 
 #include "platform/Error.h"
+#include "platform/Utf8.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -31,18 +33,6 @@ bool PadsLeft(int column)
 std::string Kbps(const TTwSection& section)
 {
     return std::to_string(section.BitRate / 1000) + "kbps";
-}
-
-// A file name as the text of a table row cell: the row's own separators become entities, and an
-// empty name one blank.
-std::string CellText(const std::string& name)
-{
-    if (name.empty())
-        return " ";
-    std::string text;
-    for (char c : name)
-        text += c == '#' ? "&num;" : c == '|' ? "&vert;" : std::string(1, c);
-    return text;
 }
 
 } // namespace
@@ -86,7 +76,8 @@ void TTwSectionTable::ConfirmTable_ToText(TLogFile& log)
         for (int column = 0; column < kColumns; ++column) {
             std::string& cell = rows.back()[static_cast<std::size_t>(column)];
             cell = cell.empty() ? " " : cell;
-            widths[static_cast<std::size_t>(column)] = std::max(widths[static_cast<std::size_t>(column)], static_cast<int>(cell.size()));
+            int& width = widths[static_cast<std::size_t>(column)];
+            width = std::max(width, static_cast<int>(platform::Utf8Length(cell)));
         }
     }
     for (auto& row : rows) {
@@ -108,7 +99,7 @@ void TTwSectionTable::ConfirmTable_ToHtml(THtmlFile& html)
         std::vector<std::string> cells = ConfirmCells(i);
         const TTwSection& section = *GetSection(i);
         cells[kIndex] = "Section&nbsp;(" + std::to_string(i) + ")";
-        cells[kName] = CellText(cells[kName]);
+        cells[kName] = THtmlFile::CellText(cells[kName]);
         if (section.Model == enc::MP3)
             cells[kCodec] = "mp3." + Kbps(section) + "  ";
         else if (section.Model != enc::SBC)

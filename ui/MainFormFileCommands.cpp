@@ -18,7 +18,6 @@
 #include "ui/TwWindows.h"
 #include "ui/UiServices.h"
 
-#include "audio/SectionTableLockHold.h"
 #include "audio/SoundFileRate.h"
 #include "audio/TwSectionTable.h"
 #include "core/Chipfamily.h"
@@ -51,6 +50,7 @@ constexpr const char* kAddNotReady = "System Error ! { TMainForm::AddSectionList
 constexpr const char* kReplaceNotReady = "System Error ! { TMainForm::ReplaceSection, 953}\n\nnot ready !";
 constexpr const char* kEncodeParametersNotReady = "popEncodeParametersClick() not ready !";
 constexpr const char* kCannotRemove = "cannot remove the encoding audio file : ";
+constexpr const char* kCannotReplace = "cannot replace the encoding audio file : ";
 constexpr const char* kSaveBeforeCollect = "Please save the project before collect files !";
 constexpr const char* kNoWaveFile = "no wave file in the project !";
 constexpr const char* kAskCollect = "collect all wave files into the subfolder of project ?";
@@ -123,15 +123,11 @@ std::int32_t ExpectedPlayRate(const TTwSection& section)
     return rate != 0 ? rate : SoundFileRate(section.SourcePath.Get());
 }
 
-// Deletes the entry under the table lock unless the encoding thread works on it; false then.
-// The thread makes a section current under the same lock.
+// Deletes the entry unless the encoding thread works on it; false then.
 bool RemoveSection(TTwModel& model, TTwSection& section)
 {
-    const TSectionTableLockHold hold(model.EncThread.TableLock());
-    if (model.EncThread.CurrentSection() == &section)
-        return false;
-    model.Sections.DeleteSection(model.Sections.IndexOfSection(&section));
-    return true;
+    return model.EncThread.ChangeUnlessCurrent(
+        section, [&] { model.Sections.DeleteSection(model.Sections.IndexOfSection(&section)); });
 }
 
 // Whom a decoder choice changes: the selected entries, each queued for encoding, or the
@@ -344,15 +340,23 @@ bool TMainForm::ReplaceSection(TTwSection& section, const std::string& path, boo
         ShowError(InvalidFormatText(path));
         return false;
     }
+    const std::string oldName = section.FileName.Get();
+    bool replaced = false;
     {
         const THourglass hourglass;
-        const std::string oldName = section.FileName.Get();
-        // The play rate comes from the new file.
-        section.PlayRate = 0;
-        section.PendingRate = 0;
-        section.SetSourceFile(path);
-        if (rename && project_.TriggerTable().ReplaceVoice(oldName, section.FileName.Get()) > 0)
+        // The job in work reads the entry's waves and coded data: its source stays.
+        replaced = model_.EncThread.ChangeUnlessCurrent(section, [&] {
+            // The play rate comes from the new file.
+            section.PlayRate = 0;
+            section.PendingRate = 0;
+            section.SetSourceFile(path);
+        });
+        if (replaced && rename && project_.TriggerTable().ReplaceVoice(oldName, section.FileName.Get()) > 0)
             RefreshSentenceList();
+    }
+    if (!replaced) {
+        ShowError(texts::kCannotReplace + ("\n" + oldName));
+        return false;
     }
     sections_.Update_SectionUsage();
     RefreshFileList();

@@ -1,5 +1,5 @@
 // The GUI's edits of the sound file table while the encoding thread runs jobs: adding, deleting,
-// rate changes, sorting, batch edits and cancels in a fixed random order, with encoders that
+// replacing sources, rate changes, sorting, batch edits and cancels in a fixed random order, with encoders that
 // return at once and with the real N6SBC and drovelsrc. Meant for the ThreadSanitizer build too.
 #include "audio/EncThread.h"
 #include "audio/TwSectionTable.h"
@@ -10,9 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <random>
+#include <thread>
 
 namespace {
 
@@ -66,7 +68,10 @@ protected:
                 }
             }
         };
-        thread.OnIdle = [](TEncThread* sender) { sender->ClearBatch(); };
+        thread.OnIdle = [this](TEncThread* sender) {
+            sender->ClearBatch();
+            ++idles;
+        };
     }
 
     ~EncThreadStress() override { thread.Stop(); }
@@ -89,23 +94,33 @@ protected:
         return table.GetSection(static_cast<int>(rng() % static_cast<unsigned>(table.SectionCount())));
     }
 
-    // Deletes as the main window does: under the table lock, never the thread's current section.
+    // Deletes as the main window does: never the thread's current section.
     void DeleteOne()
     {
-        TTwSection* section = Pick();
-        if (section == nullptr)
-            return;
-        thread.TableLock().Enter();
-        if (section != thread.CurrentSection())
-            table.DeleteSection(table.IndexOfSection(section));
-        thread.TableLock().Leave();
+        if (TTwSection* section = Pick())
+            thread.ChangeUnlessCurrent(*section, [&] { table.DeleteSection(table.IndexOfSection(section)); });
+    }
+
+    // Replaces the source as the main window does; false when refused.
+    bool Replace(TTwSection& section, const std::string& path)
+    {
+        return thread.ChangeUnlessCurrent(section, [&] { section.SetSourceFile(path); });
+    }
+
+    // Replaces a source, often the one in work, now and then with a file that is not there.
+    void ReplaceOne()
+    {
+        TTwSection* section = rng() % 2 == 0 ? thread.CurrentSection() : nullptr;
+        section = section != nullptr ? section : Pick();
+        if (section != nullptr)
+            Replace(*section, rng() % 3 == 0 ? missing : paths[rng() % paths.size()]);
     }
 
     void Step()
     {
         static constexpr std::int32_t kRates[] = {8000, 12000, 16000, 22050};
         static constexpr const char* kKeys[] = {"filename", "play rate", "duration", "path"};
-        switch (rng() % 7) {
+        switch (rng() % 8) {
         case 0:
         case 1:
             table.AddSection(paths[rng() % paths.size()], 0, 0, enc::SBC, static_cast<std::int32_t>(rng() % 5));
@@ -124,6 +139,9 @@ protected:
             table.SetSuppress(true);
             table.RequeueAll();
             table.SetSuppress(false);
+            break;
+        case 6:
+            ReplaceOne();
             break;
         default:
             if (rng() % 4 == 0) {
@@ -144,28 +162,59 @@ protected:
     TEncThread thread{gui};
     TStressTable table{context, thread, project, GetParam().fakeJobs};
     std::vector<std::string> paths;
+    const std::string missing = (files.Path() / "gone.wav").string();
     std::minstd_rand rng{20261212};
     int finished = 0;
+    int idles = 0;
 };
 
-TEST_P(EncThreadStress, EditsWhileJobsRunEndWithEverySectionEncoded)
+// A section whose source is gone ends failed, the others encoded.
+TEST_P(EncThreadStress, EditsWhileJobsRunEndWithEverySectionCoded)
 {
     for (int i = 0; i < GetParam().steps; ++i) {
         Step();
         // Now and then several edits go by before the thread's events run.
         if (rng() % 3 == 0)
             gui.ProcessPending();
+        // Real jobs take long: the edits spread over them.
+        if (!GetParam().fakeJobs)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     table.RequeueAll();
     ASSERT_TRUE(gui.PumpUntil([this] { return !thread.IsBusy(); }));
     EXPECT_GT(finished, 0);
     for (int i = 0; i < table.SectionCount(); ++i) {
         TTwSection& section = *table.GetSection(i);
+        if (!GetParam().fakeJobs && section.SourcePath.Get() == missing) {
+            EXPECT_EQ(section.State, sectionstate::Failed) << section.FileName.Get();
+            EXPECT_EQ(section.CodedData.GetSize(), 0) << section.FileName.Get();
+            continue;
+        }
         EXPECT_EQ(section.State, sectionstate::Encoded) << section.FileName.Get() << ": " << section.ErrorText.Get();
         if (!GetParam().fakeJobs) {
             EXPECT_GT(section.CodedData.GetSize(), 0) << section.FileName.Get();
         }
     }
+}
+
+// The source of the section in work is replaced, by turns with a present and a missing file, as
+// soon as its job has begun: the replacement is refused and the job ends whole.
+TEST_P(EncThreadStress, ReplacingTheSourceInWorkIsRefused)
+{
+    const auto settle = [this] { return gui.PumpUntil([this, before = idles] { return idles > before; }); };
+    ASSERT_TRUE(table.AddSection(paths[0], 0, 0, enc::AD4, 4));
+    TTwSection& section = *table.GetSection(0);
+    ASSERT_TRUE(settle());
+    for (int i = 0; i < 30; ++i) {
+        section.Requeue();
+        // The thread's event at the end of the job waits for this thread: the job stays current.
+        while (thread.CurrentSection() != &section)
+            std::this_thread::yield();
+        EXPECT_FALSE(Replace(section, i % 2 == 0 ? paths[1] : missing)) << i;
+        ASSERT_TRUE(settle());
+    }
+    EXPECT_EQ(section.SourcePath.Get(), paths[0]);
+    EXPECT_EQ(section.State, sectionstate::Encoded) << section.ErrorText.Get();
 }
 
 INSTANTIATE_TEST_SUITE_P(Encoders, EncThreadStress,

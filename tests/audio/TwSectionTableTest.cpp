@@ -6,6 +6,7 @@
 #include "core/Htmlfile.h"
 #include "core/Logfile.h"
 #include "core/Treestream.h"
+#include "platform/Utf8.h"
 
 #include "tests/support/TempDir.h"
 #include "tests/support/WaveBytes.h"
@@ -783,6 +784,34 @@ TEST_F(TwSectionTableTest, ConfirmationTable)
     EXPECT_EQ(lines[7], R"(<tr><td> Section&nbsp;(4)</td><td> &num;1&vert;a.wav</td><td>  PCM16 </td><td> 0</td><td> 0</td><td>  0.00"</td><td> 00000000</td></tr>)");
     EXPECT_EQ(lines[9], "<p> </p>");
     EXPECT_EQ(sbc.CheckSum, 0xCF862289u);
+}
+
+TEST_F(TwSectionTableTest, ConfirmationTableEscapesMarkupInNames)
+{
+    const struct {
+        const char* name;
+        const char* cell;
+    } cases[] = {
+        {"x<b>.wav", "<td> x&lt;b&gt;.wav</td>"},
+        {"R&B \"hit\".wav", "<td> R&amp;B &quot;hit&quot;.wav</td>"},
+    };
+    for (const auto& c : cases)
+        Raw(c.name);
+    THtmlFile html;
+    table.ConfirmTable_ToHtml(html);
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_NE(html.Lines()[3 + i].find(cases[i].cell), std::string::npos) << html.Lines()[3 + i];
+}
+
+TEST_F(TwSectionTableTest, ConfirmationTextColumnsAreAsWideAsTheLongestCellInLetters)
+{
+    Raw("Grüß.wav");
+    Raw("ab.wav");
+    TLogFile log;
+    table.ConfirmTable_ToText(log);
+    // "Section(n) ", the name column of eight letters and its blank.
+    for (const std::string& line : log.Lines())
+        EXPECT_EQ(platform::Utf8Length(line.substr(0, line.find("PCM16"))), 20u) << line;
 }
 
 } // namespace

@@ -434,6 +434,57 @@ TEST_F(TwSectionTest, AnEncodeOnlyJobWithoutWaveLoadsTheSourceFirst)
     EXPECT_GT(section->CodedData.GetSize(), 44 + 16000);
 }
 
+// A save empties the meta folder, the MP3's converted wave with it.
+TEST_F(TwSectionTest, AnMp3WhoseConvertedWaveIsGoneIsConvertedAgain)
+{
+    UseRealPrograms();
+    const std::string source = WriteMp3("tone.mp3", 16000, 8000, {"-b", "32"});
+    if (source.empty())
+        GTEST_SKIP() << "lame is not installed";
+    const struct {
+        const char* job;
+        std::int32_t firstRate;
+        std::int32_t newRate;
+    } cases[] = {{"resample", 0, 8000}, {"reload", 8000, 0}};
+    for (const auto& c : cases) {
+        const auto section = Run(source, enc::PCM16, c.firstRate);
+        ASSERT_EQ(section->State, sectionstate::Encoded) << c.job << ": " << section->ErrorText.Get();
+        std::filesystem::remove_all(context.meta);
+        if (c.newRate != 0)
+            section->SetPlayRate(c.newRate);
+        RunJob(*section);
+        EXPECT_EQ(section->State, sectionstate::Encoded) << c.job << ": " << section->ErrorText.Get();
+        EXPECT_EQ(section->PlayRate, 8000) << c.job;
+        EXPECT_TRUE(std::filesystem::exists(Meta(*section, ".cvt_mp3.wav"))) << c.job;
+    }
+}
+
+TEST_F(TwSectionTest, ResamplingAWaveWhoseFileIsGoneNamesTheFile)
+{
+    const std::string path = WriteSource("work.wav", twtest::MonoWave16(16000, Sine(16000, 1600)));
+    TWaveFileFormat wave;
+    ASSERT_TRUE(wave.LoadFromFile(path, static_cast<int>(TPcmKind::PcmS16)));
+    std::filesystem::remove(path);
+    TTwSection section(nullptr, context, queue);
+    section.PendingRate = 8000;
+    EXPECT_FALSE(section.Resample(wave, section.ResampledWave));
+    EXPECT_EQ(section.ErrorText.Get(), "[E202] file not found : " + path);
+    EXPECT_EQ(section.PendingRate, 8000);
+    EXPECT_TRUE(Runs("drovelsrc").empty());
+}
+
+// The coded image stands; the side file beside the wave cannot be written over a folder.
+TEST_F(TwSectionTest, AnAd4SideFileThatCannotBeWrittenLeavesAWarning)
+{
+    const std::string source = WriteSource("tone.wav", twtest::MonoWave16(8000, Sine(8000, 800)));
+    const std::filesystem::path side = files / "tone.ad4";
+    std::filesystem::create_directory(side);
+    const auto section = Run(source, enc::AD4);
+    EXPECT_EQ(section->State, sectionstate::Encoded) << section->ErrorText.Get();
+    EXPECT_EQ(section->CodedData.GetSize(), 10 + 400);
+    EXPECT_EQ(section->WarningText.Get(), "Cannot create file \"" + side.string() + "\"");
+}
+
 TEST_F(TwSectionTest, Mp3RatesAreCheckedBeforeLameRuns)
 {
     const std::string source = WriteSource("tone.wav", twtest::MonoWave16(20000, Sine(20000, 2000)));

@@ -35,6 +35,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <initializer_list>
+#include <optional>
 
 namespace {
 
@@ -260,6 +261,30 @@ TEST_F(MainFormFileCommands, RemovingTheEntryInWorkRemovesTheOthersAndNamesIt)
     WaitIdle();
 }
 
+TEST_F(MainFormFileCommands, ReplacingTheEntryInWorkIsRefusedAndNamesIt)
+{
+    for (const char* replacement : {"b.wav", "gone.wav"}) {
+        StartWithProject("N6V73KT");
+        File("b.wav");
+        const std::string path = (folder.Path() / replacement).string();
+        // The thread's event for the finished job comes while that job's section is current.
+        std::optional<bool> replaced;
+        model.EncThread.OnEncoded = [&](TEncThread*) {
+            if (!replaced)
+                replaced = form.ReplaceSection(*model.Sections.GetSection(0), path, false);
+            while (model.EncThread.TakeFinishedJob()) {
+            }
+        };
+        AddToTable({"a.wav"});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return replaced.has_value(); }, 60000)) << replacement;
+        EXPECT_FALSE(*replaced) << replacement;
+        EXPECT_EQ(TableNames(), std::vector<std::string>{"a.wav"}) << replacement;
+        EXPECT_EQ(Recorder().Calls, QStringList{"error: cannot replace the encoding audio file : \na.wav"}) << replacement;
+        Recorder().Calls.clear();
+        WaitIdle();
+    }
+}
+
 TEST_F(MainFormFileCommands, RemoveAsksAndTakesTheDeleteKey)
 {
     StartWithProject("N6V73KT");
@@ -320,6 +345,8 @@ TEST_F(MainFormFileCommands, ReplaceRenamesTheSentenceStepsWhenAsked)
         TTwGroup* sentence = project.TriggerTable().GetLastTrigger()->AddGroup();
         sentence->SetText("<play:a.wav>");
         AddToTable({"a.wav"});
+        // The entry in work keeps its source.
+        WaitIdle();
         const std::string replacement = File("b.wav");
         Select({0});
         ModalResult = QDialog::Accepted;
@@ -469,6 +496,29 @@ TEST_F(MainFormFileCommands, N6ResampleTakesTheTypedRateOrTheMp3List)
     EXPECT_EQ(Section(0).PendingRate, 22050);
     EXPECT_EQ(Section(1).PendingRate, 22050);
     EXPECT_TRUE(project.Modified());
+}
+
+// Every save empties the meta folder, where the MP3's converted wave lies.
+TEST_F(MainFormFileCommands, AnMp3EntryResamplesAfterASave)
+{
+    LinkEncoders();
+    StartWithProject("N6V73KT");
+    const std::string mp3 = Mp3File("tone.mp3");
+    if (mp3.empty())
+        GTEST_SKIP() << "lame is not installed";
+    Save();
+    ASSERT_TRUE(model.Sections.AddSection(mp3, 0, 0, model.Sections.DefaultEncoder, 4));
+    form.RefreshFileList();
+    WaitEncoded();
+    Save();
+    Select({0});
+    ModalResult = QDialog::Accepted;
+    OnModal = [](QDialog& dialog) { static_cast<TResampleForm_N6&>(dialog).edSampleRate->setText("8000"); };
+    form.popResampleClick();
+    WaitEncoded();
+    EXPECT_EQ(Section(0).State, sectionstate::Encoded) << Section(0).ErrorText.Get();
+    EXPECT_EQ(Section(0).PlayRate, 8000);
+    EXPECT_TRUE(Recorder().Calls.isEmpty()) << Recorder().Calls.join(" | ").toStdString();
 }
 
 TEST_F(MainFormFileCommands, ReloadAndFilterSwitchesQueueAsTheyShould)
