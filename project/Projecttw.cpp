@@ -378,10 +378,17 @@ bool TProjectTW::LoadFromTree(const TTreeStream& bodyNode)
         lastError_ = Msg::kNoPrjNode;
         return false;
     }
+    // Setting another chip resets the project, path included; the path stays the file's,
+    // also when a value cannot be read, so the sounds are found beside it.
     const std::string keptFileName = fileName_;
-    SetBody(prj->GetString("ic"));
-    solution_ = NormalizeSolution(prj->GetString("solution"));
-    ReadPrjValues(*prj);
+    try {
+        SetBody(prj->GetString("ic"));
+        solution_ = NormalizeSolution(prj->GetString("solution"));
+        ReadPrjValues(*prj);
+    } catch (...) {
+        SetFileName(keptFileName);
+        throw;
+    }
     SetFileName(keptFileName);
     if (const TTreeStream* appXml = prj->FindChild(kAppXmlNode))
         optionTree_.AssignChildren(*appXml);
