@@ -205,6 +205,11 @@ std::string MakeRelativePath(std::string_view base, std::string_view target)
     const std::string_view folder = baseIsFile ? FolderOf(base) : base;
     if (folder.empty())
         return std::string(target);
+    // A relative target is read against the base, so it is written the same way every time.
+    const std::string folderAsBase = std::string(folder) + (IsSeparator(folder.back()) ? "" : "/");
+    const std::string full = IsAbsolutePath(target) ? std::string() : ExpandRelativePath(folderAsBase, target);
+    if (!full.empty())
+        target = full;
 
     std::size_t i = 0;
     std::size_t lastSeparator = std::string_view::npos;

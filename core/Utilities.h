@@ -46,7 +46,8 @@ std::optional<std::int64_t> TryStrToInt64(std::string_view text);
 // and the empty text when the path climbs above the base's root.
 std::string ExpandRelativePath(std::string_view baseFile, std::string_view path);
 // The target relative to the base folder (the folder of the base when a file exists there)
-// when it lies inside it, else the target unchanged.
+// when it lies inside it, else the target unchanged. A relative target is first taken as
+// relative to that folder.
 std::string MakeRelativePath(std::string_view base, std::string_view target);
 
 // Formatting.

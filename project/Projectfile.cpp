@@ -7,6 +7,7 @@
 #include "platform/Version.h"
 #include "project/Projecttw.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -26,6 +27,15 @@ constexpr const char* kNoChip = "project without chip model !";
 
 constexpr const char* kVersionPath = "Tools/Version";
 constexpr const char* kBodyValue = "Body";
+
+// The path and, when the system gave one, its reason on the next line.
+std::string CannotSaveText(const std::string& path, int error)
+{
+    std::string text = Msg::kCannotSave + path;
+    if (error != 0)
+        text += "\n" + std::generic_category().message(error);
+    return text;
+}
 
 std::string ProgramVersionText()
 {
@@ -83,12 +93,13 @@ bool TProjectFile::SaveToFile(const std::string& path)
     FileName = path;
     TTreeStream tree;
     const bool built = SaveToTree(tree);
+    errno = 0;
     if (built && tree.SaveToFile(path)) {
         project_.SetFileName(path);
         return true;
     }
     if (built)
-        LastError = Msg::kCannotSave + path;
+        LastError = CannotSaveText(path, errno);
     FileName = oldFileName;
     if (wasModified)
         project_.SetModified(true);
@@ -149,16 +160,20 @@ TTreeStream* TProjectFile::FindBody(TTreeStream& tree)
     return format->FindChild(project_.GetBodyName());
 }
 
+// The first failing part names the reason: the parts after it may fail only because of it.
 template <typename Load, typename ErrorText>
 void TProjectFile::LoadPart(bool& ok, Load load, ErrorText errorText)
 {
+    std::string reason;
     try {
         if (load())
             return;
-        LastError = errorText();
+        reason = errorText();
     } catch (const std::exception& failure) {
-        LastError = failure.what();
+        reason = failure.what();
     }
+    if (ok)
+        LastError = reason;
     ok = false;
 }
 

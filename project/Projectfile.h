@@ -19,11 +19,12 @@ public:
     TProjectFile(TProjectTW& project, TTwSectionTable& sections) : project_(project), sections_(sections) {}
 
     void Clear() {}
-    // The caller resets the project and empties the sound file table first. A part that fails
-    // leaves its text in LastError while the other parts still load.
+    // The caller resets the project and empties the sound file table first. The first part that
+    // fails leaves its text in LastError while the other parts still load.
     bool LoadFromFile(const std::string& path);
     // Writes a new file and renames it over the old one. Only then does the project take the
-    // path and count as saved; a failed save leaves it as it was, still modified.
+    // path and count as saved; a failed save leaves it as it was, still modified, and names the
+    // system's reason in LastError.
     bool SaveToFile(const std::string& path);
     bool LoadFromTree(TTreeStream& tree);
     bool SaveToTree(TTreeStream& tree);

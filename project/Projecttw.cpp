@@ -117,7 +117,9 @@ void TProjectTW::ResetProject()
     solution_.clear();
     SetFileName({});
     bodyAlias_.clear();
+    ForgetProgram();
     chipId_ = 0;
+    MsgCallback = {};
     SetDensity(0);
     AutoIncrement = 255;
     PullHigh = 255;
@@ -128,6 +130,14 @@ void TProjectTW::ResetProject()
     if (sounds_ != nullptr)
         sounds_->Clear();
     modified_ = false;
+}
+
+// A description read while there is no chip yet waits for the chip to come.
+void TProjectTW::ForgetProgram()
+{
+    AppImage.clear();
+    if (chipId_ != 0)
+        ChipAppXf.Clear();
 }
 
 TTreeStream& TProjectTW::GetBodyNode()
@@ -161,6 +171,8 @@ void TProjectTW::SetBody(const std::string& modelName)
     if (id == chipId_)
         return;
     const TChipFamily family = ChipFamilyOf(id, Msg::kSetBodyNotReady);
+    // The program description and module belong to the old chip, also while a file loads.
+    ForgetProgram();
     chipId_ = id;
     if (sounds_ != nullptr)
         sounds_->SetDefaultEncoder(family == TChipFamily::N2 ? 0 : 3);
@@ -366,10 +378,17 @@ bool TProjectTW::LoadFromTree(const TTreeStream& bodyNode)
         lastError_ = Msg::kNoPrjNode;
         return false;
     }
+    // Setting another chip resets the project, path included; the path stays the file's,
+    // also when a value cannot be read, so the sounds are found beside it.
     const std::string keptFileName = fileName_;
-    SetBody(prj->GetString("ic"));
-    solution_ = NormalizeSolution(prj->GetString("solution"));
-    ReadPrjValues(*prj);
+    try {
+        SetBody(prj->GetString("ic"));
+        solution_ = NormalizeSolution(prj->GetString("solution"));
+        ReadPrjValues(*prj);
+    } catch (...) {
+        SetFileName(keptFileName);
+        throw;
+    }
     SetFileName(keptFileName);
     if (const TTreeStream* appXml = prj->FindChild(kAppXmlNode))
         optionTree_.AssignChildren(*appXml);

@@ -48,7 +48,7 @@ public:
     const TTwTriggerTable& TriggerTable() const { return triggerTable_; }
     TCstStepProfile& CstStepProfile() { return cstStepProfile_; }
 
-    // A new, empty project without chip.
+    // A new, empty project without chip, program module or build callback.
     void ResetProject();
     // Sets the chip by its model name; another chip than the current one (exact text) empties
     // the project first, unless a file is being loaded. Raises tw::Error for an unknown name.
@@ -183,6 +183,8 @@ private:
     // Makes the project's chip the model of the descriptions and the application list; none clears it.
     static void InstallChipSource(TProjectTW* project);
     void ReadPrjValues(const TTreeStream& prj);
+    // Empties the module image and the description of the chip's program.
+    void ForgetProgram();
     bool LoadAppProgram_N6(TTreeStream* tree, std::string name);
     bool LoadAppProgram_N2(std::string name);
     std::string ResolveModuleName(TTreeStream& tree, const std::string& model, const std::string& id);

@@ -193,6 +193,11 @@ bool TProjectTW::LoadAppProgram_N2(std::string name)
     if (name.empty())
         name = solution_;
     AppVersion.clear();
+    // A project saved before its program was chosen has no module, as on N6 chips.
+    if (name.empty()) {
+        AppImage.clear();
+        return true;
+    }
     const int index = N2ProgramIndex(name);
     if (index < 0) {
         lastError_ = Msg::kInvalidAppName + name;

@@ -14,8 +14,8 @@ class IGuiDispatcher;
 
 // The program's model: the project, its sound file table with the encoding thread, the project
 // file, the image builder and the confirmation reports, built in this order and wired to one
-// another as the program uses them. The encoding thread runs from construction on and is
-// stopped before anything it works on goes.
+// another as the program uses them; the project answers the engines' project flags. The encoding
+// thread runs from construction on and is stopped before anything it works on goes.
 class TTwModel {
 public:
     explicit TTwModel(IGuiDispatcher& dispatcher);

@@ -181,8 +181,7 @@ void TMainForm::miOpenProjectClick()
         return;
     CloseProjectUI();
     StopEncoder();
-    project_.ResetProject();
-    sections_.Clear();
+    ResetModel();
     RefreshFileList();
     RefreshSentenceList();
     StorePrjPath(path);

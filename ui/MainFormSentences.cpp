@@ -362,11 +362,11 @@ void TMainForm::FillMuteList()
 void TMainForm::FillProgramCommands()
 {
     std::vector<std::string> names;
+    cbPrgCmd->clear();
     if (project_.CstStepProfile().GetStepNames(names) == 0) {
         gbPrgCmdList->hide();
         return;
     }
-    cbPrgCmd->clear();
     for (const std::string& name : names)
         cbPrgCmd->addItem(QStr(name));
     gbPrgCmdList->setVisible(!AppGlobal().GuiOptions.HideProgramCommandList);

@@ -145,6 +145,11 @@ TEST(Utilities, MakeRelativePath)
         {"C:\\proj\\", "", ""},
         {"", "C:\\a.wav", "C:\\a.wav"},
         {"/home/u/proj/", "/home/u/proj/snd/a.wav", ".\\snd\\a.wav"},
+        // Relative targets are read against the base first.
+        {"/home/u/proj/", "snd/a.wav", ".\\snd\\a.wav"},
+        {"C:\\proj\\", "snd\\a.wav", ".\\snd\\a.wav"},
+        {"C:\\proj\\", ".\\a.wav", ".\\a.wav"},
+        {"C:\\proj\\", "..\\a.wav", "C:\\a.wav"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(MakeRelativePath(c.base, c.target), c.expected) << c.base << " / " << c.target;

@@ -183,13 +183,61 @@ TEST(AppProgram, N2FailuresKeepThePreviousImage)
     ASSERT_TRUE(project.LoadAppProgram(nullptr, "pulse"));
     const std::vector<std::uint8_t> loaded = project.AppImage;
 
-    EXPECT_FALSE(project.LoadAppProgram(nullptr, "")) << "an N2 project without program";
-    EXPECT_EQ(project.LastError(), "System Error !\n\ninvalid application name : ");
+    EXPECT_FALSE(project.LoadAppProgram(nullptr, "my program"));
+    EXPECT_EQ(project.LastError(), "System Error !\n\ninvalid application name : my program");
     std::filesystem::remove(box.ModulePath("N2KW8Re.02.bin"));
     EXPECT_FALSE(project.LoadAppProgram(nullptr, "serial3"));
     EXPECT_EQ(project.LastError(), "System Error !\n\nmodule not found : serial3");
     EXPECT_EQ(project.AppImage, loaded);
     EXPECT_EQ(project.AppVersion, "");
+}
+
+TEST(AppProgram, N2ProjectWithoutProgramLoadsNoModule)
+{
+    ModuleSandbox box("N2KW8Re");
+    TProjectTW& project = box.Project();
+    ASSERT_TRUE(project.LoadAppProgram(nullptr, "pulse"));
+    EXPECT_TRUE(project.LoadAppProgram(nullptr, "")) << project.LastError();
+    EXPECT_TRUE(project.AppImage.empty());
+    EXPECT_EQ(project.AppVersion, "");
+}
+
+// The module, the program's description and its load-time patches go with the chip; the
+// build's callback goes with a reset.
+TEST(AppProgram, AnotherChipLeavesNothingOfTheOldProgram)
+{
+    struct Case {
+        const char* what;
+        void (*leave)(TProjectTW& project);
+        size_t callbackMessages;
+    };
+    const Case cases[] = {
+        {"reset", [](TProjectTW& project) { project.ResetProject(); }, 0},
+        {"another chip while a file loads",
+         [](TProjectTW& project) {
+             project.Loading = true;
+             project.SetBody("N2KW8Re");
+             project.Loading = false;
+         },
+         1},
+    };
+    for (const Case& c : cases) {
+        ModuleSandbox box;
+        box.Choose("Buttons");
+        TProjectTW& project = box.Project();
+        ASSERT_TRUE(project.LoadAppProgram(nullptr, "")) << project.LastError();
+        std::vector<std::string> messages;
+        project.MsgCallback = [&](const std::string& text, std::uint32_t) { messages.push_back(text); };
+
+        c.leave(project);
+        project.SetBody("N2KW8Re");
+        EXPECT_TRUE(project.AppImage.empty()) << c.what;
+        EXPECT_FALSE(ChipAppXf.IsLoaded()) << c.what;
+        EXPECT_NO_THROW(project.RunProjectLoadedPatches()) << c.what;
+        project.SetSolution("");
+        project.CheckAppSelected();
+        EXPECT_EQ(messages.size(), c.callbackMessages) << c.what;
+    }
 }
 
 TEST(AppProgram, DynamicFlagsEvaluateOnTheProgramsValues)

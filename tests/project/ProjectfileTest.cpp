@@ -208,6 +208,90 @@ TEST(Projectfile, ProjectWithoutChipIsNotSaved)
     EXPECT_EQ(ReadFileBytes(saved.path), previous);
 }
 
+// A "PRJ" node that cannot be read names its own reason, not one of the parts that fail after it.
+TEST(Projectfile, UnreadableChipOfThePrjNodeIsTheReasonShown)
+{
+    struct Case {
+        const char* what;
+        void (*damage)(TTreeStream& prj);
+    };
+    const Case cases[] = {
+        {"no ic", [](TTreeStream& prj) { prj.FindChild("ic")->SetName("gone"); }},
+        {"ic an integer", [](TTreeStream& prj) { prj.SetInt("ic", 2300); }},
+    };
+    for (const Case& c : cases) {
+        SampleProgramFolder folder;
+        twtest::TempDir dir;
+        SavedProject saved(dir.Path(), "N6V73KT", "Buttons");
+        TTreeStream tree;
+        ASSERT_TRUE(tree.LoadFromFile(saved.path));
+        c.damage(*tree.Find("TwPrjFmt.V2/N6V73KT/PRJ"));
+        ASSERT_TRUE(tree.SaveToFile(saved.path));
+
+        ProjectWorld loaded;
+        EXPECT_FALSE(loaded.file.LoadFromFile(saved.path)) << c.what;
+        EXPECT_EQ(loaded.file.LastError, "[X] body name not found in IcTable : ") << c.what;
+        EXPECT_EQ(loaded.SentenceTexts(), saved.world.SentenceTexts()) << c.what;
+    }
+}
+
+// Sound names are read against the project file also when a value of "PRJ" cannot be read, and
+// are written relative to it from the first save on.
+TEST(Projectfile, RelativeSoundNamesKeepTheirFormOverRoundTrips)
+{
+    const char* names[] = {"sounds/a.wav", "sounds\\a.wav", ".\\sounds\\a.wav"};
+    for (const char* name : names) {
+        SampleProgramFolder folder;
+        twtest::TempDir dir;
+        SavedProject saved(dir.Path(), "N2KW8Re", "pulse");
+        TTreeStream tree;
+        ASSERT_TRUE(tree.LoadFromFile(saved.path));
+        TTreeStream legacy;
+        TTreeStream& body = legacy.AddChild(TProjectFile::GetLegacyBodyNodePath());
+        body.AssignChildren(*tree.Find("TwPrjFmt.V2/N2KW8Re"));
+        body.SetString("PRJ/density", "x");
+        TTreeStream& files = *body.FindChild("FILE");
+        files.ClearChildren();
+        files.AddChild(name).SetInt("Model", 0);
+        ASSERT_TRUE(legacy.SaveToFile(saved.path));
+
+        ProjectWorld first;
+        EXPECT_FALSE(first.file.LoadFromFile(saved.path)) << name;
+        ASSERT_EQ(first.sections.SectionCount(), 1) << name;
+        EXPECT_EQ(first.sections.GetSection(0)->SourcePath.Get(), (dir.Path() / "sounds" / "a.wav").string()) << name;
+        ASSERT_TRUE(first.file.SaveToFile(saved.path)) << first.file.LastError;
+        ProjectWorld second;
+        EXPECT_TRUE(second.file.LoadFromFile(saved.path)) << second.file.LastError;
+        TTreeStream again;
+        ASSERT_TRUE(second.file.SaveToTree(again));
+        ASSERT_EQ(again.Find("TwPrjFmt.V2/N2KW8Re/FILE")->ChildCount(), 1) << name;
+        EXPECT_EQ(again.Find("TwPrjFmt.V2/N2KW8Re/FILE")->Child(0).Name(), ".\\sounds\\a.wav") << name;
+    }
+}
+
+// Another chip's program goes with the chip: an N2 file opens cleanly after an N6 program was
+// loaded, with or without a program of its own.
+TEST(Projectfile, N2ProjectOpensAfterAnN6Program)
+{
+    const char* programs[] = {"pulse", ""};
+    for (const char* program : programs) {
+        SampleProgramFolder folder;
+        twtest::TempDir dir;
+        SavedProject n2(dir.Path(), "N2KW8Re", program);
+        ProjectWorld world;
+        world.project.SetBody("N6V73KT");
+        world.project.SetSolution("Buttons");
+        world.project.InitAppOptions();
+        ASSERT_TRUE(world.project.LoadAppProgram(nullptr, "")) << world.project.LastError();
+
+        world.project.ResetProject();
+        EXPECT_TRUE(world.file.LoadFromFile(n2.path)) << program << ": " << world.file.LastError;
+        EXPECT_EQ(world.project.FileName(), n2.path) << program;
+        EXPECT_EQ(world.project.Solution(), program);
+        EXPECT_EQ(world.SentenceTexts(), n2.world.SentenceTexts()) << program;
+    }
+}
+
 TEST(Projectfile, FailedSaveKeepsTheProjectModifiedAndWhereItWas)
 {
     SampleProgramFolder folder;
@@ -219,7 +303,7 @@ TEST(Projectfile, FailedSaveKeepsTheProjectModifiedAndWhereItWas)
 
     const std::string unreachable = (dir.Path() / "no such folder" / "p.twp").string();
     EXPECT_FALSE(saved.world.file.SaveToFile(unreachable));
-    EXPECT_EQ(saved.world.file.LastError, "cannot save " + unreachable);
+    EXPECT_EQ(saved.world.file.LastError, "cannot save " + unreachable + "\nNo such file or directory");
     EXPECT_TRUE(project.Modified());
     EXPECT_EQ(project.FileName(), saved.path);
     EXPECT_EQ(saved.world.file.FileName, saved.path);

@@ -30,9 +30,7 @@ protected:
     explicit ProjectCheck(const std::string& model = "N6C31KT") : p(model)
     {
         AppPath = folder.Path().string() + "/";
-        p.project.MsgCallback = [this](const std::string& text, std::uint32_t colour) {
-            messages.push_back((colour == 0xFF ? "red " : colour == 0xFF00FF ? "magenta " : "? ") + text);
-        };
+        Listen();
         p.project.SetSectionTable(&sounds.table);
         WriteAppList();
     }
@@ -40,6 +38,14 @@ protected:
     {
         ChipAppXf.Clear();
         AppPath = savedAppPath;
+    }
+
+    // The messages of the checks, as a build collects them; a reset forgets it.
+    void Listen()
+    {
+        p.project.MsgCallback = [this](const std::string& text, std::uint32_t colour) {
+            messages.push_back((colour == 0xFF ? "red " : colour == 0xFF00FF ? "magenta " : "? ") + text);
+        };
     }
 
     void WriteAppList()
@@ -94,6 +100,7 @@ TEST_F(ProjectCheck, AProgramMustBeChosen)
         messages.clear();
         p.project.LastMessage.clear();
         p.project.SetBody(c.model);
+        Listen();
         p.project.SetSolution(c.solution);
         EXPECT_EQ(p.project.PerformCheckRules(), c.errors) << c.model;
         EXPECT_EQ(messages, c.errors ? Lines{"red application not selected !"} : Lines{}) << c.model;

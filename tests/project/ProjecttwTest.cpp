@@ -2,8 +2,13 @@
 
 #include "appmodel/Xmlfile_appid.h"
 #include "core/Global.h"
+#include "core/Simplescanner.h"
 #include "core/Treestream.h"
+#include "expr/Dbgflags.h"
+#include "expr/Expression.h"
 #include "expr/ProjectFlagSource.h"
+#include "project/TwModel.h"
+#include "tests/audio/EncThreadTestSupport.h"
 #include "tests/project/SentenceFixture.h"
 #include "tests/support/ExceptionText.h"
 #include "tests/support/TempDir.h"
@@ -59,6 +64,26 @@ TEST(Projecttw, ServesAsTheFlagSourceOfTheEngines)
     EXPECT_TRUE(ReadProjectFlag("bsupmp3", value));
     EXPECT_EQ(value, 1);
     SetProjectFlagSource(nullptr);
+}
+
+// The program's model makes its project the flag source of both expression engines.
+TEST(Projecttw, TheModelsProjectAnswersTheProjectFlagOfTheEngines)
+{
+    twtest::SandboxEnv sandbox;
+    std::filesystem::create_directories(sandbox.ProgramFolder() / "sys" / "mp3");
+    {
+        twtest::TManualDispatcher dispatcher;
+        const TTwModel model(dispatcher);
+        EXPECT_TRUE(TExpression().EvalBoolExpr("PRJ.BSUPMP3"));
+        StrList tokens;
+        TokenizeExpr(dv::sstr("project.bSupMP3"), tokens);
+        const TTreeStream values;
+        TDynaExpr engine;
+        engine.SetSymbolTree(&values);
+        EXPECT_TRUE(engine.EvalTokens(tokens)) << engine.ErrorText().Text();
+    }
+    std::int32_t value = 0;
+    EXPECT_FALSE(ReadProjectFlag("bSupMP3", value)) << "the model's project is gone";
 }
 
 TEST(Projecttw, ResetMakesANewEmptyProject)

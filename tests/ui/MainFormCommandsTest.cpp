@@ -13,6 +13,7 @@
 #include "project/TwModel.h"
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -121,6 +122,9 @@ TEST_F(MainFormCommands, FailedOpenShowsOnlyItsErrorAndForgetsThePath)
 {
     twtest::WriteFileBytes(folder.Path() / "bad.twp", "not a project");
     StartWithProject();
+    ASSERT_TRUE(project.CstStepProfile().ParseLine({"beta { typical, 0x01A5, 0, na, na, na }"}));
+    form.ReloadCustomSteps(false);
+    ASSERT_EQ(form.cbPrgCmd->count(), 1);
     Recorder().Paths << QString::fromStdString((folder.Path() / "bad.twp").string());
     form.miOpenProjectClick();
     ASSERT_EQ(Recorder().Calls.size(), 2);
@@ -128,12 +132,44 @@ TEST_F(MainFormCommands, FailedOpenShowsOnlyItsErrorAndForgetsThePath)
     EXPECT_EQ(Recorder().Calls[1], "error: " + QString::fromStdString(model.ProjectFile.LastError));
     EXPECT_EQ(form.Views->currentWidget(), form.PanelMain);
     EXPECT_TRUE(project.FileName().empty());
+    EXPECT_EQ(form.cbPrgCmd->count(), 0) << "the previous program's steps are gone";
+    EXPECT_TRUE(form.gbPrgCmdList->isHidden());
 
     Recorder().Calls.clear();
     form.miBuildProjectClick();
     ASSERT_EQ(Recorder().Calls.size(), 1);
     EXPECT_TRUE(Recorder().Calls[0].startsWith("save: ")) << "the build asks for a name";
     EXPECT_EQ(fs::file_size(folder.Path() / "bad.twp"), 13U);
+}
+
+TEST_F(MainFormCommands, FailedSaveShowsTheSystemsReason)
+{
+    StartWithProject();
+    const QString path = QString::fromStdString((folder.Path() / "no such folder" / "p.twp").string());
+    Recorder().Paths << path;
+    form.miSaveProjectClick();
+    ASSERT_EQ(Recorder().Calls.size(), 2);
+    EXPECT_EQ(Recorder().Calls[1], "error: cannot save " + path + "\nNo such file or directory");
+}
+
+// Nothing of the N6 program stays to spoil the N2 file: it opens and keeps its path.
+TEST_F(MainFormCommands, N2ProjectOpensAfterAnN6ProjectWithItsProgram)
+{
+    RomIdMap().LoadFromFile();
+    StartWithProject("N2KW8Re");
+    Save();
+    StartWithProject("N6V73KT");
+    project.SetSolution("Buttons");
+    project.InitAppOptions();
+    ASSERT_TRUE(project.LoadAppProgram(nullptr, "")) << project.LastError();
+    form.ReloadCustomSteps(true);
+
+    Recorder().Paths << ProjectPath();
+    form.miOpenProjectClick();
+    EXPECT_EQ(Recorder().Calls.last(), "info: p.twp has been loaded !");
+    EXPECT_EQ(project.ChipId(), 2300);
+    EXPECT_EQ(project.FileName(), ProjectPath().toStdString());
+    EXPECT_EQ(form.cbPrgCmd->count(), 0);
 }
 
 TEST_F(MainFormCommands, DownloadSpiWriterAndHelp)
