@@ -216,7 +216,7 @@ void TMainForm::miOpenProjectClick()
 
 void TMainForm::miSaveProjectClick()
 {
-    QString path = UiServices().SaveFile(QStr(PrjPath()), kProjectFilter, false);
+    QString path = UiServices().SaveFile(QStr(PrjPath()), kProjectFilter, false, "Save Project");
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())

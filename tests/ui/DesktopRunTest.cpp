@@ -56,7 +56,10 @@ public:
     }
     QString OpenFile(const QString&, const QString&) override { return Paths.isEmpty() ? QString() : Paths.takeFirst(); }
     QStringList OpenFiles(const QString&, const QString&) override { return std::exchange(Paths, {}); }
-    QString SaveFile(const QString&, const QString&, bool) override { return Paths.isEmpty() ? QString() : Paths.takeFirst(); }
+    QString SaveFile(const QString&, const QString&, bool, const QString&) override
+    {
+        return Paths.isEmpty() ? QString() : Paths.takeFirst();
+    }
 
     QStringList Questions;
     QList<TAnswer> Answers;

@@ -92,6 +92,13 @@ TEST_F(MainFormCommands, LeavingAModifiedProject)
     }
 }
 
+TEST_F(MainFormCommands, SaveDialogIsTitledSaveProject)
+{
+    StartWithProject();
+    form.miSaveProjectClick();
+    EXPECT_EQ(Recorder().SaveTitles, QStringList{"Save Project"});
+}
+
 TEST_F(MainFormCommands, SaveTwiceAsksNoQuestion)
 {
     StartWithProject();
