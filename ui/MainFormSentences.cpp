@@ -330,7 +330,6 @@ void TMainForm::SetSentencePopupItems()
 
 void TMainForm::GroupVTContextPopup(const QPoint& pos)
 {
-    setWindowTitle(QString::number(GroupVT->columnAt(pos.x())));
     SetSentencePopupItems();
     popGroupVT->popup(GroupVT->viewport()->mapToGlobal(pos));
 }
