@@ -47,6 +47,8 @@ constexpr const char* kErrorListRule = "\n--------------------------\n";
 constexpr int kFileColumnText = 810;
 constexpr int kSentenceColumnText = 820;
 constexpr int kStatusPanelWidths[] = {60, 140, 140, 300, 80};
+constexpr int kSolutionWidth = 347;
+constexpr int kSolutionMinWidth = 100;
 constexpr const char* kFlashSizeItems[] = {"Auto Select",  "512Kb( 64KB)", "  1Mb(128KB)", "  2Mb(256KB)", "  4Mb(512KB)",
                                            "  8Mb(  1MB)", " 16Mb(  2MB)", " 32Mb(  4MB)", " 64Mb(  8MB)", "128Mb( 16MB)"};
 constexpr TColor kOverBar = 13000;
@@ -149,7 +151,9 @@ QWidget* TMainForm::BuildTopBar()
     btnSelectProgram = Button("Select Program", 603, top);
     edSolution = new QPlainTextEdit(top);
     edSolution->setReadOnly(true);
-    edSolution->setFixedWidth(347);
+    // The note gives up width before the buttons do, so the window can be narrower than the bar.
+    edSolution->setMinimumWidth(kSolutionMinWidth);
+    edSolution->setMaximumWidth(kSolutionWidth);
     edSolution->setStyleSheet(QString("QPlainTextEdit { color: %1; background: palette(tooltip-base); }")
                                   .arg(fromTColor(clNavy).name()));
     Panel3 = new QLabel("Flash Size", top);
@@ -167,7 +171,7 @@ QWidget* TMainForm::BuildTopBar()
     layout->setContentsMargins(4, 2, 4, 2);
     for (QWidget* widget : std::initializer_list<QWidget*>{btnAddSound, btnSelectProgram, edSolution, Panel3, cbFlashSize,
                                                            btnBuild, btnDownload, btnBackThTest})
-        layout->addWidget(widget);
+        layout->addWidget(widget, widget == edSolution ? 1 : 0);
     layout->addStretch();
     return top;
 }
@@ -189,6 +193,9 @@ void TMainForm::BuildProjectView()
     GroupVT = FlatList(PanelResize_GroupTable);
     BuildFileListView();
     BuildSentenceViews();
+    // Extra width goes to the sound file list, whose path column takes it.
+    PanelResize->setStretchFactor(0, 1);
+    PanelResize->setStretchFactor(1, 0);
     layout->addWidget(PanelResize, 1);
     Views->addWidget(PanelMain);
 }

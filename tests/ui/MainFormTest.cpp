@@ -14,6 +14,7 @@
 #include "tools/datapack/Utf16Text.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
@@ -22,6 +23,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -142,6 +144,49 @@ TEST_F(MainFormTest, UsageBarTurnsRedAboveTheFlash)
     EXPECT_EQ(TMainForm::UsageColours(100.5F), std::make_pair(TColor{13000}, TColor{6586623}));
 }
 
+// True when no part of the widget is cut off by the panes it sits in.
+bool WhollyVisible(const QWidget& widget)
+{
+    return widget.visibleRegion().boundingRect() == widget.rect();
+}
+
+TEST_F(MainFormTest, SentenceCommandsAllVisibleFromTheDesignSizeUp)
+{
+    AppGlobal().WriteLanguage("en");
+    TMainForm form(model);
+    ASSERT_TRUE(form.FormCreate());
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    project.SetBody("N6V73KT");
+    form.OpenProjectUI();
+    QList<int> tableHeights;
+    for (const QSize size : {QSize(1175, 597), QSize(1598, 950)}) {
+        form.resize(size);
+        QApplication::processEvents();
+        ASSERT_EQ(form.size(), size);
+        for (QPushButton* button : {form.btnPlay, form.btnModify, form.btnInsertGroup, form.btnDeleteGroup,
+                                    form.btnMoveGroupUp, form.btnMoveDown, form.btnAuto, form.btnAddAudioStep,
+                                    form.btnBack, form.btnClear, form.btnNext})
+            EXPECT_TRUE(WhollyVisible(*button)) << button->text().toStdString() << " at " << size.width();
+        tableHeights << form.GroupVT->height();
+    }
+    EXPECT_GE(tableHeights[1] - tableHeights[0], (950 - 597) / 2) << "the rows take the extra height";
+}
+
+TEST_F(MainFormTest, WindowNarrowerThanItsTopBar)
+{
+    AppGlobal().WriteLanguage("en");
+    TMainForm form(model);
+    ASSERT_TRUE(form.FormCreate());
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    project.SetBody("N6V73KT");
+    form.OpenProjectUI();
+    form.resize(900, 597);
+    QApplication::processEvents();
+    EXPECT_EQ(form.width(), 900);
+}
+
 TEST_F(MainFormTest, GuiOptionsHideMenusAndFixTheFlashSize)
 {
     sandbox.Write("config.pro", "gui.hide.menu_tools=true\ngui.flash_size.fixed=TRUE\ngui.hide.button_download=true\n");
@@ -156,7 +201,7 @@ TEST_F(MainFormTest, GuiOptionsHideMenusAndFixTheFlashSize)
 
 TEST_F(MainFormTest, GeometryAndSplittersPersistThroughTheProfile)
 {
-    sandbox.Write("config.pro", "window.width=0\nwindow.height=500\nv_spliter.width=400\n");
+    sandbox.Write("config.pro", "window.width=0\nwindow.height=700\nv_spliter.width=400\n");
     CfgProfile.LoadFromFile(sandbox.Path("config.pro"));
     TMainForm form(model);
     ASSERT_TRUE(form.FormCreate());
@@ -164,7 +209,7 @@ TEST_F(MainFormTest, GeometryAndSplittersPersistThroughTheProfile)
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     EXPECT_EQ(form.width(), designWidth) << "a stored 0 keeps the design width";
-    EXPECT_EQ(form.height(), 500);
+    EXPECT_EQ(form.height(), 700);
     project.SetBody("N6C31KT");
     form.OpenProjectUI();
     EXPECT_EQ(form.PanelResize->sizes().value(0), 400);
@@ -173,7 +218,7 @@ TEST_F(MainFormTest, GeometryAndSplittersPersistThroughTheProfile)
     CfgProfile = TCfgProfile();
     ASSERT_TRUE(CfgProfile.LoadFromFile(sandbox.Path("config.pro")));
     EXPECT_EQ(CfgProfile.Find("v_spliter.width")->Number, 400);
-    EXPECT_EQ(CfgProfile.Find("window.height")->Number, 500);
+    EXPECT_EQ(CfgProfile.Find("window.height")->Number, 700);
     EXPECT_EQ(CfgProfile.Find("h_spliter.height")->Number, 301);
 }
 
