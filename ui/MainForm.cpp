@@ -594,7 +594,9 @@ void TMainForm::ShowFlashUsage()
     if (WaitEncoderTimer->isActive())
         return;
     const float percent = project_.GetUsagePercent();
+    // The bar is full above the flash size; its text tells the real demand.
     ProgressBar->setValue(std::clamp(static_cast<int>(percent), 0, 100));
+    ProgressBar->setFormat(QString::number(static_cast<int>(percent)) + "%");
     const auto [bar, end] = UsageColours(percent);
     ProgressBar->setStyleSheet(
         QString("QProgressBar::chunk { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 %1, stop:1 %2); }")

@@ -144,6 +144,26 @@ TEST_F(MainFormTest, UsageBarTurnsRedAboveTheFlash)
     EXPECT_EQ(TMainForm::UsageColours(100.5F), std::make_pair(TColor{13000}, TColor{6586623}));
 }
 
+TEST_F(MainFormTest, UsageBarTellsTheRealDemand)
+{
+    TMainForm form(model);
+    ASSERT_TRUE(form.FormCreate());
+    project.SetBody("N6C31KT");
+    // 512 Kb, 65536 bytes of flash.
+    project.SetDensity(1);
+    const struct {
+        std::int64_t bytes;
+        int value;
+        const char* text;
+    } cases[] = {{32768, 50, "50%"}, {352000, 100, "537%"}};
+    for (const auto& c : cases) {
+        project.SetCodeSizeSource([&c] { return c.bytes; });
+        form.OpenProjectUI();
+        EXPECT_EQ(form.ProgressBar->value(), c.value) << c.text;
+        EXPECT_EQ(form.ProgressBar->text(), c.text);
+    }
+}
+
 // True when no part of the widget is cut off by the panes it sits in.
 bool WhollyVisible(const QWidget& widget)
 {
