@@ -422,6 +422,7 @@ bool TMainForm::SelectLanguage(const std::string& code)
     miEnglish->setChecked(chosen == "en");
     miTraditionalChinese->setChecked(chosen == "tw");
     miSimplifiedChinese->setChecked(chosen == "cn");
+    SelectQtLanguage(chosen);
     ApplyLanguage(LanguageNameOfCode(chosen));
     return true;
 }

@@ -91,6 +91,10 @@ TEST_F(MainFormTest, LanguageSwitchRecaptionsAtRunTime)
     form.miTraditionalChinese->trigger();
     EXPECT_EQ(form.btnOpenProject->text().toStdString(), "開啟專案");
     EXPECT_EQ(AppGlobal().ReadLanguage(), "tw");
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "取消") << "Qt's own texts follow";
+    form.miEnglish->trigger();
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");
+    form.miTraditionalChinese->trigger();
 
     AppGlobal().WriteLanguage("de");
     EXPECT_TRUE(form.SelectLanguage(""));
