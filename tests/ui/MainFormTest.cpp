@@ -1,8 +1,10 @@
 #include "tests/ui/RecordingUiServices.h"
 #include "tests/ui/UiTestSandbox.h"
 
+#include "ui/Language.h"
 #include "ui/MainForm.h"
 #include "ui/QtGuiDispatcher.h"
+#include "ui/TwDialog.h"
 
 #include "core/Cfgprofile.h"
 #include "core/Global.h"
@@ -26,6 +28,8 @@
 #include <QTreeView>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace {
 
@@ -101,6 +105,26 @@ TEST_F(MainFormTest, LanguageSwitchRecaptionsAtRunTime)
     ASSERT_EQ(Recorder().Calls.size(), 1) << "the pack refuses the empty section name";
     EXPECT_EQ(Recorder().Calls[0], "error: " + QString::fromStdString(SysLanguagePack.LastError));
     EXPECT_EQ(form.btnOpenProject->text().toStdString(), "開啟專案") << "captions stay as they are";
+}
+
+TEST(SampleMessageBook, BuildWindowWordsInEveryLanguage)
+{
+    const UiTestSandbox sandbox;
+    sandbox.CopySampleData();
+    ASSERT_TRUE(SysMsgBook.Load(ProgramPath("sys\\MsgBook.msg"))) << SysMsgBook.LastError;
+    const char* keys[] = {"ui.buildwin.build_prj", "build_check", "build_start", "build_fail", "build_error",
+                          "build_success", "build_result", "build_phase", "build_generate", "build_saved"};
+    std::map<std::string, std::string> english;
+    ASSERT_TRUE(SysMsgBook.SetLanguage(LanguageNameOfCode("en")));
+    for (const char* key : keys)
+        english[key] = SysMsgBook.Get(key, "");
+    for (const char* code : {"tw", "cn"}) {
+        ASSERT_TRUE(SysMsgBook.SetLanguage(LanguageNameOfCode(code)));
+        for (const char* key : keys) {
+            EXPECT_NE(SysMsgBook.Get(key, ""), "") << code << " " << key;
+            EXPECT_NE(SysMsgBook.Get(key, ""), english[key]) << code << " " << key;
+        }
+    }
 }
 
 TEST_F(MainFormTest, MissingBooksEndTheProgramAfterTheirError)
