@@ -32,6 +32,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -207,7 +208,10 @@ protected:
         windowManager_.waitForFinished();
     }
 
-    static bool Framed(const QWidget& window) { return window.frameGeometry() != window.geometry(); }
+    static bool Framed(const QWidget& window)
+    {
+        return window.windowHandle() != nullptr && !window.windowHandle()->frameMargins().isNull();
+    }
 
     // A window shown before the manager runs may never learn its frame: a new one is tried
     // until one is framed, ten seconds at most.
@@ -238,7 +242,7 @@ TEST_F(FramedDesktopRun, MainWindowOpensWhereItWasClosed)
         ASSERT_TRUE(form.FormCreate());
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Framed(form); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Framed(form); }, 10000)) << "start " << start;
         starts << form.geometry();
         form.close();
     }
