@@ -45,7 +45,7 @@ namespace {
 constexpr int kStepButtonsWidth = 161;
 constexpr int kGroupButtonsWidth = 163;
 // Low enough for both button columns to fit the window's design height.
-constexpr int kColumnButtonHeight = 26;
+constexpr int kColumnButtonHeight = 24;
 constexpr int kComboVisibleItems = 32;
 constexpr int kNumberColumnWidth = 38;
 constexpr int kSentenceColumnWidth = 384;
