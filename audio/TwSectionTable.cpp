@@ -11,6 +11,7 @@
 #include "platform/Error.h"
 #include "platform/TextCase.h"
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <locale>
@@ -44,6 +45,11 @@ int CompareNumbers(T a, T b)
     return a < b ? -1 : (b < a ? 1 : 0);
 }
 
+double WholeSeconds(const TTwSection& section)
+{
+    return std::floor(section.GetDuration());
+}
+
 using TSectionCompare = std::function<int(const TTwSection&, const TTwSection&)>;
 
 const std::map<std::string_view, TSectionCompare>& SortKeys()
@@ -52,8 +58,8 @@ const std::map<std::string_view, TSectionCompare>& SortKeys()
         {"filename", [](const TTwSection& a, const TTwSection& b) { return LocaleCompare(a.FileName.Get(), b.FileName.Get()); }},
         {"type", [](const TTwSection& a, const TTwSection& b) { return LocaleCompare(a.Ext.Get(), b.Ext.Get()); }},
         {"sample rate", [](const TTwSection& a, const TTwSection& b) { return CompareNumbers(a.SampleRate.load(), b.SampleRate.load()); }},
-        // Durations less than one second apart compare equal.
-        {"duration", [](const TTwSection& a, const TTwSection& b) { return static_cast<int>(a.GetDuration() - b.GetDuration()); }},
+        // Durations compare by whole seconds, so that the order is transitive.
+        {"duration", [](const TTwSection& a, const TTwSection& b) { return CompareNumbers(WholeSeconds(a), WholeSeconds(b)); }},
         {"codec", [](const TTwSection& a, const TTwSection& b) { return LocaleCompare(a.GetModelStr(), b.GetModelStr()); }},
         {"play rate", [](const TTwSection& a, const TTwSection& b) { return CompareNumbers(a.PlayRate.load(), b.PlayRate.load()); }},
         {"path", [](const TTwSection& a, const TTwSection& b) { return LocaleCompare(a.SourcePath.Get(), b.SourcePath.Get()); }},

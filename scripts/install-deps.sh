@@ -10,8 +10,11 @@ packages=(
   lame sox unzip
   clang libclang-rt-14-dev
   qt6-base-dev libgl1-mesa-dev
-  # The desktop run test: a virtual display and the Chinese captions of its screenshots.
-  xvfb xauth fonts-noto-cjk
+  # Qt's own texts (file dialogs, standard buttons) in Chinese.
+  qt6-translations-l10n
+  # The desktop run test: a virtual display, a window manager that frames the windows, and the
+  # Chinese captions of its screenshots.
+  xvfb xauth openbox fonts-noto-cjk
 )
 if [[ "${1:-}" == "--run" ]]; then
   # The screen grab of the run command without a display.

@@ -47,6 +47,8 @@ constexpr const char* kErrorListRule = "\n--------------------------\n";
 constexpr int kFileColumnText = 810;
 constexpr int kSentenceColumnText = 820;
 constexpr int kStatusPanelWidths[] = {60, 140, 140, 300, 80};
+constexpr int kSolutionWidth = 347;
+constexpr int kSolutionMinWidth = 100;
 constexpr const char* kFlashSizeItems[] = {"Auto Select",  "512Kb( 64KB)", "  1Mb(128KB)", "  2Mb(256KB)", "  4Mb(512KB)",
                                            "  8Mb(  1MB)", " 16Mb(  2MB)", " 32Mb(  4MB)", " 64Mb(  8MB)", "128Mb( 16MB)"};
 constexpr TColor kOverBar = 13000;
@@ -149,7 +151,9 @@ QWidget* TMainForm::BuildTopBar()
     btnSelectProgram = Button("Select Program", 603, top);
     edSolution = new QPlainTextEdit(top);
     edSolution->setReadOnly(true);
-    edSolution->setFixedWidth(347);
+    // The note gives up width before the buttons do, so the window can be narrower than the bar.
+    edSolution->setMinimumWidth(kSolutionMinWidth);
+    edSolution->setMaximumWidth(kSolutionWidth);
     edSolution->setStyleSheet(QString("QPlainTextEdit { color: %1; background: palette(tooltip-base); }")
                                   .arg(fromTColor(clNavy).name()));
     Panel3 = new QLabel("Flash Size", top);
@@ -167,7 +171,7 @@ QWidget* TMainForm::BuildTopBar()
     layout->setContentsMargins(4, 2, 4, 2);
     for (QWidget* widget : std::initializer_list<QWidget*>{btnAddSound, btnSelectProgram, edSolution, Panel3, cbFlashSize,
                                                            btnBuild, btnDownload, btnBackThTest})
-        layout->addWidget(widget);
+        layout->addWidget(widget, widget == edSolution ? 1 : 0);
     layout->addStretch();
     return top;
 }
@@ -189,6 +193,9 @@ void TMainForm::BuildProjectView()
     GroupVT = FlatList(PanelResize_GroupTable);
     BuildFileListView();
     BuildSentenceViews();
+    // Extra width goes to the sound file list, whose path column takes it.
+    PanelResize->setStretchFactor(0, 1);
+    PanelResize->setStretchFactor(1, 0);
     layout->addWidget(PanelResize, 1);
     Views->addWidget(PanelMain);
 }
@@ -415,6 +422,7 @@ bool TMainForm::SelectLanguage(const std::string& code)
     miEnglish->setChecked(chosen == "en");
     miTraditionalChinese->setChecked(chosen == "tw");
     miSimplifiedChinese->setChecked(chosen == "cn");
+    SelectQtLanguage(chosen);
     ApplyLanguage(LanguageNameOfCode(chosen));
     return true;
 }
@@ -587,7 +595,9 @@ void TMainForm::ShowFlashUsage()
     if (WaitEncoderTimer->isActive())
         return;
     const float percent = project_.GetUsagePercent();
+    // The bar is full above the flash size; its text tells the real demand.
     ProgressBar->setValue(std::clamp(static_cast<int>(percent), 0, 100));
+    ProgressBar->setFormat(QString::number(static_cast<int>(percent)) + "%");
     const auto [bar, end] = UsageColours(percent);
     ProgressBar->setStyleSheet(
         QString("QProgressBar::chunk { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 %1, stop:1 %2); }")

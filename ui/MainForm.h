@@ -344,6 +344,9 @@ private:
     // Cancels the encoding thread and waits until it has dropped its queues.
     void StopEncoder();
     void ResetModel();
+    // The chip of a new project: the fixed one, else the chip dialog's choice; empty when the
+    // dialog was closed.
+    std::string ChooseChip();
     // Saves to the project's own path; false after the error was shown.
     bool SaveToOwnPath();
     // The four output paths of the image builder, old files of those names deleted.

@@ -154,22 +154,30 @@ void TMainForm::btnNewProjectClick()
     const bool modified = project_.Modified();
     if (!LeaveModifiedProject())
         return;
+    // No chip taken: the command stops and the open project stays as it is.
+    const std::string name = ChooseChip();
+    if (name.empty())
+        return;
     if (modified)
         CloseProjectUI();
     StopEncoder();
-    std::string name = AppGlobal().GuiOptions.FixedChipBody;
-    if (name.empty()) {
-        windows_->ShowModal(*windows_->SelectChipForm);
-        name = windows_->SelectChipForm->GetChipName();
-    }
-    // Without a chip list there is no name to take: the list's error was shown when it was read.
-    if (name.empty())
-        return;
     ResetModel();
     project_.SetBody(name);
     OpenProjectUI();
     FillMuteList();
     ReloadCustomSteps(true);
+}
+
+std::string TMainForm::ChooseChip()
+{
+    const std::string& fixed = AppGlobal().GuiOptions.FixedChipBody;
+    if (!fixed.empty())
+        return fixed;
+    // Closing the dialog is Cancel. Without a chip list there is no name to take: the list's
+    // error was shown when it was read.
+    if (windows_->ShowModal(*windows_->SelectChipForm) != QDialog::Accepted)
+        return {};
+    return windows_->SelectChipForm->GetChipName();
 }
 
 void TMainForm::miOpenProjectClick()
@@ -207,7 +215,7 @@ void TMainForm::miOpenProjectClick()
 
 void TMainForm::miSaveProjectClick()
 {
-    QString path = UiServices().SaveFile(QStr(PrjPath()), kProjectFilter, false);
+    QString path = UiServices().SaveFile(QStr(PrjPath()), kProjectFilter, false, "Save Project");
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())

@@ -544,7 +544,9 @@ void TMainForm::popFileVTPopup()
     const bool any = selected > 0;
     for (QAction* item : {popRemoveAudioFile, popResample, popSelectPCM})
         item->setEnabled(any);
-    miSelectAD4->setEnabled(any && project_.IsDecoderAvailable("AD4"));
+    // AD4 is the N2 family's own decoder, which its programs do not name.
+    const bool ad4 = FamilyOf(project_.ChipId()) == TChipFamily::N2 || project_.IsDecoderAvailable("AD4");
+    miSelectAD4->setEnabled(any && ad4);
     miSelectSBC->setEnabled(any && project_.IsDecoderAvailable("SBC"));
     miSelectMP3->setEnabled(any && project_.SupportsMp3() && project_.IsDecoderAvailable("MP3"));
     popReplaceAudioFile->setEnabled(selected == 1);

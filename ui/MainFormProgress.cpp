@@ -123,6 +123,7 @@ void TMainForm::ShowEncoderActivity()
     ProgressBar->setStyleSheet(QString(kLedStyle).arg(fromTColor(kActivityColour).name()));
     encoderActivity_ = (encoderActivity_ + kActivityStep) % (100 + kActivityStep);
     ProgressBar->setValue(encoderActivity_);
+    ProgressBar->setFormat("%p%");
 }
 
 void TMainForm::ShowEncodeProgress()

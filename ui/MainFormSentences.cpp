@@ -44,6 +44,8 @@ namespace {
 
 constexpr int kStepButtonsWidth = 161;
 constexpr int kGroupButtonsWidth = 163;
+// Low enough for both button columns to fit the window's design height.
+constexpr int kColumnButtonHeight = 24;
 constexpr int kComboVisibleItems = 32;
 constexpr int kNumberColumnWidth = 38;
 constexpr int kSentenceColumnWidth = 384;
@@ -80,7 +82,7 @@ QPushButton* ColumnButton(const char* caption, int helpContext, QWidget* parent)
 {
     auto* button = new QPushButton(caption, parent);
     button->setAutoDefault(false);
-    button->setMinimumHeight(29);
+    button->setMinimumHeight(kColumnButtonHeight);
     SetHelpContext(button, helpContext);
     return button;
 }
@@ -164,6 +166,9 @@ void TMainForm::BuildSentenceViews()
     SentenceEditor = BuildSentenceEditor();
     PanelResize_GroupTable->insertWidget(0, SentenceEditor);
     PanelResize_GroupTable->insertWidget(1, BuildSentenceTable());
+    // Extra height goes to the table's rows; the editor keeps its height.
+    PanelResize_GroupTable->setStretchFactor(0, 0);
+    PanelResize_GroupTable->setStretchFactor(1, 1);
     BuildSentencePopups();
     ConnectSentenceCommands();
 }
@@ -235,8 +240,10 @@ QWidget* TMainForm::BuildSentenceTable()
     btnMoveGroupUp = ColumnButton("Move Up", 714, Panel_GroupBtn);
     btnMoveDown = ColumnButton("Move Down", 715, Panel_GroupBtn);
     btnAuto = ColumnButton("Auto Generate", 716, Panel_GroupBtn);
+    // Compact and never cut: the table keeps the column's height, the editor above gives way.
     auto* buttons = new QVBoxLayout(Panel_GroupBtn);
-    buttons->setContentsMargins(4, 4, 4, 4);
+    buttons->setContentsMargins(4, 2, 4, 2);
+    buttons->setSpacing(2);
     for (QPushButton* button :
          {btnPlay, btnModify, btnInsertGroup, btnDeleteGroup, btnMoveGroupUp, btnMoveDown, btnAuto})
         buttons->addWidget(button);
@@ -245,7 +252,8 @@ QWidget* TMainForm::BuildSentenceTable()
     auto* row = new QHBoxLayout;
     row->setSpacing(0);
     row->addWidget(GroupVT, 1);
-    row->addWidget(ScrollingColumn(Panel_GroupBtn, kGroupButtonsWidth));
+    Panel_GroupBtn->setFixedWidth(kGroupButtonsWidth + Panel_GroupBtn->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    row->addWidget(Panel_GroupBtn);
     auto* layout = new QVBoxLayout(table);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -330,7 +338,6 @@ void TMainForm::SetSentencePopupItems()
 
 void TMainForm::GroupVTContextPopup(const QPoint& pos)
 {
-    setWindowTitle(QString::number(GroupVT->columnAt(pos.x())));
     SetSentencePopupItems();
     popGroupVT->popup(GroupVT->viewport()->mapToGlobal(pos));
 }

@@ -38,6 +38,7 @@ constexpr const char* kNotFound = "step%1: %2 not found !";
 constexpr const char* kLoopBeginMissing = "step%1: <Loop.Begin> command not found !";
 constexpr const char* kInvalidMuteLength = "step%1: invalid mute length %2 !";
 constexpr const char* kMuteError = "[X] play mute error #1024 ! ";
+constexpr const char* kNoDevice = "[X] the sound device could not be opened ! ";
 constexpr const char* kUnknownCommand = "=> step%1: unknown command \"%2\"";
 constexpr const char* kEnd = "<End>";
 constexpr const char* kAmpOff = "<AmpOff>";
@@ -313,6 +314,8 @@ bool TPlayForm::Open(int sampleRate, int block)
 {
     const auto fill = [this](void*, std::span<std::int16_t> samples, bool& last) { return FillBuffer(samples, last); };
     deviceOpen_ = player_.PlayOpen(*this, sampleRate, block * 2, fill, this);
+    if (!deviceOpen_)
+        Log(kNoDevice, clRed);
     return deviceOpen_;
 }
 

@@ -58,10 +58,10 @@ QStringList QtUiServices::OpenFiles(const QString& folder, const QString& filter
     return QFileDialog::getOpenFileNames(ActiveWindow(), QString(), folder, QtFileFilter(filter));
 }
 
-QString QtUiServices::SaveFile(const QString& folder, const QString& filter, bool askOverwrite)
+QString QtUiServices::SaveFile(const QString& folder, const QString& filter, bool askOverwrite, const QString& title)
 {
     const QFileDialog::Options options = askOverwrite ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite;
-    return QFileDialog::getSaveFileName(ActiveWindow(), QString(), folder, QtFileFilter(filter), nullptr, options);
+    return QFileDialog::getSaveFileName(ActiveWindow(), title, folder, QtFileFilter(filter), nullptr, options);
 }
 
 bool QtUiServices::LaunchDetached(const QStringList& argv)

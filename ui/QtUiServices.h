@@ -13,7 +13,7 @@ public:
     TAnswer Ask(const QString& text) override;
     QString OpenFile(const QString& folder, const QString& filter) override;
     QStringList OpenFiles(const QString& folder, const QString& filter) override;
-    QString SaveFile(const QString& folder, const QString& filter, bool askOverwrite) override;
+    QString SaveFile(const QString& folder, const QString& filter, bool askOverwrite, const QString& title) override;
     bool LaunchDetached(const QStringList& argv) override;
     bool OpenWithDesktop(const QString& path) override;
     void Beep() override;

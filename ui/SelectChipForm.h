@@ -9,7 +9,7 @@ class QListWidget;
 class QListWidgetItem;
 
 // The chip models of the body list; returns the raw model name of the chosen one. There is
-// no Cancel, and Escape does nothing.
+// no Cancel button, and Escape does nothing; a window manager's close is Cancel.
 class TSelectChipForm : public TTwDialog {
     Q_OBJECT
 public:

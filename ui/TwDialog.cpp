@@ -95,13 +95,12 @@ QString LocalPath(std::string_view path)
 
 void RestoreGeometry(QWidget& window, TCfgProfile& profile, const std::string& prefix)
 {
-    const QPoint at = window.pos();
+    const QRect at = window.geometry();
     const int left = profile.GetInt(prefix + "left", at.x());
     const int top = profile.GetInt(prefix + "top", at.y());
-    const int width = profile.GetInt(prefix + "width", window.width());
-    const int height = profile.GetInt(prefix + "height", window.height());
-    window.move(left, top);
-    window.resize(width, height);
+    const int width = profile.GetInt(prefix + "width", at.width());
+    const int height = profile.GetInt(prefix + "height", at.height());
+    window.setGeometry(left, top, width, height);
 }
 
 void SetProfileNumber(TCfgProfile& profile, const std::string& key, int value)
@@ -113,8 +112,9 @@ void SetProfileNumber(TCfgProfile& profile, const std::string& key, int value)
 
 void SaveGeometry(const QWidget& window, TCfgProfile& profile, const std::string& prefix)
 {
-    SetProfileNumber(profile, prefix + "left", window.pos().x());
-    SetProfileNumber(profile, prefix + "top", window.pos().y());
-    SetProfileNumber(profile, prefix + "width", window.width());
-    SetProfileNumber(profile, prefix + "height", window.height());
+    const QRect at = window.geometry();
+    SetProfileNumber(profile, prefix + "left", at.x());
+    SetProfileNumber(profile, prefix + "top", at.y());
+    SetProfileNumber(profile, prefix + "width", at.width());
+    SetProfileNumber(profile, prefix + "height", at.height());
 }

@@ -58,8 +58,8 @@ bool ProgramFileExists(std::string_view path);
 QString LocalPath(std::string_view path);
 
 // Window position and size in the profile under prefix + "left", "top", "width", "height":
-// the frame's position and the window's own size, restored the same way. A stored 0 or an
-// absent key keeps the present value.
+// the window's own area without the frame, on saving and restoring alike, since the frame is
+// not known before the window is first shown. A stored 0 or an absent key keeps the present value.
 void RestoreGeometry(QWidget& window, TCfgProfile& profile, const std::string& prefix);
 void SaveGeometry(const QWidget& window, TCfgProfile& profile, const std::string& prefix);
 // Stores a number under the key, the entry's text emptied.

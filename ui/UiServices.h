@@ -21,7 +21,9 @@ public:
     virtual QString OpenFile(const QString& folder, const QString& filter) = 0;
     // Several existing files at once, in the order the dialog gives them; empty when cancelled.
     virtual QStringList OpenFiles(const QString& folder, const QString& filter) = 0;
-    virtual QString SaveFile(const QString& folder, const QString& filter, bool askOverwrite) = 0;
+    // The dialog's title, when given, replaces the desktop's own.
+    virtual QString SaveFile(const QString& folder, const QString& filter, bool askOverwrite,
+                             const QString& title = {}) = 0;
     // Starts argv[0] with the other elements as its arguments, not waited for.
     virtual bool LaunchDetached(const QStringList& argv) = 0;
     virtual bool OpenWithDesktop(const QString& path) = 0;

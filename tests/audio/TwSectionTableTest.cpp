@@ -333,6 +333,22 @@ TEST_F(TwSectionTableTest, SortByKeepsEqualItemsInOrder)
     }
 }
 
+TEST_F(TwSectionTableTest, DurationOrderIsTransitive)
+{
+    // 1.0 s, 1.9 s and 2.5 s at 1000 Hz: neighbours less than a second apart, the ends more.
+    Add("a.wav", 1000, 1000);
+    Add("b.wav", 1000, 1900);
+    Add("c.wav", 1000, 2500);
+    const struct {
+        const char* order;
+        std::vector<std::string> names;
+    } cases[] = {{"descending", {"c.wav", "a.wav", "b.wav"}}, {"ascending", {"a.wav", "b.wav", "c.wav"}}};
+    for (const auto& c : cases) {
+        table.SortBy("duration", c.order);
+        EXPECT_EQ(Names(), c.names) << c.order;
+    }
+}
+
 TEST_F(TwSectionTableTest, TreeRoundTripKeepsOrderAndSettings)
 {
     context.chip = 6001;

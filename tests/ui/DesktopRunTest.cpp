@@ -27,10 +27,12 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -56,7 +58,10 @@ public:
     }
     QString OpenFile(const QString&, const QString&) override { return Paths.isEmpty() ? QString() : Paths.takeFirst(); }
     QStringList OpenFiles(const QString&, const QString&) override { return std::exchange(Paths, {}); }
-    QString SaveFile(const QString&, const QString&, bool) override { return Paths.isEmpty() ? QString() : Paths.takeFirst(); }
+    QString SaveFile(const QString&, const QString&, bool, const QString&) override
+    {
+        return Paths.isEmpty() ? QString() : Paths.takeFirst();
+    }
 
     QStringList Questions;
     QList<TAnswer> Answers;
@@ -186,6 +191,62 @@ TEST_F(DesktopRun, NewProjectSavedAndBuiltOnTheScreen)
     EXPECT_TRUE(Shooter(OutputFolder, "en").Shoot(form, "desktop_run_project"));
     form.miTraditionalChinese->trigger();
     EXPECT_TRUE(Shooter(OutputFolder, "tw").Shoot(form, "desktop_run_project"));
+}
+
+// The same desktop with a window manager that frames the windows, as a user's desktop does.
+class FramedDesktopRun : public DesktopRun {
+protected:
+    void SetUp() override
+    {
+        windowManager_.start("openbox", {"--sm-disable"});
+        ASSERT_TRUE(windowManager_.waitForStarted()) << "openbox (scripts/install-deps.sh)";
+        ASSERT_TRUE(WindowManagerReady()) << "the window manager frames windows";
+    }
+    void TearDown() override
+    {
+        windowManager_.terminate();
+        windowManager_.waitForFinished();
+    }
+
+    static bool Framed(const QWidget& window)
+    {
+        return window.windowHandle() != nullptr && !window.windowHandle()->frameMargins().isNull();
+    }
+
+    // A window shown before the manager runs may never learn its frame: a new one is tried
+    // until one is framed, ten seconds at most.
+    static bool WindowManagerReady()
+    {
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            QWidget probe;
+            probe.show();
+            if (QTest::qWaitFor([&] { return Framed(probe); }, 500))
+                return true;
+        }
+        return false;
+    }
+
+private:
+    QProcess windowManager_;
+};
+
+TEST_F(FramedDesktopRun, MainWindowOpensWhereItWasClosed)
+{
+    sandbox.Write("config.pro", "window.left=120\nwindow.top=90\nwindow.width=1175\nwindow.height=597\n");
+    RomIdMap().LoadFromFile();
+    QList<QRect> starts;
+    for (int start = 0; start < 3; ++start) {
+        TQtGuiDispatcher dispatcher;
+        TTwModel model(dispatcher);
+        TMainForm form(model);
+        ASSERT_TRUE(form.FormCreate());
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Framed(form); }, 10000)) << "start " << start;
+        starts << form.geometry();
+        form.close();
+    }
+    EXPECT_EQ(starts, QList<QRect>(3, QRect(120, 90, 1175, 597)));
 }
 
 } // namespace

@@ -108,9 +108,11 @@ protected:
             chips.show();
             const QList<QListWidgetItem*> rows = chips.lbBody->findItems(chip, Qt::MatchExactly);
             EXPECT_EQ(rows.size(), 1) << chip.toStdString();
-            if (!rows.isEmpty())
-                QTest::mouseDClick(chips.lbBody->viewport(), Qt::LeftButton, {},
-                                   chips.lbBody->visualItemRect(rows.first()).center());
+            if (!rows.isEmpty() && QTest::qWaitForWindowExposed(&chips)) {
+                const QPoint at = chips.lbBody->visualItemRect(rows.first()).center();
+                QTest::mouseClick(chips.lbBody->viewport(), Qt::LeftButton, {}, at);
+                QTest::mouseDClick(chips.lbBody->viewport(), Qt::LeftButton, {}, at);
+            }
             return chips.result();
         };
         form.btnNewProject->click();

@@ -9,9 +9,11 @@
 #include "core/Cfgprofile.h"
 #include "core/FileUtilities.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QProgressBar>
+#include <QSplitter>
 #include <QStandardItemModel>
 #include <QTimer>
 #include <QTreeView>
@@ -273,6 +275,25 @@ TEST_F(FileListView, ColumnsFillTheListAndFollowItsSize)
     EXPECT_EQ(header->model()->headerData(8, Qt::Horizontal).toString(), "路徑");
     EXPECT_EQ(WidthSum(tree), tree->viewport()->width());
     EXPECT_EQ(StoredWidths(), CurrentWidths());
+}
+
+TEST_F(FileListView, PathColumnTakesTheExtraWidth)
+{
+    Start("gui.body.fixed=N6V73KT\n");
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.btnNewProjectClick();
+    AddSounds({16000, 16000});
+    form.RefreshFileList();
+    QTreeView* tree = form.FileVT;
+    QList<int> paths;
+    for (const QSize size : {QSize(1175, 597), QSize(1598, 950)}) {
+        form.resize(size);
+        QApplication::processEvents();
+        paths << tree->header()->sectionSize(8);
+    }
+    EXPECT_EQ(WidthSum(tree), tree->viewport()->width());
+    EXPECT_GT(paths[1] - paths[0], (1598 - 1175) * 3 / 4) << "the list, not the sentence side, widens";
 }
 
 TEST_F(FileListView, EncoderProgressFromTheRegistry)

@@ -39,9 +39,35 @@ TEST_F(MainFormCommands, NewTakesTheFixedChipWithoutTheChipDialog)
     EXPECT_TRUE(Shown.isEmpty());
 
     Start();
+    ModalResult = QDialog::Accepted;
     form.btnNewProjectClick();
     EXPECT_EQ(Shown, QStringList{"TSelectChipForm"}) << "the chip dialog's first row is taken";
     EXPECT_EQ(project.GetBodyName(), "N2KW8Re");
+}
+
+TEST_F(MainFormCommands, ClosingTheChipDialogMakesNoProject)
+{
+    const auto closeBox = [](QDialog& dialog) {
+        dialog.show();
+        dialog.close();
+        return dialog.result();
+    };
+    Start();
+    windows->ShowModal = closeBox;
+    form.btnNewProjectClick();
+    EXPECT_FALSE(form.ProjectOpen());
+    EXPECT_EQ(project.GetBodyName(), "");
+
+    StartWithProject("N6V73KT");
+    project.SetSolution("Buttons");
+    project.SetModified(true);
+    Start();
+    windows->ShowModal = closeBox;
+    Recorder().Answers << TAnswer::No;
+    form.btnNewProjectClick();
+    EXPECT_TRUE(form.ProjectOpen()) << "the project that was open stays";
+    EXPECT_EQ(project.GetBodyName(), "N6V73KT");
+    EXPECT_EQ(project.Solution(), "Buttons");
 }
 
 TEST_F(MainFormCommands, LeavingAModifiedProject)
@@ -65,6 +91,13 @@ TEST_F(MainFormCommands, LeavingAModifiedProject)
         EXPECT_EQ(project.Solution().empty(), c.renewed) << c.why;
         EXPECT_FALSE(fs::exists(ProjectPath().toStdString())) << c.why;
     }
+}
+
+TEST_F(MainFormCommands, SaveDialogIsTitledSaveProject)
+{
+    StartWithProject();
+    form.miSaveProjectClick();
+    EXPECT_EQ(Recorder().SaveTitles, QStringList{"Save Project"});
 }
 
 TEST_F(MainFormCommands, SaveTwiceAsksNoQuestion)

@@ -407,6 +407,26 @@ TEST_F(MainFormFileCommands, AddedN2SoundsPlayAtMost23438HzDroppedOnesAsTheyAre)
     EXPECT_EQ(Section(2).PendingRate, 0) << "dropped files are not limited";
 }
 
+TEST_F(MainFormFileCommands, N2ChoosesBetweenPcm16AndAd4BothWays)
+{
+    StartWithProject("N2KW8Re");
+    const TVellBatchEdit hold(model.Sections);
+    AddToTable({"a.wav"});
+    Select({0});
+    const struct {
+        void (TMainForm::*command)();
+        EncType model;
+    } cases[] = {{&TMainForm::popSelDecoder_PCMClick, enc::PCM16}, {&TMainForm::popSelDecoder_AD4Click, enc::AD4}};
+    for (const auto& c : cases) {
+        form.popFileVTPopup();
+        EXPECT_TRUE(form.miSelectAD4->isEnabled()) << "before choosing " << c.model;
+        EXPECT_TRUE(form.popSelectPCM->isEnabled()) << "before choosing " << c.model;
+        Recorder().Answers << TAnswer::Yes;
+        (form.*c.command)();
+        EXPECT_EQ(Section(0).Model, c.model);
+    }
+}
+
 TEST_F(MainFormFileCommands, DecoderChoiceAsksAndKeepsTheSelection)
 {
     StartWithProject("N6V73KT");

@@ -299,8 +299,9 @@ TEST_F(MainFormSentences, NumbersPopupsAndCaption)
     EXPECT_EQ(form.GroupList->index(11, 0).data().toString(), "11");
     EXPECT_TRUE(form.popAsInt->isChecked());
 
+    const QString caption = form.windowTitle();
     form.GroupVTContextPopup({form.GroupVT->header()->sectionPosition(1) + 5, 5});
-    EXPECT_EQ(form.windowTitle(), "1") << "the caption shows the column under the mouse";
+    EXPECT_EQ(form.windowTitle(), caption) << "the caption stays the project's";
     EXPECT_FALSE(form.miGroupDelete->isEnabled());
     EXPECT_TRUE(form.miGroupInsert->isEnabled());
     form.popGroupVT->hide();

@@ -1,8 +1,10 @@
 #include "tests/ui/RecordingUiServices.h"
 #include "tests/ui/UiTestSandbox.h"
 
+#include "ui/Language.h"
 #include "ui/MainForm.h"
 #include "ui/QtGuiDispatcher.h"
+#include "ui/TwDialog.h"
 
 #include "core/Cfgprofile.h"
 #include "core/Global.h"
@@ -14,6 +16,7 @@
 #include "tools/datapack/Utf16Text.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
@@ -22,8 +25,11 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace {
 
@@ -89,12 +95,36 @@ TEST_F(MainFormTest, LanguageSwitchRecaptionsAtRunTime)
     form.miTraditionalChinese->trigger();
     EXPECT_EQ(form.btnOpenProject->text().toStdString(), "開啟專案");
     EXPECT_EQ(AppGlobal().ReadLanguage(), "tw");
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "取消") << "Qt's own texts follow";
+    form.miEnglish->trigger();
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");
+    form.miTraditionalChinese->trigger();
 
     AppGlobal().WriteLanguage("de");
     EXPECT_TRUE(form.SelectLanguage(""));
     ASSERT_EQ(Recorder().Calls.size(), 1) << "the pack refuses the empty section name";
     EXPECT_EQ(Recorder().Calls[0], "error: " + QString::fromStdString(SysLanguagePack.LastError));
     EXPECT_EQ(form.btnOpenProject->text().toStdString(), "開啟專案") << "captions stay as they are";
+}
+
+TEST(SampleMessageBook, BuildWindowWordsInEveryLanguage)
+{
+    const UiTestSandbox sandbox;
+    sandbox.CopySampleData();
+    ASSERT_TRUE(SysMsgBook.Load(ProgramPath("sys\\MsgBook.msg"))) << SysMsgBook.LastError;
+    const char* keys[] = {"ui.buildwin.build_prj", "build_check", "build_start", "build_fail", "build_error",
+                          "build_success", "build_result", "build_phase", "build_generate", "build_saved"};
+    std::map<std::string, std::string> english;
+    ASSERT_TRUE(SysMsgBook.SetLanguage(LanguageNameOfCode("en")));
+    for (const char* key : keys)
+        english[key] = SysMsgBook.Get(key, "");
+    for (const char* code : {"tw", "cn"}) {
+        ASSERT_TRUE(SysMsgBook.SetLanguage(LanguageNameOfCode(code)));
+        for (const char* key : keys) {
+            EXPECT_NE(SysMsgBook.Get(key, ""), "") << code << " " << key;
+            EXPECT_NE(SysMsgBook.Get(key, ""), english[key]) << code << " " << key;
+        }
+    }
 }
 
 TEST_F(MainFormTest, MissingBooksEndTheProgramAfterTheirError)
@@ -142,6 +172,69 @@ TEST_F(MainFormTest, UsageBarTurnsRedAboveTheFlash)
     EXPECT_EQ(TMainForm::UsageColours(100.5F), std::make_pair(TColor{13000}, TColor{6586623}));
 }
 
+TEST_F(MainFormTest, UsageBarTellsTheRealDemand)
+{
+    TMainForm form(model);
+    ASSERT_TRUE(form.FormCreate());
+    project.SetBody("N6C31KT");
+    // 512 Kb, 65536 bytes of flash.
+    project.SetDensity(1);
+    const struct {
+        std::int64_t bytes;
+        int value;
+        const char* text;
+    } cases[] = {{32768, 50, "50%"}, {352000, 100, "537%"}};
+    for (const auto& c : cases) {
+        project.SetCodeSizeSource([&c] { return c.bytes; });
+        form.OpenProjectUI();
+        EXPECT_EQ(form.ProgressBar->value(), c.value) << c.text;
+        EXPECT_EQ(form.ProgressBar->text(), c.text);
+    }
+}
+
+// True when no part of the widget is cut off by the panes it sits in.
+bool WhollyVisible(const QWidget& widget)
+{
+    return widget.visibleRegion().boundingRect() == widget.rect();
+}
+
+TEST_F(MainFormTest, SentenceCommandsAllVisibleFromTheDesignSizeUp)
+{
+    AppGlobal().WriteLanguage("en");
+    TMainForm form(model);
+    ASSERT_TRUE(form.FormCreate());
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    project.SetBody("N6V73KT");
+    form.OpenProjectUI();
+    QList<int> tableHeights;
+    for (const QSize size : {QSize(1175, 597), QSize(1598, 950)}) {
+        form.resize(size);
+        QApplication::processEvents();
+        ASSERT_EQ(form.size(), size);
+        for (QPushButton* button : {form.btnPlay, form.btnModify, form.btnInsertGroup, form.btnDeleteGroup,
+                                    form.btnMoveGroupUp, form.btnMoveDown, form.btnAuto, form.btnAddAudioStep,
+                                    form.btnBack, form.btnClear, form.btnNext})
+            EXPECT_TRUE(WhollyVisible(*button)) << button->text().toStdString() << " at " << size.width();
+        tableHeights << form.GroupVT->height();
+    }
+    EXPECT_GE(tableHeights[1] - tableHeights[0], (950 - 597) / 2) << "the rows take the extra height";
+}
+
+TEST_F(MainFormTest, WindowNarrowerThanItsTopBar)
+{
+    AppGlobal().WriteLanguage("en");
+    TMainForm form(model);
+    ASSERT_TRUE(form.FormCreate());
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    project.SetBody("N6V73KT");
+    form.OpenProjectUI();
+    form.resize(900, 597);
+    QApplication::processEvents();
+    EXPECT_EQ(form.width(), 900);
+}
+
 TEST_F(MainFormTest, GuiOptionsHideMenusAndFixTheFlashSize)
 {
     sandbox.Write("config.pro", "gui.hide.menu_tools=true\ngui.flash_size.fixed=TRUE\ngui.hide.button_download=true\n");
@@ -156,7 +249,7 @@ TEST_F(MainFormTest, GuiOptionsHideMenusAndFixTheFlashSize)
 
 TEST_F(MainFormTest, GeometryAndSplittersPersistThroughTheProfile)
 {
-    sandbox.Write("config.pro", "window.width=0\nwindow.height=500\nv_spliter.width=400\n");
+    sandbox.Write("config.pro", "window.width=0\nwindow.height=700\nv_spliter.width=400\n");
     CfgProfile.LoadFromFile(sandbox.Path("config.pro"));
     TMainForm form(model);
     ASSERT_TRUE(form.FormCreate());
@@ -164,7 +257,7 @@ TEST_F(MainFormTest, GeometryAndSplittersPersistThroughTheProfile)
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     EXPECT_EQ(form.width(), designWidth) << "a stored 0 keeps the design width";
-    EXPECT_EQ(form.height(), 500);
+    EXPECT_EQ(form.height(), 700);
     project.SetBody("N6C31KT");
     form.OpenProjectUI();
     EXPECT_EQ(form.PanelResize->sizes().value(0), 400);
@@ -173,7 +266,7 @@ TEST_F(MainFormTest, GeometryAndSplittersPersistThroughTheProfile)
     CfgProfile = TCfgProfile();
     ASSERT_TRUE(CfgProfile.LoadFromFile(sandbox.Path("config.pro")));
     EXPECT_EQ(CfgProfile.Find("v_spliter.width")->Number, 400);
-    EXPECT_EQ(CfgProfile.Find("window.height")->Number, 500);
+    EXPECT_EQ(CfgProfile.Find("window.height")->Number, 700);
     EXPECT_EQ(CfgProfile.Find("h_spliter.height")->Number, 301);
 }
 

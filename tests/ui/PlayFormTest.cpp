@@ -166,7 +166,7 @@ TEST(PlayForm, NothingToPlayOrNoDeviceEnablesPlayAgain)
         const char* LastLine;
     } cases[] = {
         {"<play: a.wav> <end>", false, 0, "        play rate = 16000 Hz "},
-        {"<play: a.wav> <end>", true, 100, "        play rate = 16000 Hz "},
+        {"<play: a.wav> <end>", true, 100, "[X] the sound device could not be opened ! "},
         {"<mute: 0.5> <end>", true, 0, "[X] play mute error #1024 ! "},
         {"<mute: 0> <end>", false, 0, "step1: invalid mute length <mute:0>  !"},
     };

@@ -20,8 +20,9 @@ QStringList RecordingUiServices::OpenFiles(const QString& folder, const QString&
     return std::exchange(Paths, {});
 }
 
-QString RecordingUiServices::SaveFile(const QString& folder, const QString& filter, bool askOverwrite)
+QString RecordingUiServices::SaveFile(const QString& folder, const QString& filter, bool askOverwrite, const QString& title)
 {
+    SaveTitles << title;
     Calls << QString("save: %1 | %2 | %3").arg(folder, filter, askOverwrite ? "ask" : "no ask");
     return Paths.isEmpty() ? QString() : Paths.takeFirst();
 }

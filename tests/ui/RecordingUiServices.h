@@ -16,7 +16,7 @@ public:
     QString OpenFile(const QString& folder, const QString& filter) override;
     // Takes every queued path.
     QStringList OpenFiles(const QString& folder, const QString& filter) override;
-    QString SaveFile(const QString& folder, const QString& filter, bool askOverwrite) override;
+    QString SaveFile(const QString& folder, const QString& filter, bool askOverwrite, const QString& title) override;
     bool LaunchDetached(const QStringList& argv) override;
     bool OpenWithDesktop(const QString& path) override;
     void Beep() override { Calls << "beep"; }
@@ -24,6 +24,8 @@ public:
     QStringList Calls;
     QList<TAnswer> Answers;
     QStringList Paths;
+    // The titles given to the save dialogs, in order.
+    QStringList SaveTitles;
 };
 
 // The services every test of this program talks to.

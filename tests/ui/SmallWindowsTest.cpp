@@ -115,7 +115,7 @@ TEST(CmdTable, GeometryPersistsAndZeroKeepsThePresentValue)
     TCfgProfile saved;
     ASSERT_TRUE(saved.LoadFromFile(profile.FileName));
     EXPECT_EQ(saved.GetInt("cmdtab.win.width", -1), 600);
-    EXPECT_EQ(saved.GetInt("cmdtab.win.left", -1), form.pos().x());
+    EXPECT_EQ(saved.GetInt("cmdtab.win.left", -1), form.geometry().x());
 }
 
 TEST(SizeTable, ShowsThePageOfTheLanguageOrOurNotFoundText)

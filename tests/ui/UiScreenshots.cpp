@@ -58,10 +58,12 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QTableWidget>
@@ -436,6 +438,28 @@ void ShootBuildAndPlay(Shooter& shooter)
     if (!QTest::qWaitFor([&] { return play.btnPlay->isEnabled(); }, 5000))
         std::fprintf(stderr, "the play window did not finish its sentence\n");
     shooter.Shoot(play, "play_window");
+
+    TNullWaveOut noDevice(true);
+    TPlayForm silent(noDevice, sounds);
+    silent.SetSentence(&sentence);
+    silent.show();
+    if (!QTest::qWaitFor([&] { return silent.btnPlay->isEnabled(); }, 5000))
+        std::fprintf(stderr, "the play window without a device did not stop\n");
+    shooter.Shoot(silent, "play_no_device");
+}
+
+// Qt's own save dialog and question box in the chosen language, titled as the project's Save
+// and the questions title them.
+void ShootQtDialogs(Shooter& shooter)
+{
+    QFileDialog save(nullptr, "Save Project", QString::fromStdString(AppPath),
+                     QtFileFilter("Tonewright Projects|*.twp|All Files|*.*"));
+    save.setAcceptMode(QFileDialog::AcceptSave);
+    shooter.Shoot(save, "save_project_dialog");
+    QMessageBox question(QMessageBox::Question, QString::fromStdString(AppName),
+                         BookText("prj_leave_ask", "current project has been modified,do you want to save it ?"),
+                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    shooter.Shoot(question, "question_box");
 }
 
 // An N2 project on the buttons program, one pin on each trigger mode, and on serial1.
@@ -509,6 +533,11 @@ void ShootMainWindow(Shooter& shooter)
         form.btnNewProjectClick();
         shooter.Shoot(form, QString("main_new_") + chip);
     }
+    // A demand of 537% of a 512 Kb flash.
+    model.Project.SetDensity(1);
+    model.Project.SetCodeSizeSource([] { return std::int64_t{352000}; });
+    form.UpdateStatusBar();
+    shooter.Shoot(form, "main_flash_over");
 }
 
 // The main window with a project of three sounds: the sentence editor holding a sentence being
@@ -652,6 +681,7 @@ int main(int argc, char** argv)
         code = LanguageCodeOfLocale(std::getenv("LANG") ? std::getenv("LANG") : "");
     AppGlobal().WriteLanguage(code);
     LoadBooks(code);
+    SelectQtLanguage(code);
     QDir().mkpath(argv[1]);
     Shooter shooter(argv[1], QString::fromStdString(code));
     ShootConsoleAndScrollBar(shooter);
@@ -659,6 +689,7 @@ int main(int argc, char** argv)
     ShootSmallWindows(shooter);
     ShootOptionPages(shooter, code);
     ShootBuildAndPlay(shooter);
+    ShootQtDialogs(shooter);
     ShootN2ProgramDialog(shooter);
     ShootMainWindow(shooter);
     ShootSentences(shooter);

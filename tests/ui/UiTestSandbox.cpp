@@ -2,6 +2,8 @@
 
 #include "tests/ui/RecordingUiServices.h"
 
+#include "ui/Language.h"
+
 #include "core/Cfgprofile.h"
 #include "core/Global.h"
 #include "core/Msgbook.h"
@@ -28,6 +30,7 @@ UiTestSandbox::~UiTestSandbox()
 {
     SysMsgBook = TMsgBook();
     CfgProfile = TCfgProfile();
+    SelectQtLanguage("en");
 }
 
 std::string UiTestSandbox::Path(const std::string& relative) const
