@@ -11,9 +11,13 @@
 
 #include "ui/BuildForm.h"
 #include "ui/MainForm.h"
+#include "ui/N2ProgramPins.h"
 #include "ui/QtGuiDispatcher.h"
 #include "ui/QtUiServices.h"
+#include "ui/ResampleForm_N6.h"
+#include "ui/SectionListModel.h"
 #include "ui/SelectChipForm.h"
+#include "ui/SelectProgramForm_N2.h"
 #include "ui/SelectProgramForm_N6.h"
 #include "ui/TwApplication.h"
 #include "ui/TwWindows.h"
@@ -25,6 +29,7 @@
 #include "project/TwModel.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QProcess>
@@ -36,9 +41,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -46,6 +53,37 @@ namespace {
 namespace fs = std::filesystem;
 
 QString OutputFolder;
+
+QString Str(const fs::path& path)
+{
+    return QString::fromStdString(path.string());
+}
+
+// The tone of the folder's "tone.wav" as "voice.mp3" beside it, made by lame.
+QString MakeMp3(const fs::path& folder)
+{
+    const fs::path mp3 = folder / "voice.mp3";
+    EXPECT_EQ(QProcess::execute("lame", {"--quiet", Str(folder / "tone.wav"), Str(mp3)}), 0) << "lame";
+    return Str(mp3);
+}
+
+// An N2 project saved before its program was chosen, with one sound and one sentence, as "p.twp"
+// in the folder. Its model must be gone before the window's model is made: the newest project is
+// the one the program descriptions take their chip from.
+fs::path WriteN2Project(const fs::path& folder)
+{
+    fs::create_directories(folder);
+    AppGlobal().Init(); // the chips, as the window reads them when made
+    TQtGuiDispatcher dispatcher;
+    TTwModel model(dispatcher);
+    EXPECT_EQ(MakeSampleProject(model, folder, "N2KW8Re", ""), "");
+    return folder / "p.twp";
+}
+
+void ClickRow(QTreeView& view, int row)
+{
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(view.model()->index(row, 1)).center());
+}
 
 // The desktop's own services, but the file dialogs and questions answered from queues (Cancel
 // and No when empty), as the person would answer them.
@@ -128,6 +166,7 @@ private:
 TEST_F(DesktopRun, NewProjectSavedAndBuiltOnTheScreen)
 {
     RomIdMap().LoadFromFile();
+    const fs::path n2Project = WriteN2Project(folder.Path() / "n2");
     TQtGuiDispatcher dispatcher;
     TTwModel model(dispatcher);
     TMainForm form(model);
@@ -147,12 +186,11 @@ TEST_F(DesktopRun, NewProjectSavedAndBuiltOnTheScreen)
     ASSERT_EQ(model.Project.GetBodyName(), "N6V73KT");
 
     twtest::WriteFileBytes(folder.Path() / "tone.wav", ToneWave());
-    services.Paths << QString::fromStdString((folder.Path() / "tone.wav").string());
+    services.Paths << Str(folder.Path() / "tone.wav") << MakeMp3(folder.Path());
     form.btnAddSound->click();
-    ASSERT_EQ(model.Sections.SectionCount(), 1);
+    ASSERT_EQ(model.Sections.SectionCount(), 2);
     WaitUntilEncoded(model, form);
-    QTest::mouseClick(form.FileVT->viewport(), Qt::LeftButton, {},
-                      form.FileVT->visualRect(form.FileVT->model()->index(0, 1)).center());
+    ClickRow(*form.FileVT, 0);
     form.btnAddAudioStep->click();
     form.btnNext->click();
     ASSERT_EQ(model.Project.TriggerTable().GetLastTrigger()->Count(), 1);
@@ -172,6 +210,25 @@ TEST_F(DesktopRun, NewProjectSavedAndBuiltOnTheScreen)
     form.miSaveProject->trigger();
     ASSERT_EQ(model.Project.FileName(), path.toStdString());
 
+    // The MP3 resampled beside the saved file, saved again, reloaded: the second save left none
+    // of its converted wave behind.
+    ClickRow(*form.FileVT, 1);
+    TTwSection& mp3 = *form.FileList->SectionAt(1);
+    ASSERT_EQ(fs::path(mp3.FileName.Get()).filename(), "voice.mp3");
+    person.Hands["TResampleForm_N6"] = [](QDialog& dialog) {
+        auto& resample = static_cast<TResampleForm_N6&>(dialog);
+        resample.edSampleRate->setText("12000");
+        resample.OkButton()->click();
+    };
+    form.popResample->trigger();
+    WaitUntilEncoded(model, form);
+    services.Paths << path;
+    form.miSaveProject->trigger();
+    ClickRow(*form.FileVT, 1);
+    form.popReload->trigger();
+    WaitUntilEncoded(model, form);
+    EXPECT_EQ(mp3.PlayRate, 12000);
+
     int errors = -1;
     person.Hands["TBuildForm"] = [&](QDialog& dialog) {
         auto& build = static_cast<TBuildForm&>(dialog);
@@ -183,7 +240,7 @@ TEST_F(DesktopRun, NewProjectSavedAndBuiltOnTheScreen)
     form.btnBuild->click();
     EXPECT_EQ(errors, 0);
     EXPECT_TRUE(fs::exists(folder.Path() / "output" / "p.spi.bin"));
-    EXPECT_EQ(person.Boxes, QStringList{"p.twp  has been saved !"});
+    EXPECT_EQ(person.Boxes, QStringList(2, "p.twp  has been saved !")) << person.Boxes.join("|").toStdString();
     EXPECT_TRUE(services.Questions.isEmpty()) << services.Questions.join("|").toStdString();
 
     // Tall enough for the sentence panes' whole button columns.
@@ -191,6 +248,34 @@ TEST_F(DesktopRun, NewProjectSavedAndBuiltOnTheScreen)
     EXPECT_TRUE(Shooter(OutputFolder, "en").Shoot(form, "desktop_run_project"));
     form.miTraditionalChinese->trigger();
     EXPECT_TRUE(Shooter(OutputFolder, "tw").Shoot(form, "desktop_run_project"));
+
+    // An N2 project opened over the N6 one: none of the N6 program stays, the file's path does.
+    services.Paths << Str(n2Project);
+    form.miOpenProject->trigger();
+    EXPECT_EQ(person.Boxes.mid(2), QStringList{"p.twp 已載入！"}) << person.Boxes.join("|").toStdString();
+    ASSERT_EQ(model.Project.GetBodyName(), "N2KW8Re");
+    EXPECT_EQ(model.Project.FileName(), n2Project.string());
+    WaitUntilEncoded(model, form);
+
+    // Its program chosen, the build saves it on its own path without asking for a name.
+    person.Hands["TSelectProgramForm_N2"] = [](QDialog& dialog) {
+        auto& program = static_cast<TSelectProgramForm_N2&>(dialog);
+        const auto* pulse = std::find(N2ProgramNames.begin(), N2ProgramNames.end(), std::string_view("pulse"));
+        const int index = static_cast<int>(pulse - N2ProgramNames.begin());
+        program.cbProgram->setCurrentIndex(index);
+        emit program.cbProgram->activated(index);
+        program.OkButton()->click();
+    };
+    form.btnSelectProgram->click();
+    ASSERT_EQ(model.Project.Solution(), "pulse");
+    errors = -1;
+    form.btnBuild->click();
+    EXPECT_EQ(errors, 0);
+    EXPECT_TRUE(fs::exists(n2Project.parent_path() / "output" / "p.spi.bin"));
+    EXPECT_TRUE(services.Questions.isEmpty()) << services.Questions.join("|").toStdString();
+    EXPECT_TRUE(Shooter(OutputFolder, "tw").Shoot(form, "desktop_run_n2_project"));
+    form.miEnglish->trigger();
+    EXPECT_TRUE(Shooter(OutputFolder, "en").Shoot(form, "desktop_run_n2_project"));
 }
 
 // The same desktop with a window manager that frames the windows, as a user's desktop does.
