@@ -64,7 +64,8 @@ private:
     TLargeFile& Buffer(TPcmKind kind);
     void RequireDemand() const;
     void ParseFile();
-    void ParseChunk(std::int64_t limit);
+    // One chunk of the walk; ends holds the ends of the enclosing "RIFF" and "LIST" chunks.
+    void ParseChunk(std::vector<std::int64_t>& ends);
     void ParseWaveChunks(std::int64_t end);
     ChunkHead ReadChunkHead();
     // The walk's offset after a chunk whose data starts at dataStart; negative sizes end the walk.

@@ -197,6 +197,20 @@ TEST_F(WaveFileFormatTest, ChunkWalkSkipsEndsAndNeverLeavesTheData)
     }
 }
 
+TEST_F(WaveFileFormatTest, DeeplyNestedListsAreWalkedWithoutRecursion)
+{
+    // Each "LIST" header holds everything after it; the wave form lies at the bottom.
+    constexpr int Depth = 70000;
+    const std::string form = "WAVE" + FmtChunk(8000, 1, 16) + Chunk("data", Samples16({5, 6, 7}));
+    std::string bytes;
+    for (int level = 0; level < Depth; ++level) {
+        bytes += "LIST";
+        PutLE(bytes, static_cast<std::uint32_t>(8 * (Depth - level - 1) + form.size()), 4);
+    }
+    EXPECT_TRUE(Load(bytes + form));
+    EXPECT_EQ(Samples16Of(wave.PcmS16Data), (std::vector<std::int16_t>{5, 6, 7}));
+}
+
 TEST_F(WaveFileFormatTest, CuePointsLabelsAndSoftwareTag)
 {
     const std::string longLabel(200, 'x');
