@@ -29,6 +29,7 @@ constexpr const char* kFloatU8NotReady = "Convert_FLOAT_PcmU8() not ready !";
 constexpr const char* kS8NotReady = "ConvertToPcmS8() not ready ";
 constexpr const char* kPcmU16NotReady = "Convert_PCM_PcmU16() not ready !";
 constexpr const char* kFloatU16NotReady = "Convert_FLOAT_PcmU16() not ready !";
+constexpr const char* kUnsupportedDataSize = "not supported data chunk size ( 0x%08X )";
 constexpr const char* kNoFormatRecord = "not supported wave format ( no channels, rate or block align )";
 constexpr const char* kSaveFailed = "Cannot create file ";
 } // namespace Message
@@ -201,6 +202,8 @@ void TWaveFileFormat::ParseWaveChunks(std::int64_t end)
         } else if (head.id == "data") {
             if (head.size >= 0)
                 ReadDataChunk(dataStart, head.size);
+            else
+                ErrorText = audioformat::Text(Message::kUnsupportedDataSize, static_cast<unsigned>(head.size));
             ChunkOffset = SkipOffset(dataStart, head.size, true);
         } else if (head.id == "cue ") {
             ReadCuePoints(dataStart, head.size);

@@ -186,7 +186,10 @@ TEST_F(WaveFileFormatTest, ChunkWalkSkipsEndsAndNeverLeavesTheData)
         {"data size beyond the file", hugeData, true, {5, 6, 7}, ""},
         {"huge cue count", RiffWave({fmt, Chunk("cue ", hugeCue), data}), true, {5, 6, 7}, ""},
         {"negative size ends the walk", RiffWave({fmt, ChunkWithSize("fact", -8, ""), data}), false, {}, ""},
-        {"negative data size", RiffWave({fmt, ChunkWithSize("data", -2, Samples16({1}))}), false, {}, ""},
+        {"negative data size", RiffWave({fmt, ChunkWithSize("data", -2, Samples16({1}))}), false, {},
+         "not supported data chunk size ( 0xFFFFFFFE )"},
+        {"streamed data size", RiffWave({fmt, ChunkWithSize("data", -1, Samples16({1}))}), false, {},
+         "not supported data chunk size ( 0xFFFFFFFF )"},
         {"negative RIFF size", ChunkWithSize("RIFF", -100, "WAVE" + fmt + data), false, {}, "Unknown file format !"},
     };
     for (const Case& c : cases) {
