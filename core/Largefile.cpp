@@ -225,17 +225,23 @@ bool TLargeFile::LoadFromFile(std::string_view path)
     return true;
 }
 
-void TLargeFile::ReadWholeFile(const fs::path& source, std::error_code& error)
+std::ifstream OpenRegularFile(const fs::path& source, std::error_code& error)
 {
     if (!fs::is_regular_file(source, error)) {
         error = std::make_error_code(std::errc::no_such_file_or_directory);
-        return;
+        return {};
     }
     std::ifstream in(source, std::ios::binary);
-    if (!in) {
+    if (!in)
         error.assign(errno != 0 ? errno : EIO, std::generic_category());
+    return in;
+}
+
+void TLargeFile::ReadWholeFile(const fs::path& source, std::error_code& error)
+{
+    std::ifstream in = OpenRegularFile(source, error);
+    if (error)
         return;
-    }
     const auto size = fs::file_size(source, error);
     if (error)
         return;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,6 +13,9 @@
 // The large files' temporary folder: "SYS/TMP.<program name>/" below the program folder. Set, and
 // the folder created, by the first large file; removed at exit.
 const std::string& LargeFileTempFolder();
+
+// A regular file opened for reading; error tells why it could not be.
+std::ifstream OpenRegularFile(const std::filesystem::path& source, std::error_code& error);
 
 // A random-access byte file held in memory. A file loaded by name is read whole into memory, so
 // the source may change or vanish meanwhile. Any access to a closed file raises an error whose
