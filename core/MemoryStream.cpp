@@ -13,20 +13,22 @@
 namespace {
 
 constexpr const char* kNegativeSizeError = "TMemoryStream: negative size ";
-// Growth from here on maps its pages in one call instead of one fault per page.
+// Growth from here on is mapped in large pages, all in one call instead of one fault per page.
 constexpr std::size_t PopulateFrom = std::size_t{1} << 20;
 #ifndef MADV_POPULATE_WRITE
 constexpr int MADV_POPULATE_WRITE = 23;
 #endif
 
-// Only a hint: a kernel without it leaves the pages to be faulted in as they are touched.
+// Only hints: a kernel without them leaves the pages to be faulted in as they are touched.
 void Populate(std::uint8_t* from, std::size_t bytes)
 {
     const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
     const auto start = (reinterpret_cast<std::uintptr_t>(from) + page - 1) & ~(page - 1);
     const auto end = (reinterpret_cast<std::uintptr_t>(from) + bytes) & ~(page - 1);
-    if (end > start)
-        ::madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
+    if (end <= start)
+        return;
+    ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+    ::madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
 }
 
 } // namespace
@@ -42,7 +44,8 @@ void TMemoryStream::SetSize64(std::int64_t size)
         throw tw::Error(kNegativeSizeError + std::to_string(size));
     const auto wanted = static_cast<std::size_t>(size);
     if (wanted > bytes_.capacity() && wanted - bytes_.size() >= PopulateFrom) {
-        bytes_.reserve(wanted);
+        // Grown at least twofold, as resize would, so that steps of growth stay linear.
+        bytes_.reserve(std::max(wanted, 2 * bytes_.size()));
         Populate(bytes_.data() + bytes_.size(), wanted - bytes_.size());
     }
     bytes_.resize(wanted);
