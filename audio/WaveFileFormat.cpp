@@ -63,9 +63,8 @@ bool TWaveFileFormat::Load(std::string_view path)
     std::error_code error;
     if (!std::filesystem::exists(source, error))
         return false;
-    // The walk reads the file in place: its bytes are needed only while it runs.
-    SourceData.Close();
     try {
+        // The walk reads the file in place: its bytes are needed only while it runs.
         SourceFile = OpenRegularFile(source, error);
         if (!error)
             SourceFileSize = static_cast<std::int64_t>(std::filesystem::file_size(source, error));

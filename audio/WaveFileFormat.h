@@ -80,6 +80,7 @@ private:
     void ConvertToPCM8U(std::int64_t dataStart);
     // Reads count bytes at offset; what lies outside the source reads as zeros.
     void ReadSource(std::int64_t offset, void* buffer, std::int64_t count);
+    // ReadSource as the conversions take it.
     auto SourceReader()
     {
         return [this](std::int64_t offset, void* buffer, std::int64_t count) { ReadSource(offset, buffer, count); };
