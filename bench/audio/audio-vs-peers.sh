@@ -99,7 +99,6 @@ echo "== making ${seconds} s test files"
 sox -n -r 44100 -c 2 -b 16 "$work/s16.wav" synth "$seconds" sine 440 sine 660 vol 0.5
 sox -n -r 44100 -c 2 -e floating-point -b 32 "$work/f32.wav" synth "$seconds" sine 440 sine 660 vol 0.5
 sox -n -r 16000 -c 1 -b 16 "$work/m16k.wav" synth "$seconds" sine 440 vol 0.5
-lame --quiet --cbr -b 128 "$work/s16.wav" "$work/cbr.mp3"
 
 for kind in s16 f32; do
   mb=$(( $(stat -c %s "$work/$kind.wav") / 1000000 ))
@@ -117,6 +116,7 @@ echo "| Work | Ours | Peer | Ours/peer (median of turns) |${old_tool:+ Old | Old
 echo "|---|---|---|---|${old_tool:+---|---|---|}"
 printf '%s\n' "${rows[@]}"
 
+lame --quiet --cbr -b 128 "$work/s16.wav" "$work/cbr.mp3"
 bytes=$(stat -c %s "$work/cbr.mp3")
 scan=()
 for ((i = 0; i < pairs; i++)); do scan+=("$(wall_ms "$tool" mp3 "$work/cbr.mp3")"); done
