@@ -96,9 +96,10 @@ row() {
 }
 
 echo "== making ${seconds} s test files"
-sox -n -r 44100 -c 2 -b 16 "$work/s16.wav" synth "$seconds" sine 440 sine 660 vol 0.5
-sox -n -r 44100 -c 2 -e floating-point -b 32 "$work/f32.wav" synth "$seconds" sine 440 sine 660 vol 0.5
-sox -n -r 16000 -c 1 -b 16 "$work/m16k.wav" synth "$seconds" sine 440 vol 0.5
+# Undithered, so the same files (and outputs, whose hashes are printed) come out every time.
+sox -D -n -r 44100 -c 2 -b 16 "$work/s16.wav" synth "$seconds" sine 440 sine 660 vol 0.5
+sox -D -n -r 44100 -c 2 -e floating-point -b 32 "$work/f32.wav" synth "$seconds" sine 440 sine 660 vol 0.5
+sox -D -n -r 16000 -c 1 -b 16 "$work/m16k.wav" synth "$seconds" sine 440 vol 0.5
 
 for kind in s16 f32; do
   mb=$(( $(stat -c %s "$work/$kind.wav") / 1000000 ))
