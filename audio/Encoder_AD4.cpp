@@ -16,6 +16,7 @@ constexpr const char* kSideFileFailed = "Cannot create file ";
 } // namespace Message
 
 constexpr std::int32_t HeaderBytes = 10;
+constexpr std::int32_t PieceSamples = 32768;
 constexpr std::int32_t IndexAdjust[16] = {-1, -1, -1, -1, 2, 4, 6, 8, -1, -1, -1, -1, 2, 4, 6, 8};
 
 std::string SideFileOf(const std::string& waveFile)
@@ -35,42 +36,60 @@ const std::int32_t TEncoder_AD4::StepSizeTable[MaxStepIndex + 1] = {
     2272,  2499,  2749,  3024,  3327,  3660,  4026,  4428,  4871,  5358,  5894,  6484,  7132,  7845,  8630,
     9493,  10442, 11487, 12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
 
+namespace {
+
+// The step index that follows each index and code, clamped to the table.
+struct TNextIndex {
+    std::uint8_t of[TEncoder_AD4::MaxStepIndex + 1][16];
+};
+
+constexpr TNextIndex MakeNextIndex()
+{
+    TNextIndex table{};
+    for (std::int32_t index = 0; index <= TEncoder_AD4::MaxStepIndex; ++index)
+        for (std::int32_t code = 0; code < 16; ++code)
+            table.of[index][code] = static_cast<std::uint8_t>(std::clamp(index + IndexAdjust[code], 0, TEncoder_AD4::MaxStepIndex));
+    return table;
+}
+
+constexpr TNextIndex NextIndex = MakeNextIndex();
+
+// One code: each bit of the magnitude is decided without a branch, as the choices follow the
+// signal and cannot be predicted.
+inline std::int32_t EncodeSample(std::int32_t sample, std::int32_t& predictor, std::int32_t& index)
+{
+    std::int32_t step = TEncoder_AD4::StepSizeTable[index];
+    std::int32_t diff = sample - predictor;
+    const std::int32_t negative = diff >> 31;
+    diff = (diff ^ negative) - negative;
+    std::int32_t vpdiff = step >> 3;
+    std::int32_t code = 0;
+    for (std::int32_t bit = 4; bit != 0; bit >>= 1, step >>= 1) {
+        const std::int32_t taken = -static_cast<std::int32_t>(diff >= step);
+        code |= bit & taken;
+        diff -= step & taken;
+        vpdiff += step & taken;
+    }
+    predictor = std::clamp(predictor + ((vpdiff ^ negative) - negative), -32768, 32767);
+    code |= 8 & negative;
+    index = NextIndex.of[index][code];
+    return code;
+}
+
+} // namespace
+
 void AdpcmEncodeBlock(const std::int16_t* samples, std::uint8_t* output, TAdpcmState& state)
 {
     std::int32_t predictor = state.predictor;
     std::int32_t index = state.index;
-    for (std::int64_t i = 0; i < state.count; ++i) {
-        std::int32_t step = TEncoder_AD4::StepSizeTable[index];
-        std::int32_t diff = samples[i] - predictor;
-        const std::int32_t sign = diff < 0 ? 8 : 0;
-        if (sign != 0)
-            diff = -diff;
-        std::int32_t code = 0;
-        std::int32_t vpdiff = step >> 3;
-        if (diff >= step) {
-            code = 4;
-            diff -= step;
-            vpdiff += step;
-        }
-        step >>= 1;
-        if (diff >= step) {
-            code |= 2;
-            diff -= step;
-            vpdiff += step;
-        }
-        step >>= 1;
-        if (diff >= step) {
-            code |= 1;
-            vpdiff += step;
-        }
-        predictor = std::clamp(sign != 0 ? predictor - vpdiff : predictor + vpdiff, -32768, 32767);
-        code |= sign;
-        index = std::clamp(index + IndexAdjust[code], 0, TEncoder_AD4::MaxStepIndex);
-        if (i % 2 == 0)
-            output[i / 2] = static_cast<std::uint8_t>(code);
-        else
-            output[i / 2] |= static_cast<std::uint8_t>(code << 4);
+    const std::int64_t pairs = state.count / 2;
+    for (std::int64_t i = 0; i < pairs; ++i) {
+        const std::int32_t low = EncodeSample(samples[2 * i], predictor, index);
+        const std::int32_t high = EncodeSample(samples[2 * i + 1], predictor, index);
+        output[i] = static_cast<std::uint8_t>(low | (high << 4));
     }
+    if (state.count % 2 != 0)
+        output[pairs] = static_cast<std::uint8_t>(EncodeSample(samples[state.count - 1], predictor, index));
     state.predictor = predictor;
     state.index = index;
 }
@@ -90,30 +109,43 @@ bool TEncoder_AD4::Encode(TWaveFileFormat& wave)
 
 std::int32_t TEncoder_AD4::EncodeWave()
 {
-    InputCopy = std::make_unique<TMemoryStream>();
-    Wave->PcmS16Data.SaveToStream(*InputCopy);
-    const std::int64_t n = InputCopy->GetSize() / 2;
+    TLargeFile& samples = Wave->PcmS16Data;
+    const std::int64_t n = samples.GetSize() / 2;
     SampleCount = static_cast<std::int32_t>(n);
-    Samples = reinterpret_cast<const std::int16_t*>(InputCopy->Bytes().data());
+    std::int16_t first = 0;
+    samples.SetPosition(0);
+    samples.Read(&first, 2);
 
-    std::vector<std::uint8_t> image(static_cast<std::size_t>(n / 2 + HeaderBytes), 0);
-    TAdpcmState state{Samples[0], 0, n - 1};
-    AdpcmEncodeBlock(Samples + 1, image.data() + HeaderBytes, state);
-    image[0] = 0x48;
-    image[1] = 4;
-    audioformat::PutLE(&image[2], static_cast<std::uint32_t>(n - 1), 4);
-    audioformat::PutLE(&image[6], static_cast<std::uint32_t>(Wave->GetSampleRate() / 2), 2);
-    audioformat::PutLE(&image[8], static_cast<std::uint32_t>(Samples[0] + 0x8000), 2);
+    std::uint8_t header[HeaderBytes] = {0x48, 4};
+    audioformat::PutLE(&header[2], static_cast<std::uint32_t>(n - 1), 4);
+    audioformat::PutLE(&header[6], static_cast<std::uint32_t>(Wave->GetSampleRate() / 2), 2);
+    audioformat::PutLE(&header[8], static_cast<std::uint32_t>(first + 0x8000), 2);
     Output->SetSize64(0);
+    Output->SetSize64(n / 2 + HeaderBytes);
     Output->SetPosition(0);
-    Output->Write(image.data(), static_cast<std::int32_t>(image.size()));
+    Output->Write(header, HeaderBytes);
+    EncodeCodes(samples, n - 1, first);
+    samples.SetPosition(samples.GetSize());
 
+    const auto& image = Output->Bytes();
     const std::string_view bytes(reinterpret_cast<const char*>(image.data()), image.size());
     if (!SideFilePath.empty() && !platform::WriteFileAtomically(platform::ResolvePath(SideFilePath), bytes))
         SideFileError = Message::kSideFileFailed + ("\"" + SideFilePath + "\"");
-    Samples = nullptr;
-    InputCopy.reset();
     return SampleCount;
+}
+
+void TEncoder_AD4::EncodeCodes(TLargeFile& samples, std::int64_t count, std::int16_t first)
+{
+    // An even piece keeps every piece's first code in a low nibble.
+    std::vector<std::int16_t> piece(PieceSamples);
+    std::vector<std::uint8_t> codes(PieceSamples / 2);
+    TAdpcmState state{first, 0, 0};
+    for (std::int64_t done = 0; done < count; done += state.count) {
+        state.count = std::min<std::int64_t>(PieceSamples, count - done);
+        samples.Read(piece.data(), static_cast<std::int32_t>(state.count * 2));
+        AdpcmEncodeBlock(piece.data(), codes.data(), state);
+        Output->Write(codes.data(), static_cast<std::int32_t>((state.count + 1) / 2));
+    }
 }
 
 TEncoder_AD4& Ad4Encoder()

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/Largefile.h"
 #include "core/MemoryStream.h"
 
 #include <cstdint>
-#include <memory>
 #include <string>
 
 class TWaveFileFormat;
@@ -41,8 +41,8 @@ public:
     std::string SideFileError;
 
 private:
-    std::unique_ptr<TMemoryStream> InputCopy;
-    const std::int16_t* Samples = nullptr;
+    // Codes count samples of the wave from its position on into Output, starting from first.
+    void EncodeCodes(TLargeFile& samples, std::int64_t count, std::int16_t first);
 };
 
 // Codes state.count samples into nibbles at output, low nibble first; a lone last code takes

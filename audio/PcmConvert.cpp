@@ -29,15 +29,15 @@ std::int16_t Truncate(Real value)
 }
 
 // Each step in the sample's own precision: (R + L), then x 0.5, then x 32767.
-template <typename Real>
-void FloatToS16(const std::uint8_t* in, std::int64_t frames, int channels, std::int16_t* out)
+template <typename Real, int Channels>
+void FloatToS16(const std::uint8_t* in, std::int64_t frames, std::int16_t* out)
 {
     constexpr int size = sizeof(Real);
     const Real scale = static_cast<Real>(32767);
     const Real half = static_cast<Real>(0.5);
-    for (std::int64_t i = 0; i < frames; ++i, in += size * channels) {
+    for (std::int64_t i = 0; i < frames; ++i, in += size * Channels) {
         Real value = Load<Real>(in);
-        if (channels == 2) {
+        if constexpr (Channels == 2) {
             const Real sum = Load<Real>(in + size) + value;
             value = sum * half;
         }
@@ -46,17 +46,26 @@ void FloatToS16(const std::uint8_t* in, std::int64_t frames, int channels, std::
     }
 }
 
-void IntToS16(const std::uint8_t* in, std::int64_t frames, int bytes, int channels, std::int16_t* out)
+// The widths and channel counts are constants here, so the loops vectorize.
+template <int Bytes, int Channels>
+void IntToS16(const std::uint8_t* in, std::int64_t frames, std::int16_t* out)
 {
-    const int step = bytes * channels;
-    if (bytes == 1) {
-        for (std::int64_t i = 0; i < frames; ++i, in += step)
-            out[i] = static_cast<std::int16_t>(channels == 1 ? (in[0] - 128) * 256 : (in[0] + in[1] - 256) * 128);
-        return;
+    for (std::int64_t i = 0; i < frames; ++i, in += Bytes * Channels) {
+        if constexpr (Bytes == 1)
+            out[i] = static_cast<std::int16_t>(Channels == 1 ? (in[0] - 128) * 256 : (in[0] + in[1] - 256) * 128);
+        else
+            out[i] = static_cast<std::int16_t>(Channels == 1 ? Top16(in, Bytes) : (Top16(in, Bytes) + Top16(in + Bytes, Bytes)) >> 1);
     }
-    for (std::int64_t i = 0; i < frames; ++i, in += step)
-        out[i] = static_cast<std::int16_t>(channels == 1 ? Top16(in, bytes) : (Top16(in, bytes) + Top16(in + bytes, bytes)) >> 1);
 }
+
+using Kernel = void (*)(const std::uint8_t*, std::int64_t, std::int16_t*);
+// By sample bytes less 1, then mono or stereo.
+constexpr Kernel IntKernels[4][2] = {{IntToS16<1, 1>, IntToS16<1, 2>},
+                                     {IntToS16<2, 1>, IntToS16<2, 2>},
+                                     {IntToS16<3, 1>, IntToS16<3, 2>},
+                                     {IntToS16<4, 1>, IntToS16<4, 2>}};
+// Single, then double precision.
+constexpr Kernel FloatKernels[2][2] = {{FloatToS16<float, 1>, FloatToS16<float, 2>}, {FloatToS16<double, 1>, FloatToS16<double, 2>}};
 
 } // namespace
 
@@ -65,18 +74,16 @@ std::int16_t TruncateToInt16(double value) { return Truncate(value); }
 
 bool ToPcmS16(const Layout& layout, const std::uint8_t* in, std::int64_t frames, std::int16_t* out)
 {
+    const int stereo = layout.channels == 1 ? 0 : 1;
     if (layout.isFloat) {
-        if (layout.bits == 32)
-            FloatToS16<float>(in, frames, layout.channels, out);
-        else if (layout.bits == 64)
-            FloatToS16<double>(in, frames, layout.channels, out);
-        else
+        if (layout.bits != 32 && layout.bits != 64)
             return false;
+        FloatKernels[layout.bits / 64][stereo](in, frames, out);
         return true;
     }
     if (layout.bits != 8 && layout.bits != 16 && layout.bits != 24 && layout.bits != 32)
         return false;
-    IntToS16(in, frames, static_cast<int>(layout.bits / 8), layout.channels, out);
+    IntKernels[layout.bits / 8 - 1][stereo](in, frames, out);
     return true;
 }
 

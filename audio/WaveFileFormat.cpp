@@ -29,6 +29,7 @@ constexpr const char* kFloatU8NotReady = "Convert_FLOAT_PcmU8() not ready !";
 constexpr const char* kS8NotReady = "ConvertToPcmS8() not ready ";
 constexpr const char* kPcmU16NotReady = "Convert_PCM_PcmU16() not ready !";
 constexpr const char* kFloatU16NotReady = "Convert_FLOAT_PcmU16() not ready !";
+constexpr const char* kUnsupportedDataSize = "not supported data chunk size ( 0x%08X )";
 constexpr const char* kNoFormatRecord = "not supported wave format ( no channels, rate or block align )";
 constexpr const char* kSaveFailed = "Cannot create file ";
 } // namespace Message
@@ -58,18 +59,26 @@ bool TWaveFileFormat::Load(std::string_view path)
     ErrorText.clear();
     FileAge = 0;
     LoadedFromMemory = false;
+    const std::filesystem::path source = platform::ResolvePath(path);
     std::error_code error;
-    if (!std::filesystem::exists(platform::ResolvePath(path), error))
+    if (!std::filesystem::exists(source, error))
         return false;
     try {
-        SourceData.LoadFromFile(path);
+        // The walk reads the file in place: its bytes are needed only while it runs.
+        SourceFile = OpenRegularFile(source, error);
+        if (!error)
+            SourceFileSize = static_cast<std::int64_t>(std::filesystem::file_size(source, error));
+        if (error)
+            throw FileOpenError(path, error.message());
         FileAge = FileAgeOf(path);
     } catch (const std::exception& e) {
+        SourceFile.close();
         ErrorText = e.what();
         return false;
     }
     Reset();
     ParseFile();
+    SourceFile.close();
     return Produced != 0;
 }
 
@@ -78,6 +87,7 @@ bool TWaveFileFormat::LoadFromStream(TStream& stream)
     Reset();
     RequireDemand();
     ErrorText.clear();
+    SourceFile.close();
     SourceData.Open();
     SourceData.LoadFromStream(stream);
     ParseFile();
@@ -121,16 +131,27 @@ void TWaveFileFormat::Reset()
 
 std::int64_t TWaveFileFormat::SourceSize()
 {
+    if (SourceFile.is_open())
+        return SourceFileSize;
     return SourceData.IsOpen() ? SourceData.GetSize() : 0;
 }
 
 void TWaveFileFormat::ReadSource(std::int64_t offset, void* buffer, std::int64_t count)
 {
-    std::memset(buffer, 0, static_cast<std::size_t>(count));
-    if (offset < 0 || offset >= SourceSize())
-        return;
-    SourceData.SetPosition(offset);
-    SourceData.Read(buffer, static_cast<std::int32_t>(std::min(count, SourceSize() - offset)));
+    std::int64_t read = 0;
+    if (offset >= 0 && offset < SourceSize()) {
+        const std::int64_t wanted = std::min(count, SourceSize() - offset);
+        if (SourceFile.is_open()) {
+            SourceFile.clear();
+            SourceFile.seekg(offset);
+            SourceFile.read(static_cast<char*>(buffer), wanted);
+            read = SourceFile.gcount();
+        } else {
+            SourceData.SetPosition(offset);
+            read = SourceData.Read(buffer, static_cast<std::int32_t>(wanted));
+        }
+    }
+    std::memset(static_cast<char*>(buffer) + read, 0, static_cast<std::size_t>(count - read));
 }
 
 std::int32_t TWaveFileFormat::ReadInt32(std::int64_t offset)
@@ -160,17 +181,23 @@ void TWaveFileFormat::ParseFile()
 {
     Format.SetBlockAlign(1);
     ChunkOffset = 0;
-    while (ChunkOffset < SourceSize())
-        ParseChunk(0);
+    // The ends of the open "RIFF" and "LIST" chunks, innermost last: nesting costs no stack.
+    std::vector<std::int64_t> ends;
+    for (;;) {
+        while (!ends.empty() && ChunkOffset >= ends.back())
+            ends.pop_back();
+        if (ends.empty() && ChunkOffset >= SourceSize())
+            return;
+        ParseChunk(ends);
+    }
 }
 
-void TWaveFileFormat::ParseChunk(std::int64_t limit)
+void TWaveFileFormat::ParseChunk(std::vector<std::int64_t>& ends)
 {
+    const std::int64_t limit = ends.empty() ? 0 : ends.back();
     const ChunkHead head = ReadChunkHead();
-    const std::int64_t end = std::min(ChunkOffset + head.size, SourceSize());
     if (head.id == "RIFF" || head.id == "LIST") {
-        while (ChunkOffset < end)
-            ParseChunk(end);
+        ends.push_back(std::min(ChunkOffset + head.size, SourceSize()));
     } else if (head.id == "WAVE") {
         ChunkOffset -= 4;
         ParseWaveChunks(limit);
@@ -195,6 +222,8 @@ void TWaveFileFormat::ParseWaveChunks(std::int64_t end)
         } else if (head.id == "data") {
             if (head.size >= 0)
                 ReadDataChunk(dataStart, head.size);
+            else
+                ErrorText = audioformat::Text(Message::kUnsupportedDataSize, static_cast<unsigned>(head.size));
             ChunkOffset = SkipOffset(dataStart, head.size, true);
         } else if (head.id == "cue ") {
             ReadCuePoints(dataStart, head.size);
@@ -304,9 +333,9 @@ namespace {
 
 // Streams the frames of a data chunk through a conversion in pieces of whole frames, appending
 // each piece's output to the emptied buffer. A layout the conversion does not take converts nothing.
-template <typename Out, typename Convert>
-bool ConvertFrames(TLargeFile& source, std::int64_t dataStart, std::int64_t frames, const pcmconvert::Layout& layout,
-                   TLargeFile& output, Convert convert)
+template <typename Out, typename Read, typename Convert>
+bool ConvertFrames(Read read, std::int64_t sourceSize, std::int64_t dataStart, std::int64_t frames,
+                   const pcmconvert::Layout& layout, TLargeFile& output, Convert convert)
 {
     output.Open();
     output.SetLength(0);
@@ -314,15 +343,13 @@ bool ConvertFrames(TLargeFile& source, std::int64_t dataStart, std::int64_t fram
         return false;
     const std::int64_t frameBytes = layout.FrameBytes();
     const std::int64_t pieceFrames = PieceBytes / frameBytes;
-    const std::int64_t sourceSize = source.GetSize();
     frames = std::clamp<std::int64_t>(std::min(frames, (sourceSize - dataStart) / frameBytes), 0, INT64_MAX);
     std::vector<std::uint8_t> piece(static_cast<std::size_t>(pieceFrames * frameBytes));
     std::vector<Out> converted(static_cast<std::size_t>(pieceFrames));
     output.SetLength(frames * static_cast<std::int64_t>(sizeof(Out)));
-    source.SetPosition(dataStart);
     for (std::int64_t done = 0; done < frames;) {
         const std::int64_t count = std::min(pieceFrames, frames - done);
-        source.Read(piece.data(), static_cast<std::int32_t>(count * frameBytes));
+        read(dataStart + done * frameBytes, piece.data(), count * frameBytes);
         convert(layout, piece.data(), count, converted.data());
         output.Write(converted.data(), static_cast<std::int32_t>(count * sizeof(Out)));
         done += count;
@@ -336,7 +363,7 @@ void TWaveFileFormat::ConvertToPCM16S(std::int64_t dataStart)
 {
     const pcmconvert::Layout layout{GetBitsPerSample(), Format.Channels(), IsFloatData()};
     const std::int64_t frames = DataSize / Format.BlockAlign();
-    if (ConvertFrames<std::int16_t>(SourceData, dataStart, frames, layout, PcmS16Data, pcmconvert::ToPcmS16)) {
+    if (ConvertFrames<std::int16_t>(SourceReader(), SourceSize(), dataStart, frames, layout, PcmS16Data, pcmconvert::ToPcmS16)) {
         Produced |= PcmKindBit(TPcmKind::PcmS16);
         return;
     }
@@ -350,7 +377,7 @@ void TWaveFileFormat::ConvertToPCM8U(std::int64_t dataStart)
         throw tw::Error(Message::kFloatU8NotReady);
     const pcmconvert::Layout layout{GetBitsPerSample(), Format.Channels(), false};
     const std::int64_t frames = DataSize / Format.BlockAlign();
-    if (ConvertFrames<std::uint8_t>(SourceData, dataStart, frames, layout, PcmU8Data, pcmconvert::ToPcmU8)) {
+    if (ConvertFrames<std::uint8_t>(SourceReader(), SourceSize(), dataStart, frames, layout, PcmU8Data, pcmconvert::ToPcmU8)) {
         Produced |= PcmKindBit(TPcmKind::PcmU8);
         return;
     }

@@ -6,6 +6,7 @@
 #include "platform/WaveFormatRecord.h"
 
 #include <cstdint>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,7 +65,8 @@ private:
     TLargeFile& Buffer(TPcmKind kind);
     void RequireDemand() const;
     void ParseFile();
-    void ParseChunk(std::int64_t limit);
+    // One chunk of the walk; ends holds the ends of the enclosing "RIFF" and "LIST" chunks.
+    void ParseChunk(std::vector<std::int64_t>& ends);
     void ParseWaveChunks(std::int64_t end);
     ChunkHead ReadChunkHead();
     // The walk's offset after a chunk whose data starts at dataStart; negative sizes end the walk.
@@ -78,11 +80,19 @@ private:
     void ConvertToPCM8U(std::int64_t dataStart);
     // Reads count bytes at offset; what lies outside the source reads as zeros.
     void ReadSource(std::int64_t offset, void* buffer, std::int64_t count);
+    // ReadSource as the conversions take it.
+    auto SourceReader()
+    {
+        return [this](std::int64_t offset, void* buffer, std::int64_t count) { ReadSource(offset, buffer, count); };
+    }
     std::int32_t ReadInt32(std::int64_t offset);
     std::int64_t SourceSize();
     // The 44-byte header of a plain 16-bit mono WAVE at the sample rate of Format.
     std::string CanonicalHeader(std::uint32_t riffSize, std::uint32_t dataBytes) const;
 
+    // The bytes the walk reads: the file of a load by name, else the bytes of a stream.
+    std::ifstream SourceFile;
+    std::int64_t SourceFileSize = 0;
     TLargeFile SourceData;
     std::int64_t ChunkOffset = 0;
 };

@@ -9,8 +9,7 @@
 #include "platform/TextCase.h"
 
 #include <algorithm>
-#include <atomic>
-#include <cstdio>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -44,7 +43,6 @@ constexpr std::int32_t StreamPiece = 4096;
 
 std::mutex folderMutex;
 std::string tempFolder;
-std::atomic<std::uint32_t> nextCopyNumber{0};
 
 // Built once by the first large file.
 void BuildTempFolder()
@@ -57,13 +55,6 @@ void BuildTempFolder()
     std::error_code error;
     fs::create_directories(folder, error);
     tempFolder = folder.string() + "/";
-}
-
-std::string NewTempCopyName()
-{
-    char name[32];
-    std::snprintf(name, sizeof name, "LF_%08X.tmp", nextCopyNumber.fetch_add(1) + 1);
-    return LargeFileTempFolder() + name;
 }
 
 // Removes the temporary folder when the program ends.
@@ -98,7 +89,6 @@ const std::string& LargeFileTempFolder()
 TLargeFile::TLargeFile()
 {
     BuildTempFolder();
-    tempName_ = NewTempCopyName();
 }
 
 TLargeFile::TLargeFile(bool startClosed) : TLargeFile()
@@ -112,18 +102,7 @@ TLargeFile::TLargeFile(bool startClosed) : TLargeFile()
         stream_.reset();
 }
 
-TLargeFile::~TLargeFile()
-{
-    if (IsOpen())
-        CloseFile();
-}
-
-void TLargeFile::CloseFile()
-{
-    stream_.reset();
-    std::error_code error;
-    fs::remove(tempName_, error);
-}
+TLargeFile::~TLargeFile() = default;
 
 TMemoryStream& TLargeFile::Stream(const char* closedMessage)
 {
@@ -234,30 +213,48 @@ void TLargeFile::Close()
 bool TLargeFile::LoadFromFile(std::string_view path)
 {
     sourceName_ = std::string(path);
-    stream_.reset();
-    std::error_code error;
-    fs::remove(tempName_, error);
-    const fs::path source = platform::ResolvePath(path);
-    if (!fs::is_regular_file(source, error))
-        error = std::make_error_code(std::errc::no_such_file_or_directory);
-    else
-        CopyFileOver(source, tempName_, error);
     stream_ = std::make_unique<TMemoryStream>();
+    std::error_code error;
+    ReadWholeFile(platform::ResolvePath(path), error);
     if (error) {
+        stream_->SetSize64(0);
         errorText_ = error.message();
         throw FileOpenError(sourceName_, errorText_);
     }
-    std::ifstream in(tempName_, std::ios::binary);
-    std::vector<char> buffer(CopyPiece);
+    stream_->SetPosition(0);
+    return true;
+}
+
+std::ifstream OpenRegularFile(const fs::path& source, std::error_code& error)
+{
+    if (!fs::is_regular_file(source, error)) {
+        error = std::make_error_code(std::errc::no_such_file_or_directory);
+        return {};
+    }
+    std::ifstream in(source, std::ios::binary);
+    if (!in)
+        error.assign(errno != 0 ? errno : EIO, std::generic_category());
+    return in;
+}
+
+void TLargeFile::ReadWholeFile(const fs::path& source, std::error_code& error)
+{
+    std::ifstream in = OpenRegularFile(source, error);
+    if (error)
+        return;
+    const auto size = fs::file_size(source, error);
+    if (error)
+        return;
     // Sized once up front: growing piece by piece would copy a large file over and over.
-    const auto size = fs::file_size(tempName_, error);
-    stream_->SetSize64(error ? 0 : static_cast<std::int64_t>(size));
+    stream_->SetSize64(static_cast<std::int64_t>(size));
+    std::vector<char> buffer(CopyPiece);
     std::int64_t loaded = 0;
     while (in.read(buffer.data(), CopyPiece) || in.gcount() > 0)
         loaded += stream_->Write(buffer.data(), static_cast<std::int32_t>(in.gcount()));
+    if (in.bad())
+        error = std::make_error_code(std::errc::io_error);
+    // A file that shrank meanwhile holds what was read.
     stream_->SetSize64(loaded);
-    stream_->SetPosition(0);
-    return true;
 }
 
 bool TLargeFile::SaveToFile(std::string_view path)

@@ -4,23 +4,27 @@
 #include "core/Stream.h"
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <string_view>
 
-// The folder of the large files' temporary copies: "SYS/TMP.<program name>/" below the program
-// folder. Set, and the folder created, by the first large file; removed at exit.
+// The large files' temporary folder: "SYS/TMP.<program name>/" below the program folder. Set, and
+// the folder created, by the first large file; removed at exit.
 const std::string& LargeFileTempFolder();
 
-// A random-access byte file held in memory. A file loaded by name is first copied into the
-// temporary folder, so the source may change or vanish meanwhile. Any access to a closed file
-// raises an error whose text begins with a bracketed message id followed by the source name.
+// A regular file opened for reading; error tells why it could not be.
+std::ifstream OpenRegularFile(const std::filesystem::path& source, std::error_code& error);
+
+// A random-access byte file held in memory. A file loaded by name is read whole into memory, so
+// the source may change or vanish meanwhile. Any access to a closed file raises an error whose
+// text begins with a bracketed message id followed by the source name.
 class TLargeFile : public TStream {
 public:
     TLargeFile();
     // Opens an empty file; a start-closed file frees it again.
     explicit TLargeFile(bool startClosed);
-    // An open file deletes its temporary copy.
     ~TLargeFile() override;
     TLargeFile(const TLargeFile&) = delete;
     TLargeFile& operator=(const TLargeFile&) = delete;
@@ -47,7 +51,7 @@ public:
     bool IsOpen() const { return stream_ != nullptr; }
     void Open();
     void Close();
-    // Raises when the copy fails, leaving the file open and empty.
+    // Raises when the file cannot be read, leaving the file open and empty.
     bool LoadFromFile(std::string_view path);
     bool SaveToFile(std::string_view path);
 
@@ -59,16 +63,15 @@ public:
 
     const std::string& ErrorText() const { return errorText_; }
     const std::string& SourceName() const { return sourceName_; }
-    const std::string& TempCopyName() const { return tempName_; }
 
 private:
     TMemoryStream& Stream(const char* closedMessage);
-    void CloseFile();
+    // Fills the stream with the whole file; error tells why it could not.
+    void ReadWholeFile(const std::filesystem::path& source, std::error_code& error);
     // Copies size bytes from the source's position in pieces through one buffer.
     static void CopyPieces(TStream& source, TStream& destination, std::int64_t size, std::int32_t piece);
 
     std::unique_ptr<TMemoryStream> stream_;
-    std::string tempName_;
     std::string errorText_;
     std::string sourceName_;
 };

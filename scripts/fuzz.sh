@@ -30,6 +30,9 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 seed_args=()
 [[ -n "${TW_FUZZ_SEED:-}" ]] && seed_args=(-seed="$TW_FUZZ_SEED")
+# Inputs are at most 64 KiB; a reader whose faults need larger files (deep nesting of 8-byte
+# chunk headers) gets its own limit.
+declare -A max_len=([audiowave]=1048576)
 # One target's bounded run; its output goes to its own log, printed when it ends.
 run_target() {
   local name=$1
@@ -40,7 +43,7 @@ run_target() {
   # The committed corpus stays as it is: the run grows a copy.
   cp -r "$fuzz_dir/corpus/$name" "$work/corpus"
   "$build_dir/tests/fuzz/fuzz_$name" "$work/corpus" "${seed_args[@]}" \
-      -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=512 -max_len=65536 \
+      -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=512 -max_len="${max_len[$name]:-65536}" \
       -artifact_prefix="$findings/" -print_final_stats=1 >"$work/log.txt" 2>&1
 }
 

@@ -186,7 +186,10 @@ TEST_F(WaveFileFormatTest, ChunkWalkSkipsEndsAndNeverLeavesTheData)
         {"data size beyond the file", hugeData, true, {5, 6, 7}, ""},
         {"huge cue count", RiffWave({fmt, Chunk("cue ", hugeCue), data}), true, {5, 6, 7}, ""},
         {"negative size ends the walk", RiffWave({fmt, ChunkWithSize("fact", -8, ""), data}), false, {}, ""},
-        {"negative data size", RiffWave({fmt, ChunkWithSize("data", -2, Samples16({1}))}), false, {}, ""},
+        {"negative data size", RiffWave({fmt, ChunkWithSize("data", -2, Samples16({1}))}), false, {},
+         "not supported data chunk size ( 0xFFFFFFFE )"},
+        {"streamed data size", RiffWave({fmt, ChunkWithSize("data", -1, Samples16({1}))}), false, {},
+         "not supported data chunk size ( 0xFFFFFFFF )"},
         {"negative RIFF size", ChunkWithSize("RIFF", -100, "WAVE" + fmt + data), false, {}, "Unknown file format !"},
     };
     for (const Case& c : cases) {
@@ -195,6 +198,20 @@ TEST_F(WaveFileFormatTest, ChunkWalkSkipsEndsAndNeverLeavesTheData)
         EXPECT_EQ(wave.ErrorText, c.text) << c.name;
         EXPECT_TRUE(wave.MarkPoints.empty()) << c.name;
     }
+}
+
+TEST_F(WaveFileFormatTest, DeeplyNestedListsAreWalkedWithoutRecursion)
+{
+    // Each "LIST" header holds everything after it; the wave form lies at the bottom.
+    constexpr int Depth = 70000;
+    const std::string form = "WAVE" + FmtChunk(8000, 1, 16) + Chunk("data", Samples16({5, 6, 7}));
+    std::string bytes;
+    for (int level = 0; level < Depth; ++level) {
+        bytes += "LIST";
+        PutLE(bytes, static_cast<std::uint32_t>(8 * (Depth - level - 1) + form.size()), 4);
+    }
+    EXPECT_TRUE(Load(bytes + form));
+    EXPECT_EQ(Samples16Of(wave.PcmS16Data), (std::vector<std::int16_t>{5, 6, 7}));
 }
 
 TEST_F(WaveFileFormatTest, CuePointsLabelsAndSoftwareTag)

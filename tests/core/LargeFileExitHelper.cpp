@@ -1,5 +1,5 @@
 // Loads the file named by its argument into a large file and ends normally, so the caller can
-// check that the temporary folder is gone afterwards. Exit code 1 when the copy was not made.
+// check that the temporary folder is gone afterwards. Exit code 1 when the folder was not made.
 #include "core/Largefile.h"
 
 #include <filesystem>
@@ -10,5 +10,5 @@ int main(int argc, char** argv)
         return 2;
     TLargeFile file;
     file.LoadFromFile(argv[1]);
-    return std::filesystem::exists(file.TempCopyName()) ? 0 : 1;
+    return std::filesystem::is_directory(LargeFileTempFolder()) ? 0 : 1;
 }

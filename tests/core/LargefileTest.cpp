@@ -150,20 +150,19 @@ TEST_F(LargefileTest, ByteAccessChecksRangeAndKeepsPosition)
     }
 }
 
-TEST_F(LargefileTest, LoadFromFileWorksOnACopy)
+TEST_F(LargefileTest, LoadFromFileHoldsTheContentWithoutACopy)
 {
     const std::string source = Source("snd.wav", "RIFF-data");
     TLargeFile file;
     ASSERT_TRUE(file.LoadFromFile(source));
     EXPECT_EQ(file.SourceName(), source);
     EXPECT_EQ(file.GetPosition(), 0);
-    EXPECT_TRUE(fs::exists(file.TempCopyName()));
-    EXPECT_EQ(fs::path(file.TempCopyName()).parent_path(), SharedProgramFolder() / "SYS" / ("TMP." + platform::ProgramPath().stem().string()));
+    const fs::path folder = LargeFileTempFolder();
+    EXPECT_EQ(folder, SharedProgramFolder() / "SYS" / ("TMP." + platform::ProgramPath().stem().string()) / "");
+    EXPECT_TRUE(fs::is_directory(folder));
+    EXPECT_TRUE(fs::is_empty(folder)); // the content is in memory only
     fs::remove(source);
     EXPECT_EQ(Content(file), "RIFF-data");
-
-    file.Close();
-    EXPECT_TRUE(fs::exists(file.TempCopyName())); // Close keeps the copy
 }
 
 TEST_F(LargefileTest, FailedLoadRaisesAndLeavesAnEmptyOpenFile)
@@ -177,21 +176,7 @@ TEST_F(LargefileTest, FailedLoadRaisesAndLeavesAnEmptyOpenFile)
     EXPECT_NE(error.find(file.ErrorText()), std::string::npos);
     ASSERT_TRUE(file.IsOpen());
     EXPECT_EQ(file.GetSize(), 0);
-    EXPECT_FALSE(fs::exists(file.TempCopyName())); // the stale copy cannot be taken for the source
     EXPECT_EQ(ExceptionText([&] { file.LoadFromFile(dir_.Path().string()); }).rfind("Cannot open file", 0), 0u);
-}
-
-TEST_F(LargefileTest, TemporaryCopiesAreUniqueAndDeletedWithOpenFiles)
-{
-    std::string copyName;
-    {
-        TLargeFile a, b;
-        EXPECT_NE(a.TempCopyName(), b.TempCopyName());
-        EXPECT_EQ(fs::path(a.TempCopyName()).filename().string().size(), std::string("LF_00000000.tmp").size());
-        a.LoadFromFile(Source("x", "1"));
-        copyName = a.TempCopyName();
-    }
-    EXPECT_FALSE(fs::exists(copyName));
 }
 
 TEST_F(LargefileTest, SaveToFileWritesWholeContentWhateverThePosition)
