@@ -1,36 +1,17 @@
 #include "core/MemoryStream.h"
 
 #include "platform/Error.h"
+#include "platform/MemoryPopulate.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cstring>
 #include <string>
-
-#include <sys/mman.h>
-#include <unistd.h>
 
 namespace {
 
 constexpr const char* kNegativeSizeError = "TMemoryStream: negative size ";
 // Growth from here on is mapped in large pages, all in one call instead of one fault per page.
 constexpr std::size_t PopulateFrom = std::size_t{1} << 20;
-#ifndef MADV_POPULATE_WRITE
-constexpr int MADV_POPULATE_WRITE = 23;
-#endif
-
-// Only hints: a kernel without them leaves the pages to be faulted in as they are touched.
-void Populate(std::uint8_t* from, std::size_t bytes)
-{
-    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-    const auto start = (reinterpret_cast<std::uintptr_t>(from) + page - 1) & ~(page - 1);
-    const auto end = (reinterpret_cast<std::uintptr_t>(from) + bytes) & ~(page - 1);
-    if (end <= start)
-        return;
-    ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
-    ::madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
-}
-
 } // namespace
 
 std::int64_t TMemoryStream::GetSize()
@@ -46,7 +27,7 @@ void TMemoryStream::SetSize64(std::int64_t size)
     if (wanted > bytes_.capacity() && wanted - bytes_.size() >= PopulateFrom) {
         // Grown at least twofold, as resize would, so that steps of growth stay linear.
         bytes_.reserve(std::max(wanted, 2 * bytes_.size()));
-        Populate(bytes_.data() + bytes_.size(), wanted - bytes_.size());
+        platform::PopulateForWrite(bytes_.data() + bytes_.size(), wanted - bytes_.size());
     }
     bytes_.resize(wanted);
     position_ = std::min(position_, size);

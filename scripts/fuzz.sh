@@ -32,7 +32,7 @@ seed_args=()
 [[ -n "${TW_FUZZ_SEED:-}" ]] && seed_args=(-seed="$TW_FUZZ_SEED")
 # Inputs are at most 64 KiB; a reader whose faults need larger files (deep nesting of 8-byte
 # chunk headers) gets its own limit.
-declare -A max_len=([audiowave]=1048576)
+declare -A max_len=([audiowave]=1048576 [wavefile]=1048576)
 # One target's bounded run; its output goes to its own log, printed when it ends.
 run_target() {
   local name=$1

@@ -153,18 +153,24 @@ void TWaveFileFormat::ParseFile()
 {
     Format.SetBlockAlign(1);
     ChunkOffset = 0;
-    while (ChunkOffset < SourceSize())
-        ParseChunk(0);
+    // The ends of the open "RIFF" and "LIST" chunks, innermost last: nesting costs no stack.
+    std::vector<std::int64_t> ends;
+    for (;;) {
+        while (!ends.empty() && ChunkOffset >= ends.back())
+            ends.pop_back();
+        if (ends.empty() && ChunkOffset >= SourceSize())
+            return;
+        ParseChunk(ends);
+    }
 }
 
-void TWaveFileFormat::ParseChunk(std::int64_t limit)
+void TWaveFileFormat::ParseChunk(std::vector<std::int64_t>& ends)
 {
+    const std::int64_t limit = ends.empty() ? 0 : ends.back();
     const ChunkHead head = ReadChunkHead();
-    const std::int64_t end = ChunkOffset + head.size;
     if (head.id == "RIFF" || head.id == "LIST") {
         // The walk stops at the end of the file whatever the chunk claims.
-        while (ChunkOffset < std::min(end, SourceSize()))
-            ParseChunk(end);
+        ends.push_back(std::min(ChunkOffset + head.size, SourceSize()));
         return;
     }
     if (head.id == "WAVE") {

@@ -43,7 +43,7 @@ private:
     bool Demands(TPcmKind kind) const { return (Demand & (1u << static_cast<int>(kind))) != 0; }
     void Reset();
     void ParseFile();
-    void ParseChunk(std::int64_t limit);
+    void ParseChunk(std::vector<std::int64_t>& ends);
     void ParseWaveChunks(std::int64_t end);
     // Reads count bytes of the source at offset; a read past its end reads nothing (zeros).
     void ReadSource(std::int64_t offset, void* buffer, std::int64_t count);

@@ -134,6 +134,19 @@ TEST_F(WaveFileFormatTest, CuePointsAndLabels)
     EXPECT_TRUE(wave.GetHasSoftwareTag());
 }
 
+TEST_F(WaveFileFormatTest, DeeplyNestedListsAreWalkedWithoutRecursion)
+{
+    // Each "LIST" header holds everything after it; the wave form lies at the bottom.
+    constexpr int Depth = 70000;
+    const std::string form = "WAVE" + FmtChunk(16000, 1, 16) + Chunk("data", Samples16({5, 6, 7}));
+    std::string bytes;
+    for (int level = 0; level < Depth; ++level) {
+        bytes += "LIST";
+        PutLE(bytes, static_cast<std::uint32_t>(8 * (Depth - level - 1) + form.size()), 4);
+    }
+    EXPECT_EQ(Load(bytes + form), (std::vector<std::int16_t>{5, 6, 7}));
+}
+
 TEST_F(WaveFileFormatTest, MissingFileGivesFalseWithoutText)
 {
     EXPECT_FALSE(wave.LoadFromFile((dir / "none.wav").string(), PcmS16));
