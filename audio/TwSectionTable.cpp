@@ -109,6 +109,21 @@ int TTwSectionTable::IndexOfFileName(std::string_view name) const
     return Lookup().FirstName(name);
 }
 
+// The encoding thread asks for the sections in the order of their jobs, mostly the table's order
+// (a loaded project queues every sound): the entry after the last one found is tried first.
+int TTwSectionTable::FindSection(const TTwSection* section) const
+{
+    const int next = lastFound_ + 1;
+    if (next < Count() && Item(next) == section) {
+        lastFound_ = next;
+        return next;
+    }
+    const int index = IndexOf(section);
+    if (index >= 0)
+        lastFound_ = index;
+    return index;
+}
+
 TFoldedNameIndex TTwSectionTable::FileNameIndex() const
 {
     return TFoldedNameIndex::Of(Count(), [this](int i) { return GetSection(i)->FileName.Get(); });

@@ -45,7 +45,7 @@ public:
     // The same file name lookup for the many names of one pass; it does not follow later changes.
     TFoldedNameIndex FileNameIndex() const;
     int IndexOfSection(const TTwSection* section) const { return IndexOf(section); }
-    int FindSection(const TTwSection* section) const override { return IndexOf(section); }
+    int FindSection(const TTwSection* section) const override;
     bool IsSuppressed() const override { return TVellComponent::IsSuppressed(); }
     void ListFileNames(std::vector<std::string>& lines, bool numbered) const;
     double GetTotalDuration() const;
@@ -122,4 +122,6 @@ private:
     std::vector<TSoundRef> voiceRefs_;
     std::uint64_t listChanges_ = 0;
     mutable TSectionLookup lookup_;
+    // The index FindSection found last; read and written under the table lock.
+    mutable int lastFound_ = -1;
 };

@@ -1,5 +1,6 @@
 // The table's lookups by path and by file name answer as a search of the whole table does, the
-// first match winning, after every way the list or an entry's source can change.
+// first match winning, after every way the list or an entry's source can change; so does the
+// encoding thread's look-up of an entry.
 #include "audio/SectionTableMutex.h"
 #include "audio/TwSectionTable.h"
 
@@ -77,6 +78,13 @@ protected:
             EXPECT_EQ(table.IndexOfPath(probe), Searched(table, probe, &TTwSection::SourcePath)) << step << ": " << probe;
             EXPECT_EQ(table.IndexOfFileName(probe), Searched(table, probe, &TTwSection::FileName)) << step << ": " << probe;
         }
+        // The encoding thread's look-up, in table order, backwards and for no entry.
+        const int count = table.SectionCount();
+        for (int i = 0; i < 2 * count; ++i) {
+            const int index = i < count ? i : 2 * count - 1 - i;
+            EXPECT_EQ(table.FindSection(table.GetSection(index)), index) << step;
+        }
+        EXPECT_EQ(table.FindSection(nullptr), -1) << step;
     }
 
     twtest::TempDir dir;
