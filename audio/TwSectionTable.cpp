@@ -113,14 +113,14 @@ int TTwSectionTable::IndexOfFileName(std::string_view name) const
 // (a loaded project queues every sound): the entry after the last one found is tried first.
 int TTwSectionTable::FindSection(const TTwSection* section) const
 {
-    const int next = lastFound_ + 1;
+    const int next = lastFound_.load(std::memory_order_relaxed) + 1;
     if (next < Count() && Item(next) == section) {
-        lastFound_ = next;
+        lastFound_.store(next, std::memory_order_relaxed);
         return next;
     }
     const int index = IndexOf(section);
     if (index >= 0)
-        lastFound_ = index;
+        lastFound_.store(index, std::memory_order_relaxed);
     return index;
 }
 

@@ -17,6 +17,7 @@
 #include "core/Treestream.h"
 #include "core/Vellcomponent.h"
 
+#include <atomic>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -122,6 +123,6 @@ private:
     std::vector<TSoundRef> voiceRefs_;
     std::uint64_t listChanges_ = 0;
     mutable TSectionLookup lookup_;
-    // The index FindSection found last; read and written under the table lock.
-    mutable int lastFound_ = -1;
+    // The index FindSection found last: a guess, checked before it is taken.
+    mutable std::atomic<int> lastFound_{-1};
 };
