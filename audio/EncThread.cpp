@@ -79,10 +79,7 @@ void TEncThread::Enqueue(TEncJobKind kind, TTwSection* section)
     section->State = sectionstate::Pending;
     {
         std::lock_guard lock(queueLock_);
-        for (TEncObj& job : wait_) {
-            if (job.section == section)
-                job.superseded = true;
-        }
+        ++waitingJobs_[section];
         wait_.push_back({kind, section, false, false});
         ++batch_;
     }
@@ -97,6 +94,7 @@ void TEncThread::Withdraw(TTwSection* section)
         if (job.section == section)
             job.section = nullptr;
     }
+    waitingJobs_.erase(section);
     if (taken_ == section)
         taken_ = nullptr;
     std::erase_if(done_, [section](const TEncObj& job) { return job.section == section; });
@@ -231,6 +229,7 @@ std::optional<TEncObj> TEncThread::NextJob()
     lock.lock();
     TEncObj job = wait_.front();
     wait_.pop_front();
+    job.superseded = LeaveWaiting(job.section);
     taken_ = job.section;
     lock.unlock();
     ResetProgressValues();
@@ -262,6 +261,7 @@ void TEncThread::DropWork()
     current_ = nullptr;
     std::lock_guard lock(queueLock_);
     wait_.clear();
+    waitingJobs_.clear();
     done_.clear();
     cancel_ = false;
 }
@@ -291,6 +291,17 @@ bool TEncThread::LookUpSection(TTwSection* section)
         return false;
     current_ = section;
     return true;
+}
+
+bool TEncThread::LeaveWaiting(const TTwSection* section)
+{
+    const auto found = waitingJobs_.find(section);
+    if (section == nullptr || found == waitingJobs_.end())
+        return false;
+    if (--found->second > 0)
+        return true;
+    waitingJobs_.erase(found);
+    return false;
 }
 
 bool TEncThread::IsTaken(const TTwSection* section) const

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string_view>
 #include <thread>
+#include <unordered_map>
 
 // The one background thread that loads, converts and encodes the sound files. The GUI thread
 // queues jobs; the thread runs them one at a time in queue order and reports through three
@@ -80,6 +81,9 @@ private:
     bool LookUpSection(TTwSection* section);
     // Whether the job just taken for the section still stands: the section was not deleted since.
     bool IsTaken(const TTwSection* section) const;
+    // Counts a job of the section out of the wait queue (under the queue lock); whether a later
+    // job for the section still waits, which supersedes this one.
+    bool LeaveWaiting(const TTwSection* section);
     bool RunTarget(TEncObj& job);
     void DropWork();
     // Runs the event on the GUI thread; dropped once the thread is stopping.
@@ -91,6 +95,8 @@ private:
     mutable std::mutex queueLock_;
     std::condition_variable wake_;
     std::deque<TEncObj> wait_;
+    // The number of jobs in the wait queue per section, so that queueing is no search of the queue.
+    std::unordered_map<const TTwSection*, int> waitingJobs_;
     std::deque<TEncObj> done_;
     // The section of the job taken out of the wait queue; none once the section is withdrawn.
     TTwSection* taken_ = nullptr;

@@ -24,6 +24,8 @@ constexpr TPcmKinds kPcm16 = PcmKindBit(TPcmKind::PcmS16);
 // Unique among the sections alive at once; the decoded-MP3 names count apart with the top bit set.
 std::atomic<std::uint32_t> gNextId{1};
 
+std::atomic<std::uint64_t> gSourceChanges{0};
+
 std::string NextHexId(std::uint32_t mask)
 {
     char text[16];
@@ -123,6 +125,7 @@ void TTwSection::SetSourceFile(const std::string& path)
     SampleCount = 0;
     sCodedPath.Set("");
     FileName.Set(FileNamePart(path));
+    gSourceChanges.fetch_add(1, std::memory_order_relaxed);
     Ext.Set(LowerExtension(path));
     SetCurrentWave(nullptr);
     if (Exists(path)) {
@@ -132,6 +135,11 @@ void TTwSection::SetSourceFile(const std::string& path)
     State = sectionstate::Failed;
     SourceWave.Reset();
     EmptyCodedData();
+}
+
+std::uint64_t TTwSection::SourceChanges()
+{
+    return gSourceChanges.load(std::memory_order_relaxed);
 }
 
 bool TTwSection::Requeue()

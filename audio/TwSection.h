@@ -43,6 +43,9 @@ public:
 
     // Setters (GUI thread); those that queue a job leave the section pending.
     void SetSourceFile(const std::string& path);
+    // How many times SetSourceFile ran in any section: the tables' lookups by path and name
+    // taken before it changed are out of date.
+    static std::uint64_t SourceChanges();
     bool Requeue();
     void SetModel(EncType type);
     void SetPlayRate(std::int32_t rate);
@@ -93,6 +96,7 @@ public:
     std::int64_t WriteToROM_N6(TLargeFile& image, std::int64_t& byteCount);
     std::int64_t WriteToROM_N2(TLargeFile& image, std::int64_t& byteCount, std::int64_t& writePos);
 
+    // Set through SetSourceFile: the tables' lookups follow no other change of these two.
     TGuardedText SourcePath;
     TGuardedText FileName;
     const std::string TempId;

@@ -9,7 +9,6 @@
 #include "core/Utilities.h"
 
 #include "platform/Error.h"
-#include "platform/TextCase.h"
 
 #include <cmath>
 #include <filesystem>
@@ -91,24 +90,44 @@ TTwSection* TTwSectionTable::GetSection(int index) const
     return static_cast<TTwSection*>(Item(index));
 }
 
-template <typename Match>
-int TTwSectionTable::FirstIndexWhere(Match match) const
+TSectionLookup::TStamp TTwSectionTable::LookupStamp() const
 {
-    for (int i = 0; i < Count(); ++i) {
-        if (match(*GetSection(i)))
-            return i;
+    return {listChanges_, TTwSection::SourceChanges(), Count()};
+}
+
+const TSectionLookup& TTwSectionTable::Lookup() const
+{
+    const TSectionLookup::TStamp now = LookupStamp();
+    if (!lookup_.Fits(now)) {
+        lookup_.Take(
+            now, [this](int i) { return GetSection(i)->SourcePath.Get(); }, [this](int i) { return GetSection(i)->FileName.Get(); });
     }
-    return -1;
+    return lookup_;
 }
 
 int TTwSectionTable::IndexOfPath(std::string_view path) const
 {
-    return FirstIndexWhere([&](const TTwSection& s) { return platform::SameTextIgnoreCase(s.SourcePath.Get(), path); });
+    return Lookup().FirstPath(path);
 }
 
 int TTwSectionTable::IndexOfFileName(std::string_view name) const
 {
-    return FirstIndexWhere([&](const TTwSection& s) { return platform::SameTextIgnoreCase(s.FileName.Get(), name); });
+    return Lookup().FirstName(name);
+}
+
+// The encoding thread asks for the sections in the order of their jobs, mostly the table's order
+// (a loaded project queues every sound): the entry after the last one found is tried first.
+int TTwSectionTable::FindSection(const TTwSection* section) const
+{
+    const int next = lastFound_.load(std::memory_order_relaxed) + 1;
+    if (next < Count() && Item(next) == section) {
+        lastFound_.store(next, std::memory_order_relaxed);
+        return next;
+    }
+    const int index = IndexOf(section);
+    if (index >= 0)
+        lastFound_.store(index, std::memory_order_relaxed);
+    return index;
 }
 
 TFoldedNameIndex TTwSectionTable::FileNameIndex() const
@@ -157,8 +176,10 @@ bool TTwSectionTable::AddSection(const std::string& path, std::int32_t playRate,
     return AppendLocked(section, path);
 }
 
+// The lookup follows the append when nothing but the append and its source changed meanwhile.
 bool TTwSectionTable::AppendLocked(TTwSection* section, const std::string& path)
 {
+    const TSectionLookup::TStamp before = LookupStamp();
     const TSectionTableLockHold hold(lock_);
     try {
         Add(section);
@@ -168,6 +189,9 @@ bool TTwSectionTable::AppendLocked(TTwSection* section, const std::string& path)
         delete section;
         return false;
     }
+    const TSectionLookup::TStamp now = LookupStamp();
+    if (lookup_.Fits(before) && now == TSectionLookup::TStamp{before.listChanges + 1, before.sourceChanges + 1, before.count + 1})
+        lookup_.Append(section->SourcePath.Get(), section->FileName.Get(), now);
     return true;
 }
 

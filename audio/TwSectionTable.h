@@ -7,6 +7,7 @@
 #include "audio/ISectionTableLock.h"
 #include "audio/ISoundContext.h"
 #include "audio/TwSection.h"
+#include "audio/detail/SectionLookup.h"
 
 #include "core/FoldedNameIndex.h"
 #include "core/Htmlfile.h"
@@ -16,6 +17,7 @@
 #include "core/Treestream.h"
 #include "core/Vellcomponent.h"
 
+#include <atomic>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,18 +32,21 @@ public:
     ~TTwSectionTable() override;
 
     TVellComponent* NewItem() override;
+    // Every change of the list (adding, deleting, moving, sorting) dates the lookups.
+    void DoChanged() override { ++listChanges_; }
 
     // List access.
     int SectionCount() const override { return Count(); }
     // None when the index is outside the table.
     TTwSection* GetSection(int index) const;
     // The first index whose path, respectively file name, equals the text ignoring case; -1 when none.
+    // GUI thread.
     int IndexOfPath(std::string_view path) const;
     int IndexOfFileName(std::string_view name) const;
     // The same file name lookup for the many names of one pass; it does not follow later changes.
     TFoldedNameIndex FileNameIndex() const;
     int IndexOfSection(const TTwSection* section) const { return IndexOf(section); }
-    int FindSection(const TTwSection* section) const override { return IndexOf(section); }
+    int FindSection(const TTwSection* section) const override;
     bool IsSuppressed() const override { return TVellComponent::IsSuppressed(); }
     void ListFileNames(std::vector<std::string>& lines, bool numbered) const;
     double GetTotalDuration() const;
@@ -96,8 +101,9 @@ protected:
     ITwSection* SectionAt(int index) const override { return GetSection(index); }
 
 private:
-    template <typename Match>
-    int FirstIndexWhere(Match match) const;
+    TSectionLookup::TStamp LookupStamp() const;
+    // The lookup, taken anew when the list or a source changed since it was taken.
+    const TSectionLookup& Lookup() const;
     bool AppendLocked(TTwSection* section, const std::string& path);
     std::string FamilyDefaultEncoder() const;
     void MarkUsedBySentences(const TFoldedNameIndex& names);
@@ -115,4 +121,8 @@ private:
     ISectionProject& project_;
     // Collected by the last usage marking by options.
     std::vector<TSoundRef> voiceRefs_;
+    std::uint64_t listChanges_ = 0;
+    mutable TSectionLookup lookup_;
+    // The index FindSection found last: a guess, checked before it is taken.
+    mutable std::atomic<int> lastFound_{-1};
 };

@@ -296,21 +296,21 @@ int TTwGroup::ReplaceVoice(const std::string& oldName, const std::string& newNam
     return replaced;
 }
 
-bool TTwGroup::SaveToTree(TTreeStream& triggerNode) const
+bool TTwGroup::SaveToTree(TTreeStream& triggerNode, int index) const
 {
-    TTreeStream& node = triggerNode.FindOrCreate("Group" + std::to_string(IndexInOwner() + 1));
+    TTreeStream& node = triggerNode.FindOrCreate("Group" + std::to_string(index + 1));
     for (int i = 0; i < Count(); ++i)
-        GetStep(i)->SaveToTree(node);
+        GetStep(i)->SaveToTree(node, i);
     return true;
 }
 
-bool TTwGroup::LoadFromTree(const TTreeStream& triggerNode)
+bool TTwGroup::LoadFromTree(const TTreeStream& triggerNode, int index)
 {
-    const TTreeStream* node = triggerNode.FindChild("Group" + std::to_string(IndexInOwner() + 1));
+    const TTreeStream* node = triggerNode.FindChild("Group" + std::to_string(index + 1));
     if (node == nullptr)
         return false;
     SetCount(node->ChildCount());
     for (int i = 0; i < Count(); ++i)
-        GetStep(i)->LoadFromTree(*node);
+        GetStep(i)->LoadFromTree(*node, i);
     return true;
 }

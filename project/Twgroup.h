@@ -56,9 +56,10 @@ public:
     // Play steps naming the old voice (letter case ignored) take the new name; how many.
     int ReplaceVoice(const std::string& oldName, const std::string& newName);
 
-    // The node "Group<index + 1>" below the trigger's node.
-    bool LoadFromTree(const TTreeStream& triggerNode);
-    bool SaveToTree(TTreeStream& triggerNode) const;
+    // The node "Group<index + 1>" below the trigger's node, index being the sentence's place in its
+    // trigger (given, since finding it is a search of the trigger).
+    bool LoadFromTree(const TTreeStream& triggerNode, int index);
+    bool SaveToTree(TTreeStream& triggerNode, int index) const;
 
     std::int32_t Address = 0;
     // Scratch of the rule checkers: the pin whose range first holds the sentence, -1 for none.

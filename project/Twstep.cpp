@@ -453,15 +453,15 @@ std::int32_t TTwStep::WriteN2(TStream& image)
     return sizeof bytes;
 }
 
-bool TTwStep::SaveToTree(TTreeStream& sentenceNode) const
+bool TTwStep::SaveToTree(TTreeStream& sentenceNode, int index) const
 {
-    sentenceNode.AddChild("Step" + std::to_string(IndexInOwner() + 1)).SetStrings("CmdTokens", cmdTokens_);
+    sentenceNode.AddChild("Step" + std::to_string(index + 1)).SetStrings("CmdTokens", cmdTokens_);
     return true;
 }
 
-bool TTwStep::LoadFromTree(const TTreeStream& sentenceNode)
+bool TTwStep::LoadFromTree(const TTreeStream& sentenceNode, int index)
 {
-    const TTreeStream* node = sentenceNode.FindChild("Step" + std::to_string(IndexInOwner() + 1));
+    const TTreeStream* node = sentenceNode.FindChild("Step" + std::to_string(index + 1));
     if (node == nullptr)
         return false;
     node->GetStrings("CmdTokens", cmdTokens_);

@@ -84,9 +84,10 @@ public:
     // Bytes of the loop body of a loop end: the steps written since the nearest loop begin.
     std::int32_t GetLoopSize() const;
 
-    // The node "Step<index + 1>" below the sentence's node, its tokens the names of "CmdTokens"' children.
-    bool LoadFromTree(const TTreeStream& sentenceNode);
-    bool SaveToTree(TTreeStream& sentenceNode) const;
+    // The node "Step<index + 1>" below the sentence's node, its tokens the names of "CmdTokens"' children;
+    // index is the step's place in its sentence.
+    bool LoadFromTree(const TTreeStream& sentenceNode, int index);
+    bool SaveToTree(TTreeStream& sentenceNode, int index) const;
 
     TTwGroup* Group() const;
 

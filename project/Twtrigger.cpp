@@ -68,21 +68,21 @@ std::int32_t TTwTrigger::AssignAddresses(std::int32_t start)
     return address;
 }
 
-bool TTwTrigger::SaveToTree(TTreeStream& tableNode) const
+bool TTwTrigger::SaveToTree(TTreeStream& tableNode, int index) const
 {
-    TTreeStream& node = tableNode.FindOrCreate("TG" + std::to_string(IndexInOwner() + 1));
+    TTreeStream& node = tableNode.FindOrCreate("TG" + std::to_string(index + 1));
     for (int i = 0; i < Count(); ++i)
-        GetGroup(i)->SaveToTree(node);
+        GetGroup(i)->SaveToTree(node, i);
     return true;
 }
 
-bool TTwTrigger::LoadFromTree(const TTreeStream& tableNode)
+bool TTwTrigger::LoadFromTree(const TTreeStream& tableNode, int index)
 {
-    const TTreeStream* node = tableNode.FindChild("TG" + std::to_string(IndexInOwner() + 1));
+    const TTreeStream* node = tableNode.FindChild("TG" + std::to_string(index + 1));
     if (node == nullptr)
         return false;
     SetCount(node->ChildCount());
     for (int i = 0; i < Count(); ++i)
-        GetGroup(i)->LoadFromTree(*node);
+        GetGroup(i)->LoadFromTree(*node, i);
     return true;
 }

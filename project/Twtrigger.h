@@ -26,9 +26,10 @@ public:
     // Gives the sentences their addresses from start on, one after the other; the end address.
     std::int32_t AssignAddresses(std::int32_t start);
 
-    // The node "TG<index + 1>" below the table's node.
-    bool LoadFromTree(const TTreeStream& tableNode);
-    bool SaveToTree(TTreeStream& tableNode) const;
+    // The node "TG<index + 1>" below the table's node, index being the trigger's place in its table
+    // (given, since finding it is a search of the table).
+    bool LoadFromTree(const TTreeStream& tableNode, int index);
+    bool SaveToTree(TTreeStream& tableNode, int index) const;
 
     // The project of the table that holds the trigger; none for a free trigger.
     TProjectTW* Project() const;

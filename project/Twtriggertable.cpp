@@ -176,7 +176,7 @@ bool TTwTriggerTable::SaveToTree(TTreeStream& bodyNode) const
 {
     TTreeStream& node = bodyNode.FindOrCreate(kTableNode);
     for (int i = 0; i < Count(); ++i)
-        GetTrigger(i)->SaveToTree(node);
+        GetTrigger(i)->SaveToTree(node, i);
     return true;
 }
 
@@ -189,6 +189,6 @@ bool TTwTriggerTable::LoadFromTree(const TTreeStream& bodyNode)
     }
     SetCount(node->ChildCount());
     for (int i = 0; i < Count(); ++i)
-        GetTrigger(i)->LoadFromTree(*node);
+        GetTrigger(i)->LoadFromTree(*node, i);
     return true;
 }

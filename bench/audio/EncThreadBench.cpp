@@ -65,6 +65,37 @@ void BM_QueuedAtOnce(benchmark::State& state)
                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// Opening a project queues a reload for every sound while the table is being loaded, so no job
+// is taken meanwhile: the queueing alone, for as many sounds as a project holds.
+void BM_QueuedWhileTheTableLoads(benchmark::State& state)
+{
+    const TScratch scratch;
+    twtest::TFakeSoundContext context;
+    context.meta = (scratch.Path() / "meta").string() + "/";
+    twtest::TManualDispatcher gui;
+    twtest::TFakeEncTable table;
+    table.suppressed = true;
+    const auto count = static_cast<std::size_t>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        TEncThread thread(gui);
+        thread.SetSectionTable(&table);
+        std::vector<std::unique_ptr<twtest::TFakeJobSection>> sections;
+        for (std::size_t i = 0; i < count; ++i)
+            sections.push_back(std::make_unique<twtest::TFakeJobSection>(nullptr, context, thread));
+        state.ResumeTiming();
+        for (auto& section : sections)
+            thread.Enqueue(TEncJobKind::Reload, section.get());
+        state.PauseTiming();
+        if (thread.WaitCount() != count)
+            state.SkipWithError("jobs were taken");
+        thread.Stop();
+        sections.clear();
+        state.ResumeTiming();
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_QueuedAtOnce)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_QueuedWhileTheTableLoads)->Arg(6553)->Arg(65534)->Unit(benchmark::kMillisecond)->Iterations(1);
