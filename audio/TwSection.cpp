@@ -195,14 +195,13 @@ bool TTwSection::IsSourceModified() const
     return FileAgeOf(SourcePath.Get()) != FileAge;
 }
 
-bool TTwSection::ExportFile(const std::string& folder)
+bool TTwSection::ExportFile(const std::string& folder, const TSectionChange& change)
 {
     const std::string source = SourcePath.Get();
     const std::string copy = folder + FileName.Get();
     if (!platform::IsSameFile(source, copy))
         CopyExistingFile(source, copy);
-    SetSourceFile(copy);
-    return true;
+    return change(*this, [&] { SetSourceFile(copy); });
 }
 
 // Display texts

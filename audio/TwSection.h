@@ -22,6 +22,11 @@
 #include <string_view>
 #include <vector>
 
+class TTwSection;
+
+// Runs a change of the section unless a job works on it; false then.
+using TSectionChange = std::function<bool(const TTwSection& section, const std::function<void()>& change)>;
+
 // One sound file of the project: the user's WAVE or MP3 file, how it is to be coded, its
 // decoded forms, the coded bytes that go into the image and its state in the background
 // encoding. Setters, display texts and the image writer run on the GUI thread; Reload, Encode
@@ -54,8 +59,9 @@ public:
     std::int32_t GetCompressionRate() const { return CR; }
     void UpdateFileAge();
     bool IsSourceModified() const;
-    // Copies the source into the folder (ending with a separator) and takes the copy as source.
-    bool ExportFile(const std::string& folder);
+    // Copies the source into the folder (ending with a separator) and takes the copy as source
+    // through the change; false when the change is refused.
+    bool ExportFile(const std::string& folder, const TSectionChange& change);
 
     // Display texts.
     std::string GetModelStr() const;

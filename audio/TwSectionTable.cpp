@@ -210,15 +210,20 @@ bool TTwSectionTable::RequeueAll()
     return true;
 }
 
-void TTwSectionTable::ExportFiles(const std::string& folder)
+std::vector<std::string> TTwSectionTable::ExportFiles(const std::string& folder, const TSectionChange& change)
 {
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
     const bool separated = !folder.empty() && (folder.back() == '/' || folder.back() == '\\');
     const std::string into = separated ? folder : folder + "/";
-    for (int i = 0; i < Count(); ++i)
-        GetSection(i)->ExportFile(into);
+    std::vector<std::string> refused;
+    for (int i = 0; i < Count(); ++i) {
+        TTwSection& section = *GetSection(i);
+        if (!section.ExportFile(into, change))
+            refused.push_back(section.FileName.Get());
+    }
     Changed(nullptr);
+    return refused;
 }
 
 void TTwSectionTable::SortBy(std::string_view key, std::string_view order)

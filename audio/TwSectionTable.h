@@ -59,7 +59,9 @@ public:
     void SetDefaultEncoder(EncType type);
     void ReplaceModel(EncType oldType, EncType newType);
     bool RequeueAll();
-    void ExportFiles(const std::string& folder);
+    // Copies every source into the folder and points the sections at the copies through the
+    // change; gives the file names of the sections whose change was refused.
+    std::vector<std::string> ExportFiles(const std::string& folder, const TSectionChange& change);
     // Order "ascending" (exactly) sorts up, anything else down; an unknown key changes nothing.
     void SortBy(std::string_view key, std::string_view order);
 

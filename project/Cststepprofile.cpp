@@ -491,7 +491,7 @@ void TCstStepProfile::SaveHtml(THtmlFile& html) const
     html.Add_TableCaption("lib_title", "Customized Libraries", 2);
     html.Add_TableRow("lib_h", ".|.|Item # .|.|Value");
     if (unboundUsed_ > 0)
-        html.Add_TableRow("", Msg::kStepIdRow + identity_);
+        html.Add_TableRow("", Msg::kStepIdRow + THtmlFile::CellText(identity_));
     if (boundUsed_ > 0)
         library_.SaveHtml(html);
     html.EndTable(1);

@@ -208,7 +208,7 @@ void TTwCstStepObjFile::SaveText(TLogFile& log) const
 
 void TTwCstStepObjFile::SaveHtml(THtmlFile& html) const
 {
-    html.Add_TableRow("", Msg::kLibraryRow + libraryName_);
+    html.Add_TableRow("", Msg::kLibraryRow + THtmlFile::CellText(libraryName_));
     html.Add("<tr> <td colspan=\"2\">");
     html.BeginTable("libstep");
     html.Add_TableCaption("libstep_title", "Customized Steps", 3);
@@ -217,8 +217,8 @@ void TTwCstStepObjFile::SaveHtml(THtmlFile& html) const
         if (!step.Used)
             continue;
         const int words = step.ByteCount() / 2;
-        html.Add_TableRow("", FormatText(Msg::kStepRow, step.StepName.c_str(), step.StepId, words,
-                                         words < 2 ? "word" : "words"));
+        const std::string name = THtmlFile::CellText(step.StepName);
+        html.Add_TableRow("", FormatText(Msg::kStepRow, name.c_str(), step.StepId, words, words < 2 ? "word" : "words"));
     }
     html.EndTable(1);
     html.Add("</td> </tr>");

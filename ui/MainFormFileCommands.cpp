@@ -22,6 +22,7 @@
 #include "audio/TwSectionTable.h"
 #include "core/Chipfamily.h"
 #include "core/Global.h"
+#include "core/Simplescanner.h"
 #include "core/Utilities.h"
 #include "core/VellBatchEdit.h"
 #include "platform/Error.h"
@@ -40,6 +41,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -51,6 +53,7 @@ constexpr const char* kReplaceNotReady = "System Error ! { TMainForm::ReplaceSec
 constexpr const char* kEncodeParametersNotReady = "popEncodeParametersClick() not ready !";
 constexpr const char* kCannotRemove = "cannot remove the encoding audio file : ";
 constexpr const char* kCannotReplace = "cannot replace the encoding audio file : ";
+constexpr const char* kCannotCollect = "cannot collect the encoding audio file : ";
 constexpr const char* kSaveBeforeCollect = "Please save the project before collect files !";
 constexpr const char* kNoWaveFile = "no wave file in the project !";
 constexpr const char* kAskCollect = "collect all wave files into the subfolder of project ?";
@@ -568,8 +571,12 @@ void TMainForm::miCollectAllWaveFilesClick()
         return;
     const std::string folder =
         (std::filesystem::path(project_.FileName()).parent_path() / texts::kCollectFolder).string();
-    sections_.ExportFiles(folder);
+    // The entry in work keeps its source: the job reads its waves and coded data.
+    const std::vector<std::string> refused =
+        sections_.ExportFiles(folder, std::bind_front(&TEncThread::ChangeUnlessCurrent, &model_.EncThread));
     ShowInfo(texts::kCollected + folder);
+    if (!refused.empty())
+        ShowError(texts::kCannotCollect + ("\n" + JoinStrings(refused, "\n")));
     RefreshFileList();
 }
 

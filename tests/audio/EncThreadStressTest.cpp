@@ -1,5 +1,5 @@
 // The GUI's edits of the sound file table while the encoding thread runs jobs: adding, deleting,
-// replacing sources, rate changes, sorting, batch edits and cancels in a fixed random order, with encoders that
+// replacing and collecting sources, rate changes, sorting, batch edits and cancels in a fixed random order, with encoders that
 // return at once and with the real N6SBC and drovelsrc. Meant for the ThreadSanitizer build too.
 #include "audio/EncThread.h"
 #include "audio/TwSectionTable.h"
@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <thread>
 
@@ -116,11 +117,19 @@ protected:
             Replace(*section, rng() % 3 == 0 ? missing : paths[rng() % paths.size()]);
     }
 
+    // Collects the sources as the main window does: the section in work keeps its source.
+    void CollectAll()
+    {
+        const auto refused = table.ExportFiles(collected.Path().string(),
+                                               std::bind_front(&TEncThread::ChangeUnlessCurrent, &thread));
+        EXPECT_LE(refused.size(), 1U);
+    }
+
     void Step()
     {
         static constexpr std::int32_t kRates[] = {8000, 12000, 16000, 22050};
         static constexpr const char* kKeys[] = {"filename", "play rate", "duration", "path"};
-        switch (rng() % 8) {
+        switch (rng() % 9) {
         case 0:
         case 1:
             table.AddSection(paths[rng() % paths.size()], 0, 0, enc::SBC, static_cast<std::int32_t>(rng() % 5));
@@ -143,6 +152,9 @@ protected:
         case 6:
             ReplaceOne();
             break;
+        case 7:
+            CollectAll();
+            break;
         default:
             if (rng() % 4 == 0) {
                 thread.Cancel();
@@ -154,6 +166,7 @@ protected:
     static constexpr int kFiles = 6;
     twtest::TempDir files;
     twtest::TempDir programs;
+    twtest::TempDir collected;
     twtest::TempDir config;
     twtest::ScopedEnv configEnv{"XDG_CONFIG_HOME", config.Path().string()};
     twtest::TFakeSoundContext context;
@@ -162,6 +175,7 @@ protected:
     TEncThread thread{gui};
     TStressTable table{context, thread, project, GetParam().fakeJobs};
     std::vector<std::string> paths;
+    // Replaced sources that are not there; collecting one points at a copy that is not there either.
     const std::string missing = (files.Path() / "gone.wav").string();
     std::minstd_rand rng{20261212};
     int finished = 0;
@@ -185,7 +199,7 @@ TEST_P(EncThreadStress, EditsWhileJobsRunEndWithEverySectionCoded)
     EXPECT_GT(finished, 0);
     for (int i = 0; i < table.SectionCount(); ++i) {
         TTwSection& section = *table.GetSection(i);
-        if (!GetParam().fakeJobs && section.SourcePath.Get() == missing) {
+        if (!GetParam().fakeJobs && !std::filesystem::exists(section.SourcePath.Get())) {
             EXPECT_EQ(section.State, sectionstate::Failed) << section.FileName.Get();
             EXPECT_EQ(section.CodedData.GetSize(), 0) << section.FileName.Get();
             continue;

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <fstream>
 #include <string>
@@ -292,12 +293,35 @@ TEST_F(TwSectionTableTest, ExportFilesCopiesEverySourceAndTakesTheCopies)
     int notices = 0;
     table.SetOnChange([&](TVellComponent*) { ++notices; });
     const auto out = dir.Path() / "out" / "deeper";
-    table.ExportFiles(out.string());
+    const auto unguarded = [](const TTwSection&, const std::function<void()>& change) {
+        change();
+        return true;
+    };
+    EXPECT_TRUE(table.ExportFiles(out.string(), unguarded).empty());
     EXPECT_EQ(notices, 1);
     for (const char* name : {"a.wav", "b.wav"}) {
         EXPECT_TRUE(std::filesystem::exists(out / name)) << name;
         EXPECT_EQ(table.IndexOfPath((out / name).string()), table.IndexOfFileName(name)) << name;
     }
+}
+
+// A section whose change is refused (the one in work) gets its copy but keeps its source.
+TEST_F(TwSectionTableTest, ExportFilesLeavesARefusedSectionOnItsSource)
+{
+    TTwSection& kept = Add("in/a.wav");
+    const std::string source = kept.SourcePath.Get();
+    Add("in/b.wav");
+    const auto out = dir.Path() / "out";
+    const auto busyOnA = [&](const TTwSection& section, const std::function<void()>& change) {
+        if (&section == &kept)
+            return false;
+        change();
+        return true;
+    };
+    EXPECT_EQ(table.ExportFiles(out.string(), busyOnA), std::vector<std::string>{"a.wav"});
+    EXPECT_TRUE(std::filesystem::exists(out / "a.wav"));
+    EXPECT_EQ(kept.SourcePath.Get(), source);
+    EXPECT_EQ(table.GetSection(1)->SourcePath.Get(), (out / "b.wav").string());
 }
 
 TEST_F(TwSectionTableTest, SortByKeepsEqualItemsInOrder)

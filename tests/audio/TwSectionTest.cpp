@@ -194,10 +194,14 @@ TEST_F(TwSectionTest, ExportCopiesTheSourceAndNeverOverwritesItself)
     TTwSection section(nullptr, context, queue);
     section.SetSourceFile(WriteSource("b.wav", bytes));
     std::filesystem::create_directory(files / "out");
-    EXPECT_TRUE(section.ExportFile((files / "out").string() + "/"));
+    const TSectionChange unguarded = [](const TTwSection&, const std::function<void()>& change) {
+        change();
+        return true;
+    };
+    EXPECT_TRUE(section.ExportFile((files / "out").string() + "/", unguarded));
     EXPECT_EQ(section.SourcePath.Get(), (files / "out" / "b.wav").string());
     EXPECT_TRUE(twtest::ReadFileBytes(files / "out" / "b.wav") == bytes);
-    EXPECT_TRUE(section.ExportFile((files / "out").string() + "/"));
+    EXPECT_TRUE(section.ExportFile((files / "out").string() + "/", unguarded));
     EXPECT_TRUE(twtest::ReadFileBytes(files / "out" / "b.wav") == bytes);
 }
 

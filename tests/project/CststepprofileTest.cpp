@@ -138,6 +138,23 @@ TEST(Cststepprofile, NamesInByteOrderOfTheirKeys)
     EXPECT_EQ(TCstStepProfile::NormalizeKey(" A b\tC "), "abc");
 }
 
+// Without the profile's and the library's files their digests are empty: the rows keep their cells.
+TEST(Cststepprofile, HtmlOfUsedStepsWithoutFiles)
+{
+    TCstStepProfile profile;
+    ASSERT_TRUE(profile.ParseLine({"a { typical, 0x01A5, 0, na, na, na }", "b { typical, 0x02A5, 0, na, na, na }"}));
+    profile.FindStep("a")->UsedCount = 1;
+    profile.FindStep("b")->UsedCount = 1;
+    profile.FindStep("b")->LibIndex = 0;
+    ASSERT_TRUE(profile.CountUsed());
+    THtmlFile html;
+    ASSERT_NO_THROW(profile.SaveHtml(html));
+    const std::vector<std::string> lines = html.Lines();
+    ASSERT_GE(lines.size(), 5U);
+    EXPECT_EQ(lines[3], "<tr><td class=\"lib_c1\"> Step ID    </td><td class=\" lib_c2\">  </td></tr>");
+    EXPECT_EQ(lines[4], "<tr><td class=\"lib_c1\">  Library </td><td class=\" lib_c2\">  </td></tr>");
+}
+
 TEST(Cststepprofile, UsedStepsAreCountedAndBoundOnesNumbered)
 {
     TCstStepProfile profile;

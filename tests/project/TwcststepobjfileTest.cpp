@@ -189,4 +189,32 @@ TEST(Twcststepobjfile, ReportsTheUsedSteps)
                      }));
 }
 
+// Step names come from the object file: each reaches its cell as text, whatever it holds.
+TEST(Twcststepobjfile, HtmlCellsTakeNamesAsText)
+{
+    struct Case {
+        const char* name;
+        const char* cell;
+    };
+    const Case cases[] = {
+        {"x<b>&#|", "x&lt;b&gt;&amp;&num;&vert;.step"},
+        {"say \"hi\"", "say &quot;hi&quot;.step"},
+    };
+    for (const Case& c : cases) {
+        TTwCstStepObjFile library;
+        library.FunctionItems() = {Function(c.name, 1, {0x1111})};
+        library.ExtractSteps();
+        library.MarkUsed(0);
+        THtmlFile html;
+        html.Init();
+        ASSERT_NO_THROW(library.SaveHtml(html)) << c.name;
+        const std::vector<std::string> lines = LinesOf(html);
+        ASSERT_EQ(lines.size(), 9U) << c.name;
+        EXPECT_EQ(lines[0], "<tr><td class=\"lib_c1\">  Library </td><td class=\" lib_c2\">  </td></tr>") << c.name;
+        EXPECT_EQ(lines[5], "<tr><td class=\"libstep_c1\">  " + std::string(c.cell) +
+                                "  </td><td class=\" libstep_c2\"> 0x01A8 </td><td class=\" libstep_c3\"> 1 word</td></tr>")
+            << c.name;
+    }
+}
+
 } // namespace

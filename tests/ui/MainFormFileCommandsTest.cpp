@@ -285,6 +285,38 @@ TEST_F(MainFormFileCommands, ReplacingTheEntryInWorkIsRefusedAndNamesIt)
     }
 }
 
+TEST_F(MainFormFileCommands, CollectingCopiesTheEntryInWorkButLeavesItsSourceAndNamesIt)
+{
+    StartWithProject("N6V73KT");
+    Save();
+    {
+        const TVellBatchEdit hold(model.Sections);
+        AddToTable({"a.wav", "b.wav"});
+    }
+    const std::string source = Section(0).SourcePath.Get();
+    // The thread's event for the first finished job comes while that job's section is current.
+    bool collected = false;
+    model.EncThread.OnEncoded = [&](TEncThread*) {
+        if (!collected) {
+            collected = true;
+            Recorder().Answers << TAnswer::Yes;
+            form.miCollectAllWaveFilesClick();
+        }
+        while (model.EncThread.TakeFinishedJob()) {
+        }
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return collected; }, 60000));
+    const fs::path into = folder.Path() / "Data_Source/";
+    EXPECT_EQ(Recorder().Calls,
+              (QStringList{"ask: collect all wave files into the subfolder of project ?",
+                           QString::fromStdString("info: All wave files are put into :\n\n" + into.string()),
+                           "error: cannot collect the encoding audio file : \na.wav"}));
+    EXPECT_TRUE(fs::exists(into / "a.wav"));
+    EXPECT_EQ(Section(0).SourcePath.Get(), source);
+    EXPECT_EQ(Section(1).SourcePath.Get(), (into / "b.wav").string());
+    WaitIdle();
+}
+
 TEST_F(MainFormFileCommands, RemoveAsksAndTakesTheDeleteKey)
 {
     StartWithProject("N6V73KT");
@@ -379,6 +411,8 @@ TEST_F(MainFormFileCommands, InformationItemsAndCollect)
     Save();
     form.miCollectAllWaveFilesClick();
     AddToTable({"a.wav"});
+    // An entry in work keeps its source.
+    WaitIdle();
     Recorder().Answers << TAnswer::Yes;
     form.miCollectAllWaveFilesClick();
     const fs::path collected = folder.Path() / "Data_Source" / "a.wav";
