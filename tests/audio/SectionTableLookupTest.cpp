@@ -124,7 +124,12 @@ TEST_F(SectionTableLookupTest, AnswersAsTheSearchAfterEveryChange)
              table.Detach(section);
              delete section;
          }},
-        {"exported", [&] { table.ExportFiles((dir.Path() / "out").string()); }},
+        {"exported", [&] {
+             table.ExportFiles((dir.Path() / "out").string(), [](const TTwSection&, const std::function<void()>& change) {
+                 change();
+                 return true;
+             });
+         }},
         {"saved and cleared", [&] {
              table.SaveToTree(saved, projectPath);
              table.Clear();
