@@ -30,16 +30,11 @@ std::filesystem::path WithoutTrailingSeparator(std::filesystem::path folder)
     return folder;
 }
 
-} // namespace
-
-std::filesystem::path ResolvePathFrom(const std::filesystem::path& base, std::string_view path)
+// The path walked component by component from the root or the base; step(result, component) steps
+// into each component.
+template <typename Step>
+std::filesystem::path Walk(const std::filesystem::path& base, bool absolute, const std::string& text, Step step)
 {
-    std::string text(path);
-    const bool absolute = !text.empty() && text.front() == '/';
-    for (char& c : text) {
-        if (c == '\\')
-            c = '/';
-    }
     std::filesystem::path result = absolute ? std::filesystem::path("/") : WithoutTrailingSeparator(base);
     size_t start = 0;
     while (start <= text.size()) {
@@ -48,10 +43,34 @@ std::filesystem::path ResolvePathFrom(const std::filesystem::path& base, std::st
         if (component == "..")
             result = result.parent_path();
         else if (!component.empty() && component != ".")
-            result = MatchComponent(result, component);
+            step(result, component);
         start = end + 1;
     }
     return result;
+}
+
+} // namespace
+
+// A path that exists as spelled resolves to itself (each of its folders exists by its exact name,
+// which the walk prefers), so one look at it spares the walk's look at every folder.
+std::filesystem::path ResolvePathFrom(const std::filesystem::path& base, std::string_view path)
+{
+    const bool absolute = !path.empty() && path.front() == '/';
+    std::string text(path);
+    for (char& c : text) {
+        if (c == '\\')
+            c = '/';
+    }
+    // Appended in place: a copy of the path per component would copy all its components.
+    std::filesystem::path spelled = Walk(base, absolute, text, [](std::filesystem::path& folder, const std::string& component) {
+        folder /= component;
+    });
+    std::error_code error;
+    if (std::filesystem::exists(std::filesystem::symlink_status(spelled, error)))
+        return spelled;
+    return Walk(base, absolute, text, [](std::filesystem::path& folder, const std::string& component) {
+        folder = MatchComponent(folder, component);
+    });
 }
 
 std::filesystem::path ResolvePath(std::string_view path)

@@ -32,6 +32,10 @@ TEST_F(PathResolverTest, MatchesEachComponentIgnoringCase)
         {"Sys\\Tmp\\", base / "SYS/Tmp"},
         {"Sys\\New\\file.bin", base / "SYS/New/file.bin"},
         {"SYS\\xml\\..\\MsgBook.msg", base / "SYS/MsgBook.msg"},
+        {"SYS\\Gone\\..\\xml\\AppList.exm", base / "SYS/xml/AppList.exm"},
+        {"sys\\Gone\\..\\XML\\applist.exm", base / "SYS/xml/AppList.exm"},
+        {"SYS\\xml\\", base / "SYS/xml"},
+        {"\\tmp", base / "tmp"},
         {"", base},
     };
     for (const auto& c : cases)
