@@ -12,7 +12,6 @@
 #include "platform/Error.h"
 
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 
 using namespace sectionfiles;
@@ -26,10 +25,13 @@ std::atomic<std::uint32_t> gNextId{1};
 
 std::atomic<std::uint64_t> gSourceChanges{0};
 
+// Eight upper-case hex digits.
 std::string NextHexId(std::uint32_t mask)
 {
-    char text[16];
-    std::snprintf(text, sizeof text, "%08X", (gNextId.fetch_add(1) & 0x7FFFFFFFu) | mask);
+    std::uint32_t id = (gNextId.fetch_add(1) & 0x7FFFFFFFu) | mask;
+    std::string text(8, '0');
+    for (auto digit = text.rbegin(); digit != text.rend(); ++digit, id >>= 4)
+        *digit = "0123456789ABCDEF"[id & 0xFu];
     return text;
 }
 

@@ -72,13 +72,13 @@ bool TWaveFileFormat::Load(std::string_view path)
             throw FileOpenError(path, error.message());
         FileAge = FileAgeOf(path);
     } catch (const std::exception& e) {
-        SourceFile.close();
+        SourceFile.reset();
         ErrorText = e.what();
         return false;
     }
     Reset();
     ParseFile();
-    SourceFile.close();
+    SourceFile.reset();
     return Produced != 0;
 }
 
@@ -87,7 +87,7 @@ bool TWaveFileFormat::LoadFromStream(TStream& stream)
     Reset();
     RequireDemand();
     ErrorText.clear();
-    SourceFile.close();
+    SourceFile.reset();
     SourceData.Open();
     SourceData.LoadFromStream(stream);
     ParseFile();
@@ -131,7 +131,7 @@ void TWaveFileFormat::Reset()
 
 std::int64_t TWaveFileFormat::SourceSize()
 {
-    if (SourceFile.is_open())
+    if (ReadsFile())
         return SourceFileSize;
     return SourceData.IsOpen() ? SourceData.GetSize() : 0;
 }
@@ -141,11 +141,11 @@ void TWaveFileFormat::ReadSource(std::int64_t offset, void* buffer, std::int64_t
     std::int64_t read = 0;
     if (offset >= 0 && offset < SourceSize()) {
         const std::int64_t wanted = std::min(count, SourceSize() - offset);
-        if (SourceFile.is_open()) {
-            SourceFile.clear();
-            SourceFile.seekg(offset);
-            SourceFile.read(static_cast<char*>(buffer), wanted);
-            read = SourceFile.gcount();
+        if (ReadsFile()) {
+            SourceFile->clear();
+            SourceFile->seekg(offset);
+            SourceFile->read(static_cast<char*>(buffer), wanted);
+            read = SourceFile->gcount();
         } else {
             SourceData.SetPosition(offset);
             read = SourceData.Read(buffer, static_cast<std::int32_t>(wanted));

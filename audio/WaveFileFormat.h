@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -90,8 +91,11 @@ private:
     // The 44-byte header of a plain 16-bit mono WAVE at the sample rate of Format.
     std::string CanonicalHeader(std::uint32_t riffSize, std::uint32_t dataBytes) const;
 
-    // The bytes the walk reads: the file of a load by name, else the bytes of a stream.
-    std::ifstream SourceFile;
+    bool ReadsFile() const { return SourceFile && SourceFile->is_open(); }
+
+    // The bytes the walk reads: the file of a load by name, else the bytes of a stream. The file
+    // stream is made only for a load, as most readers never load one.
+    std::optional<std::ifstream> SourceFile;
     std::int64_t SourceFileSize = 0;
     TLargeFile SourceData;
     std::int64_t ChunkOffset = 0;

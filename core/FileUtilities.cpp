@@ -114,6 +114,15 @@ void CheckWritten(bool written, const std::string& section, const std::string& i
         throw tw::Error(kRegistryWriteError + SectionKey(section) + "\\" + ident);
 }
 
+// The status of a file named by an absolute path with "/" separators and no "..": where the file
+// exists as written, the resolver gives that same path, so one look at it is enough.
+bool StatAsWritten(std::string_view path, struct stat& info)
+{
+    const bool plain = path.starts_with('/') && path.find('\\') == std::string_view::npos && path.find("/../") == std::string_view::npos
+        && !path.ends_with("/..");
+    return plain && ::stat(std::string(path).c_str(), &info) == 0;
+}
+
 } // namespace
 
 tw::Error FileOpenError(std::string_view path, std::string_view reason)
@@ -134,7 +143,7 @@ std::int64_t FileSizeOf(std::string_view path)
 std::int64_t FileAgeOf(std::string_view path)
 {
     struct stat info {};
-    if (::stat(platform::ResolvePath(path).c_str(), &info) != 0)
+    if (!StatAsWritten(path, info) && ::stat(platform::ResolvePath(path).c_str(), &info) != 0)
         return -1;
     return static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
 }

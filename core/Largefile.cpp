@@ -9,6 +9,7 @@
 #include "platform/TextCase.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -43,10 +44,14 @@ constexpr std::int32_t StreamPiece = 4096;
 
 std::mutex folderMutex;
 std::string tempFolder;
+// Set once the folder is built, so that later files skip the lock.
+std::atomic<bool> tempFolderBuilt{false};
 
 // Built once by the first large file.
 void BuildTempFolder()
 {
+    if (tempFolderBuilt.load(std::memory_order_acquire))
+        return;
     std::lock_guard lock(folderMutex);
     if (!tempFolder.empty())
         return;
@@ -55,6 +60,7 @@ void BuildTempFolder()
     std::error_code error;
     fs::create_directories(folder, error);
     tempFolder = folder.string() + "/";
+    tempFolderBuilt.store(true, std::memory_order_release);
 }
 
 // Removes the temporary folder when the program ends.

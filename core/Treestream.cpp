@@ -78,6 +78,9 @@ TTreeStream& TTreeStream::AddChild(std::string name)
 TTreeStream& TTreeStream::Adopt(std::unique_ptr<TTreeStream> child)
 {
     child->parent_ = this;
+    // Most nodes hold a few children: one allocation for them rather than one per doubling.
+    if (children_.capacity() == 0)
+        children_.reserve(4);
     if (index_)
         index_->try_emplace(platform::FoldCase(child->name_), child.get());
     children_.push_back(std::move(child));
@@ -188,6 +191,20 @@ const std::string& TTreeStream::TextValue() const
     return text ? *text : kEmptyText;
 }
 
+const TTreeStream::Bytes& TTreeStream::ByteBlock() const
+{
+    static const Bytes none;
+    return block_ ? *block_ : none;
+}
+
+void TTreeStream::SetByteBlock(const std::uint8_t* bytes, std::size_t size)
+{
+    if (size == 0)
+        block_.reset();
+    else
+        block_ = std::make_unique<Bytes>(bytes, bytes + size);
+}
+
 std::int32_t TTreeStream::SetIntValue(std::int32_t value)
 {
     value_ = value;
@@ -232,6 +249,7 @@ const TTreeStream* TTreeStream::GetStrings(std::string_view path, Strings& lines
     lines.clear();
     const TTreeStream* node = Find(path);
     if (node) {
+        lines.reserve(node->children_.size());
         for (const auto& child : node->children_)
             lines.push_back(child->name_);
     }
@@ -244,17 +262,14 @@ void TTreeStream::AssignValue(const TTreeStream& source)
         return;
     SetNameKeepingIndex(source.name_);
     value_ = source.value_;
-    if (source.block_.empty())
-        Bytes().swap(block_);
-    else
-        block_ = source.block_;
+    SetByteBlock(source.ByteBlock().data(), source.ByteBlock().size());
 }
 
 std::unique_ptr<TTreeStream> TTreeStream::CopyOf(const TTreeStream& source)
 {
     auto copy = std::make_unique<TTreeStream>(source.name_);
     copy->value_ = source.value_;
-    copy->block_ = source.block_;
+    copy->SetByteBlock(source.ByteBlock().data(), source.ByteBlock().size());
     for (const auto& child : source.children_)
         copy->Adopt(CopyOf(*child));
     return copy;

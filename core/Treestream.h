@@ -58,7 +58,7 @@ public:
     // The text value; empty for an integer node.
     const std::string& TextValue() const;
     std::int32_t SetIntValue(std::int32_t value);
-    const Bytes& ByteBlock() const { return block_; }
+    const Bytes& ByteBlock() const;
 
     // Values by path.
     void SetString(std::string_view path, std::string text);
@@ -108,6 +108,7 @@ private:
     TTreeStream& Adopt(std::unique_ptr<TTreeStream> child);
     void SetNameKeepingIndex(std::string name);
     void SetTextValue(std::string text) { value_ = std::move(text); }
+    void SetByteBlock(const std::uint8_t* bytes, std::size_t size);
     void ReadBody(ByteReader& in);
     void ReadValue(ByteReader& in);
     void ReadByteBlock(ByteReader& in);
@@ -119,7 +120,8 @@ private:
     std::string name_;
     TTreeStream* parent_ = nullptr;
     std::variant<std::int32_t, std::string> value_ = NoValue;
-    Bytes block_;
+    // None when empty, as in most nodes: the smaller node is cheaper to allocate and free.
+    std::unique_ptr<Bytes> block_;
     // Folded name -> first child of that name; built on demand for nodes with many children.
     mutable std::unique_ptr<ChildIndex> index_;
 };

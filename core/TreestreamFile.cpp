@@ -235,12 +235,12 @@ void TTreeStream::WriteRecord(Sink& out) const
             out.Put(static_cast<char>(kInteger));
             WriteUInt32(out, static_cast<std::uint32_t>(node.IntValue()));
         }
-        if (!node.block_.empty()) {
+        if (const Bytes& block = node.ByteBlock(); !block.empty()) {
             out.Put(static_cast<char>(kByteBlockSection));
             WriteShortString(out, kByteBlockName);
             out.Put(static_cast<char>(kBlockStart));
-            WriteUInt32(out, static_cast<std::uint32_t>(node.block_.size()));
-            out.Put(std::string_view(reinterpret_cast<const char*>(node.block_.data()), node.block_.size()));
+            WriteUInt32(out, static_cast<std::uint32_t>(block.size()));
+            out.Put(std::string_view(reinterpret_cast<const char*>(block.data()), block.size()));
             out.Put(static_cast<char>(kBlockEnd));
         }
         if (!node.children_.empty()) {
@@ -319,7 +319,7 @@ void TTreeStream::ReadByteBlock(ByteReader& in)
     if (in.ReadByte() != kBlockStart)
         Fail(Msg::kBlock12);
     const std::string_view bytes = in.ReadBytes(ReadLength(in));
-    block_.assign(bytes.begin(), bytes.end());
+    SetByteBlock(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     if (in.ReadByte() != kBlockEnd)
         Fail(Msg::kBlock13);
 }

@@ -72,9 +72,20 @@ int CompareIgnoreCase(std::string_view a, std::string_view b)
     return result < 0 ? -1 : (result > 0 ? 1 : 0);
 }
 
+// Where both texts start in ASCII, they fold byte for byte, so a differing pair there decides; a
+// non-ASCII byte, or texts of different lengths, leave it to the full comparison.
 bool SameTextIgnoreCase(std::string_view a, std::string_view b)
 {
-    return CompareIgnoreCase(a, b) == 0;
+    const size_t common = std::min(a.size(), b.size());
+    for (size_t i = 0; i < common; ++i) {
+        const auto ca = static_cast<unsigned char>(a[i]);
+        const auto cb = static_cast<unsigned char>(b[i]);
+        if ((ca | cb) >= 0x80)
+            return CompareIgnoreCase(a, b) == 0;
+        if (FoldAscii(a[i]) != FoldAscii(b[i]))
+            return false;
+    }
+    return a.size() == b.size() || CompareIgnoreCase(a, b) == 0;
 }
 
 } // namespace platform

@@ -241,6 +241,7 @@ TEST_F(TwSectionTest, TextsAndTempIds)
     TTwSection first(nullptr, context, queue);
     TTwSection second(nullptr, context, queue);
     EXPECT_EQ(first.TempId.size(), 8u);
+    EXPECT_EQ(first.TempId.find_first_not_of("0123456789ABCDEF"), std::string::npos) << first.TempId;
     EXPECT_NE(first.TempId, second.TempId);
     const std::pair<EncType, const char*> names[] = {{0, "AD4"}, {2, "PCM16"}, {3, "SBC"}, {4, "mp3"}};
     for (const auto& [model, name] : names) {

@@ -3,7 +3,9 @@
 #include "platform/Error.h"
 #include "tests/support/TempDir.h"
 
+#include <chrono>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -37,6 +39,28 @@ TEST_F(FileUtilitiesTest, FileSizeOfGivesFullSizeOrMinusOne)
     ASSERT_EQ(::ftruncate(fd, (std::int64_t{1} << 32) + 7), 0);
     ::close(fd);
     EXPECT_EQ(FileSizeOf(Path("big")), (std::int64_t{1} << 32) + 7);
+}
+
+TEST_F(FileUtilitiesTest, FileAgeOfFindsTheFileAsTheResolverDoes)
+{
+    Touch("f");
+    Touch("real/f");
+    Touch("real/sub/g");
+    fs::create_directory_symlink(Path("real/sub"), Path("link"));
+    fs::last_write_time(Path("real/f"), fs::last_write_time(Path("f")) - std::chrono::hours(1));
+    struct stat info {};
+    ASSERT_EQ(::stat(Path("f").c_str(), &info), 0);
+    const std::int64_t outer = std::int64_t{info.st_mtim.tv_sec} * 1000000000 + info.st_mtim.tv_nsec;
+    const std::pair<std::string, std::int64_t> cases[] = {
+        {Path("f"), outer},
+        {Path("F"), outer},
+        {Path("./f"), outer},
+        // ".." leaves the link by its spelling, not by where it points.
+        {Path("link/../f"), outer},
+        {Path("missing"), -1},
+    };
+    for (const auto& [path, expected] : cases)
+        EXPECT_EQ(FileAgeOf(path), expected) << path;
 }
 
 TEST_F(FileUtilitiesTest, CopyExistingFileReplacesDestinationAndNeedsSource)

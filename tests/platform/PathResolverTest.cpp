@@ -32,6 +32,10 @@ TEST_F(PathResolverTest, MatchesEachComponentIgnoringCase)
         {"Sys\\Tmp\\", base / "SYS/Tmp"},
         {"Sys\\New\\file.bin", base / "SYS/New/file.bin"},
         {"SYS\\xml\\..\\MsgBook.msg", base / "SYS/MsgBook.msg"},
+        {"SYS\\Gone\\..\\xml\\AppList.exm", base / "SYS/xml/AppList.exm"},
+        {"sys\\Gone\\..\\XML\\applist.exm", base / "SYS/xml/AppList.exm"},
+        {"SYS\\xml\\", base / "SYS/xml"},
+        {"\\tmp", base / "tmp"},
         {"", base},
     };
     for (const auto& c : cases)
@@ -63,4 +67,19 @@ TEST_F(PathResolverTest, MatchesNoNameByAnOverlongSpelling)
 {
     twtest::WriteFileBytes(env.ProgramFolder() / "a", "x");
     EXPECT_EQ(platform::ResolvePath("\xC1\x81"), env.ProgramFolder() / "\xC1\x81");
+}
+
+TEST_F(PathResolverTest, KeepsTheBaseAsWritten)
+{
+    const std::string base = env.ProgramFolder().string();
+    const std::pair<std::string, std::string> cases[] = {
+        {base + "/SYS", base + "/SYS/xml/AppList.exm"},
+        {base + "/SYS/", base + "/SYS/xml/AppList.exm"},
+        {base + "//SYS", base + "//SYS/xml/AppList.exm"},
+        {base + "/./SYS", base + "/./SYS/xml/AppList.exm"},
+    };
+    for (const auto& [folder, expected] : cases) {
+        EXPECT_EQ(platform::ResolvePathFrom(folder, "xml\\AppList.exm").string(), expected) << folder;
+        EXPECT_EQ(platform::ResolvePathFrom(folder, "XML\\applist.exm").string(), expected) << folder;
+    }
 }

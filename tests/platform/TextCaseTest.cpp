@@ -36,6 +36,7 @@ TEST(TextCase, ComparesInFoldedCodeUnitOrder)
         {"abc", "ABC", 0},   {"abc", "abd", -1}, {"ABD", "abc", 1},  {"ab", "abc", -1},
         {"", "", 0},         {"Z", "a", 1},      {"Éa", "éA", 0},    {"é", "z", 1},
         {"N6V73KT", "n6v73kt", 0},
+        {"xÉ", "Xé", 0},     {"xÉ", "yé", -1},   {"ab", "abé", -1},  {"a\xE2\x84\xAA", "Ak", 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CompareIgnoreCase(c.a, c.b), c.expected) << c.a << " vs " << c.b;
