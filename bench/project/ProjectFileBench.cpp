@@ -1,13 +1,9 @@
 // The project file of a large project: 200 sounds and 2,000 sentences of 10 steps, saved to a
 // file and loaded back into a new project, as Save and Open do.
-#include "audio/IEncodeQueue.h"
-#include "audio/SectionTableMutex.h"
-#include "audio/TwSectionTable.h"
+#include "bench/project/BenchProjectWorld.h"
 #include "core/Global.h"
 #include "project/Projectfile.h"
 #include "project/Projecttw.h"
-#include "project/SectionProjectLink.h"
-#include "project/SoundTableView.h"
 #include "project/Twgroup.h"
 #include "project/Twtrigger.h"
 
@@ -24,32 +20,7 @@ namespace {
 constexpr int kSentences = 2000;
 constexpr int kSounds = 200;
 
-class IdleQueue : public IEncodeQueue {
-public:
-    void Enqueue(TEncJobKind, TTwSection*) override {}
-};
-
-struct World {
-    World()
-    {
-        for (const TChipDetails& chip : ChipTable) {
-            if (chip.Id != 0)
-                chips[chip.Id] = chip;
-        }
-        project.SetChipMap(&chips);
-        project.SetSoundTable(&view);
-        project.ResetProject();
-    }
-
-    TProjectTW::ChipMap chips;
-    TProjectTW project;
-    TSectionProjectLink link{project};
-    IdleQueue queue;
-    TSectionTableMutex lock;
-    TTwSectionTable sections{link, queue, lock, link};
-    TSoundTableView view{sections};
-    TProjectFile file{project, sections};
-};
+using World = twbench::ProjectWorld;
 
 // The project and its sounds, removed at exit.
 class ScratchFolder {

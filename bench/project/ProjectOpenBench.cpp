@@ -5,15 +5,11 @@
 // TW_OPEN_BENCH_DIR names a folder that keeps the generated projects between runs (so two builds
 // open the same files); each size's project is written once, as "open-<sounds>-<sentences>.twp",
 // and after the timing the opened project is saved again beside it as "resaved-...twp".
-#include "audio/IEncodeQueue.h"
-#include "audio/SectionTableMutex.h"
-#include "audio/TwSectionTable.h"
+#include "bench/project/BenchProjectWorld.h"
 #include "core/Global.h"
 #include "project/Projectfile.h"
 #include "project/Projecttw.h"
 #include "project/Romidmap.h"
-#include "project/SectionProjectLink.h"
-#include "project/SoundTableView.h"
 #include "project/Twgroup.h"
 #include "project/Twtrigger.h"
 
@@ -30,32 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class IdleQueue : public IEncodeQueue {
-public:
-    void Enqueue(TEncJobKind, TTwSection*) override {}
-};
-
-struct World {
-    World()
-    {
-        for (const TChipDetails& chip : ChipTable) {
-            if (chip.Id != 0)
-                chips[chip.Id] = chip;
-        }
-        project.SetChipMap(&chips);
-        project.SetSoundTable(&view);
-        project.ResetProject();
-    }
-
-    TProjectTW::ChipMap chips;
-    TProjectTW project;
-    TSectionProjectLink link{project};
-    IdleQueue queue;
-    TSectionTableMutex lock;
-    TTwSectionTable sections{link, queue, lock, link};
-    TSoundTableView view{sections};
-    TProjectFile file{project, sections};
-};
+using World = twbench::ProjectWorld;
 
 class BenchFolder {
 public:
