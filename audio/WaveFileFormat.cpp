@@ -367,6 +367,8 @@ void TWaveFileFormat::ConvertToPCM16S(std::int64_t dataStart)
         Produced |= PcmKindBit(TPcmKind::PcmS16);
         return;
     }
+    // A later data chunk that cannot be converted takes back what an earlier one produced.
+    Produced &= ~PcmKindBit(TPcmKind::PcmS16);
     PcmS16Data.Close();
     ErrorText = audioformat::Text(layout.isFloat ? Message::kUnsupportedFloat : Message::kUnsupportedInteger, static_cast<int>(layout.bits));
 }
@@ -381,6 +383,7 @@ void TWaveFileFormat::ConvertToPCM8U(std::int64_t dataStart)
         Produced |= PcmKindBit(TPcmKind::PcmU8);
         return;
     }
+    Produced &= ~PcmKindBit(TPcmKind::PcmU8);
     PcmU8Data.SetLength(0);
     ErrorText = audioformat::Text(Message::kPcmU8NotReady, GetFormatName().c_str());
 }

@@ -200,6 +200,16 @@ TEST_F(WaveFileFormatTest, ChunkWalkSkipsEndsAndNeverLeavesTheData)
     }
 }
 
+TEST_F(WaveFileFormatTest, ALaterDataChunkThatCannotBeConvertedFailsTheLoad)
+{
+    // The first data chunk converts; the second, of 64-bit integers, does not and takes it back.
+    const std::string bytes = RiffWave({FmtChunk(8000, 1, 16), Chunk("data", Samples16({1, 2})), FmtChunk(8000, 1, 64),
+                                        Chunk("data", std::string(16, '\x01'))});
+    EXPECT_FALSE(Load(bytes));
+    EXPECT_NE(wave.ErrorText, "");
+    EXPECT_FALSE(wave.PcmS16Data.IsOpen());
+}
+
 TEST_F(WaveFileFormatTest, DeeplyNestedListsAreWalkedWithoutRecursion)
 {
     // Each "LIST" header holds everything after it; the wave form lies at the bottom.
