@@ -1,6 +1,6 @@
 // The project file of a large project: 200 sounds and 2,000 sentences of 10 steps, saved to a
 // file and loaded back into a new project, as Save and Open do.
-#include "bench/project/BenchProjectWorld.h"
+#include "tests/project/ProjectWorld.h"
 #include "core/Global.h"
 #include "project/Projectfile.h"
 #include "project/Projecttw.h"
@@ -20,7 +20,7 @@ namespace {
 constexpr int kSentences = 2000;
 constexpr int kSounds = 200;
 
-using World = twbench::ProjectWorld;
+using World = twtest::ProjectWorld;
 
 // The project and its sounds, removed at exit.
 class ScratchFolder {

@@ -5,7 +5,7 @@
 // TW_OPEN_BENCH_DIR names a folder that keeps the generated projects between runs (so two builds
 // open the same files); each size's project is written once, as "open-<sounds>-<sentences>.twp",
 // and after the timing the opened project is saved again beside it as "resaved-...twp".
-#include "bench/project/BenchProjectWorld.h"
+#include "tests/project/ProjectWorld.h"
 #include "core/Global.h"
 #include "project/Projectfile.h"
 #include "project/Projecttw.h"
@@ -26,7 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using World = twbench::ProjectWorld;
+using World = twtest::ProjectWorld;
 
 class BenchFolder {
 public:
