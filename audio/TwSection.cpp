@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <optional>
 
 using namespace sectionfiles;
 
@@ -130,8 +131,11 @@ void TTwSection::SetSourceFile(const std::string& path)
     gSourceChanges.fetch_add(1, std::memory_order_relaxed);
     Ext.Set(LowerExtension(path));
     SetCurrentWave(nullptr);
-    if (Exists(path)) {
-        Requeue();
+    // One look at the file tells both whether it exists and its age.
+    const std::optional<std::int64_t> age = FileAgeAsWritten(path);
+    SourceFound = age.has_value();
+    if (age) {
+        EnqueueReload(*age);
         return;
     }
     State = sectionstate::Failed;
@@ -146,9 +150,14 @@ std::uint64_t TTwSection::SourceChanges()
 
 bool TTwSection::Requeue()
 {
-    FileAge = FileAgeOf(SourcePath.Get());
-    queue_.Enqueue(TEncJobKind::Reload, this);
+    EnqueueReload(FileAgeOf(SourcePath.Get()));
     return true;
+}
+
+void TTwSection::EnqueueReload(std::int64_t age)
+{
+    FileAge = age;
+    queue_.Enqueue(TEncJobKind::Reload, this);
 }
 
 void TTwSection::SetModel(EncType type)

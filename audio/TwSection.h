@@ -132,6 +132,8 @@ public:
     std::uint32_t CheckSum = 0;
     // Modification time of the source in nanoseconds when it was queued; -1 unset.
     std::atomic<std::int64_t> FileAge{-1};
+    // Whether the source file existed when it was last set.
+    std::atomic<bool> SourceFound{false};
 
     TWaveFileFormat* GetCurrentWave() const { return CurrentWave.load(); }
 
@@ -140,6 +142,8 @@ private:
 
     std::string WorkPath(const char* ending) const;
     void SetCurrentWave(TWaveFileFormat* wave);
+    // Queues a reload of the source, whose age is given.
+    void EnqueueReload(std::int64_t age);
     void EmptyCodedData();
     // Runs the change of the coded data under the table lock and notes its new size.
     void ReplaceCodedData(const std::function<void()>& change);

@@ -267,11 +267,14 @@ bool TTwSectionTable::LoadFromTree(TTreeStream& node, const std::string& project
             const TTreeStream& entry = files->Child(i);
             // Projects saved on Windows name their sounds with "\".
             const std::string path = ReplaceChar(ExpandRelativePath(projectPath, entry.Name()), '\\', '/');
-            if (!sectionfiles::Exists(path))
-                missing += path + "\n";
+            const int before = Count();
             if (!AddSection(path, entry.GetInt("PlayRate", 0), entry.GetInt("BitRate", 0), entry.GetInt("Model", enc::AD4),
                             entry.GetInt("CR", 4)))
                 refused += AppGlobal().SoundFileError + "\n";
+            // A new entry has just looked at its file; a path already listed or refused is looked at here.
+            const bool found = Count() > before ? GetSection(Count() - 1)->SourceFound.load() : sectionfiles::Exists(path);
+            if (!found)
+                missing += path + "\n";
         }
     }
     LastMessage.clear();

@@ -65,7 +65,7 @@ bool TWaveFileFormat::Load(std::string_view path)
         return false;
     try {
         // The walk reads the file in place: its bytes are needed only while it runs.
-        SourceFile = OpenRegularFile(source, error);
+        SourceFile = std::make_unique<std::ifstream>(OpenRegularFile(source, error));
         if (!error)
             SourceFileSize = static_cast<std::int64_t>(std::filesystem::file_size(source, error));
         if (error)

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 #include <fstream>
-#include <optional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -95,7 +95,7 @@ private:
 
     // The bytes the walk reads: the file of a load by name, else the bytes of a stream. The file
     // stream is made only for a load, as most readers never load one.
-    std::optional<std::ifstream> SourceFile;
+    std::unique_ptr<std::ifstream> SourceFile;
     std::int64_t SourceFileSize = 0;
     TLargeFile SourceData;
     std::int64_t ChunkOffset = 0;

@@ -140,12 +140,29 @@ std::int64_t FileSizeOf(std::string_view path)
     return error ? -1 : static_cast<std::int64_t>(size);
 }
 
+namespace {
+
+std::int64_t ModificationAge(const struct stat& info)
+{
+    return static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+}
+
+} // namespace
+
 std::int64_t FileAgeOf(std::string_view path)
 {
     struct stat info {};
     if (!StatAsWritten(path, info) && ::stat(platform::ResolvePath(path).c_str(), &info) != 0)
         return -1;
-    return static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    return ModificationAge(info);
+}
+
+std::optional<std::int64_t> FileAgeAsWritten(std::string_view path)
+{
+    struct stat info {};
+    if (path.empty() || ::stat(std::string(path).c_str(), &info) != 0)
+        return std::nullopt;
+    return ModificationAge(info);
 }
 
 bool CopyExistingFile(std::string_view source, std::string_view destination)

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -27,6 +28,9 @@ inline constexpr unsigned AnyFile = 511;
 std::int64_t FileSizeOf(std::string_view path);
 // The file's modification time in nanoseconds; -1 when it cannot be read.
 std::int64_t FileAgeOf(std::string_view path);
+// The same for the file exactly as the path names it, without the case-insensitive lookup; none
+// when there is no such file.
+std::optional<std::int64_t> FileAgeAsWritten(std::string_view path);
 // Copies an existing file, replacing the destination; false when there is no source or the copy fails.
 bool CopyExistingFile(std::string_view source, std::string_view destination);
 // Copies a file over the destination; a copy cut short by a signal is started again.

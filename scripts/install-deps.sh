@@ -7,6 +7,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libpugixml-dev libxlsxwriter-dev libsndfile1-dev libsoxr-dev libmpg123-dev libasound2-dev
+  libjemalloc-dev
   lame sox unzip
   clang libclang-rt-14-dev
   qt6-base-dev libgl1-mesa-dev

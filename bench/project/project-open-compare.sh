@@ -3,15 +3,17 @@
 # prints, per size, the median Open time of each, their ratio, and each build's growth for ten
 # times the content (10,000 + 20,000 against 1,000 + 2,000; 65,534 + 65,534 against 6,553 + 6,553).
 # Wall and CPU time are both given: on a busy machine the wall time waits for a core.
+# Each size is opened by a process of its own, as a user opens a project in a program just started:
+# memory freed by a smaller size is not there to be used again.
 # Each build saves the opened projects again; the script compares their bytes with the file opened.
 # Usage: bench/project/project-open-compare.sh old-build-dir new-build-dir [rounds, default 5]
-#        [sizes, a benchmark filter such as '1000/2000|6553/6553', default all]
+#        [sizes, separated by blanks, such as '1000/2000 6553/6553', default all four]
 set -euo pipefail
 
 old=$(realpath "$1/bench/project/project_open_bench")
 new=$(realpath "$2/bench/project/project_open_bench")
 rounds=${3:-5}
-sizes=${4:-.}
+read -r -a sizes <<< "${4:-1000/2000 6553/6553 10000/20000 65534/65534}"
 for tool in "$old" "$new"; do
   [[ -x $tool ]] || { echo "build project_open_bench first: $tool" >&2; exit 1; }
 done
@@ -20,12 +22,14 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export TW_OPEN_BENCH_DIR=$work/projects
 
-# One line "sounds/sentences wall-ms cpu-ms" per size, of one run of the tool.
+# One line "sounds/sentences wall-ms cpu-ms" per size, each size by a run of the tool of its own.
 run() {
-  "$1" --benchmark_format=json --benchmark_filter="$sizes" 2>/dev/null |
-    python3 -c 'import json, sys
+  for size in "${sizes[@]}"; do
+    "$1" --benchmark_format=json --benchmark_filter="^BM_ProjectOpen/$size/" 2>/dev/null |
+      python3 -c 'import json, sys
 for b in json.load(sys.stdin)["benchmarks"]:
     print(b["name"].split("/", 1)[1].replace("/iterations:1", ""), b["real_time"], b["cpu_time"])'
+  done
 }
 
 # The new build writes the projects, so neither build's first round pays for it.

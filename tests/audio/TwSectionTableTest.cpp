@@ -6,6 +6,7 @@
 #include "core/Htmlfile.h"
 #include "core/Logfile.h"
 #include "core/Treestream.h"
+#include "core/Utilities.h"
 #include "platform/Utf8.h"
 
 #include "tests/support/TempDir.h"
@@ -419,6 +420,9 @@ TEST_F(TwSectionTableTest, LoadFromTreeReportsMissingAndRefusedFiles)
     files.AddChild("..\\b.wav").SetInt("Model", enc::SBC);
     files.AddChild(".\\gone.wav");
     files.AddChild("..\\other\\a.wav");
+    // Listed again, and refused by its name: each is missing all the same.
+    files.AddChild(".\\gone.wav");
+    files.AddChild("..\\other\\gone.wav");
 
     context.chip = 2300;
     EXPECT_FALSE(table.LoadFromTree(node, projectFile));
@@ -432,7 +436,9 @@ TEST_F(TwSectionTableTest, LoadFromTreeReportsMissingAndRefusedFiles)
     EXPECT_EQ(table.GetSection(1)->Model, enc::SBC);
     EXPECT_EQ(table.GetSection(2)->State, sectionstate::Failed);
     const std::string gone = table.GetSection(2)->SourcePath.Get();
-    EXPECT_EQ(table.LastMessage, "file not found : \n" + gone + "\nfile name exists already : a.wav\n");
+    const std::string otherGone = ReplaceChar(ExpandRelativePath(projectFile, "..\\other\\gone.wav"), '\\', '/');
+    EXPECT_EQ(table.LastMessage, "file not found : \n" + gone + "\n" + gone + "\n" + otherGone
+                                     + "\nfile name exists already : a.wav\nfile name exists already : gone.wav\n");
 }
 
 TEST_F(TwSectionTableTest, EmptyDefaultEncoderFollowsTheChipFamily)
