@@ -17,11 +17,16 @@ function(tw_library name)
   tw_warnings(${name})
 endfunction()
 
-# tw_program(name SOURCES ... [DEPS ...]) - an executable shipped with the product, in the program folder.
+# tw_program(name [CONSOLE] SOURCES ... [DEPS ...]) - an executable shipped with the product, in the
+# program folder. A CONSOLE program is started once per job: the C++ runtime is linked into it, as
+# loading and binding the shared one is a good part of a short job's time.
 function(tw_program name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "CONSOLE" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TW_PROGRAM_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  if(ARG_CONSOLE AND NOT TW_SANITIZE AND NOT TW_TSAN AND NOT TW_FUZZ)
+    target_link_options(${name} PRIVATE -static-libstdc++ -static-libgcc)
+  endif()
   tw_warnings(${name})
 endfunction()

@@ -10,7 +10,7 @@ namespace {
 
 constexpr int kBestHalfFilterLength = 60;
 // The most output one call to soxr may give, so the buffer stays small whatever the rates.
-constexpr std::size_t kOutputBlock = 65536;
+constexpr std::size_t kOutputBlock = 8192;
 // Source and output rates alike: outside these a header claims a rate no sound is recorded at,
 // and the ratio of the two would turn a small file into gigabytes.
 constexpr std::uint32_t kMinRate = 1000;
