@@ -102,7 +102,7 @@ TLargeFile::TLargeFile(bool startClosed) : TLargeFile()
     try {
         stream_ = std::make_unique<TMemoryStream>();
     } catch (const std::exception& e) {
-        errorText_ = std::string(Message::kStreamCreation) + e.what();
+        Texts().errorText = std::string(Message::kStreamCreation) + e.what();
     }
     if (startClosed)
         stream_.reset();
@@ -110,10 +110,29 @@ TLargeFile::TLargeFile(bool startClosed) : TLargeFile()
 
 TLargeFile::~TLargeFile() = default;
 
+TLargeFile::TTexts& TLargeFile::Texts()
+{
+    if (!texts_)
+        texts_ = std::make_unique<TTexts>();
+    return *texts_;
+}
+
+const std::string& TLargeFile::ErrorText() const
+{
+    static const std::string none;
+    return texts_ ? texts_->errorText : none;
+}
+
+const std::string& TLargeFile::SourceName() const
+{
+    static const std::string none;
+    return texts_ ? texts_->sourceName : none;
+}
+
 TMemoryStream& TLargeFile::Stream(const char* closedMessage)
 {
     if (!stream_)
-        throw tw::Error(closedMessage + sourceName_);
+        throw tw::Error(closedMessage + SourceName());
     return *stream_;
 }
 
@@ -207,7 +226,7 @@ void TLargeFile::Open()
     try {
         stream_ = std::make_unique<TMemoryStream>();
     } catch (const std::exception& e) {
-        errorText_ = e.what();
+        Texts().errorText = e.what();
     }
 }
 
@@ -218,14 +237,14 @@ void TLargeFile::Close()
 
 bool TLargeFile::LoadFromFile(std::string_view path)
 {
-    sourceName_ = std::string(path);
+    Texts().sourceName = std::string(path);
     stream_ = std::make_unique<TMemoryStream>();
     std::error_code error;
     ReadWholeFile(platform::ResolvePath(path), error);
     if (error) {
         stream_->SetSize64(0);
-        errorText_ = error.message();
-        throw FileOpenError(sourceName_, errorText_);
+        Texts().errorText = error.message();
+        throw FileOpenError(texts_->sourceName, texts_->errorText);
     }
     stream_->SetPosition(0);
     return true;
@@ -270,7 +289,7 @@ bool TLargeFile::SaveToFile(std::string_view path)
     const auto& bytes = stream_->Bytes();
     if (platform::WriteFileAtomically(platform::ResolvePath(path), std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())))
         return true;
-    errorText_ = Message::kSaveFailed + ("\"" + std::string(path) + "\"");
+    Texts().errorText = Message::kSaveFailed + ("\"" + std::string(path) + "\"");
     return false;
 }
 

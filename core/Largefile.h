@@ -61,8 +61,8 @@ public:
     // Replaces the content with the source from its position to its end.
     bool LoadFromStream(TStream& source);
 
-    const std::string& ErrorText() const { return errorText_; }
-    const std::string& SourceName() const { return sourceName_; }
+    const std::string& ErrorText() const;
+    const std::string& SourceName() const;
 
 private:
     TMemoryStream& Stream(const char* closedMessage);
@@ -71,7 +71,13 @@ private:
     // Copies size bytes from the source's position in pieces through one buffer.
     static void CopyPieces(TStream& source, TStream& destination, std::int64_t size, std::int32_t piece);
 
+    // Made by the first text set: most files never get one, and a sound holds a score of files.
+    struct TTexts {
+        std::string errorText;
+        std::string sourceName;
+    };
+    TTexts& Texts();
+
     std::unique_ptr<TMemoryStream> stream_;
-    std::string errorText_;
-    std::string sourceName_;
+    std::unique_ptr<TTexts> texts_;
 };
