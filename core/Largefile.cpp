@@ -42,6 +42,9 @@ constexpr const char* kCleanerLine = "AutoTmpFolderCleaner(): ";
 constexpr std::int32_t CopyPiece = 65536;
 constexpr std::int32_t StreamPiece = 4096;
 
+// The texts of a file that never got one.
+const std::string kNoText;
+
 std::mutex folderMutex;
 std::string tempFolder;
 // Set once the folder is built, so that later files skip the lock.
@@ -119,14 +122,12 @@ TLargeFile::TTexts& TLargeFile::Texts()
 
 const std::string& TLargeFile::ErrorText() const
 {
-    static const std::string none;
-    return texts_ ? texts_->errorText : none;
+    return texts_ ? texts_->errorText : kNoText;
 }
 
 const std::string& TLargeFile::SourceName() const
 {
-    static const std::string none;
-    return texts_ ? texts_->sourceName : none;
+    return texts_ ? texts_->sourceName : kNoText;
 }
 
 TMemoryStream& TLargeFile::Stream(const char* closedMessage)

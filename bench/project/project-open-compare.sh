@@ -50,12 +50,18 @@ done
 
 python3 - "$work/old.txt" "$work/new.txt" <<'EOF'
 import statistics, sys
-def medians(path, column):
+def runs(path, column):
     times = {}
     for line in open(path):
         fields = line.split()
         times.setdefault(fields[0], []).append(float(fields[column]))
-    return {size: statistics.median(ms) for size, ms in times.items()}
+    return times
+def medians(path, column):
+    return {size: statistics.median(ms) for size, ms in runs(path, column).items()}
+print("== Open, every wall ms in turn order")
+for build, path in (("old", sys.argv[1]), ("new", sys.argv[2])):
+    for size, ms in runs(path, 1).items():
+        print(f"{build} {size:>12}: " + " ".join(f"{m:.0f}" for m in ms))
 for column, kind in ((1, "wall"), (2, "CPU")):
     old, new = medians(sys.argv[1], column), medians(sys.argv[2], column)
     print(f"== Open (load + usage marking), median {kind} ms")
