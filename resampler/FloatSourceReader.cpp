@@ -3,7 +3,7 @@
 namespace drovelsrc {
 namespace {
 
-constexpr std::int64_t kFramesPerSample = 16384;
+constexpr std::int64_t kFramesPerSample = 4096;
 constexpr std::uint32_t kFloatBits = 32;
 
 } // namespace

@@ -10,7 +10,7 @@ namespace {
 constexpr const char* kSaveError = "SaveToFile() ";
 constexpr std::size_t kMaxSystemMessage = 255;
 // Blocks scrambled and written together.
-constexpr std::size_t kBlocksPerWrite = 64;
+constexpr std::size_t kBlocksPerWrite = 16;
 constexpr std::size_t kPieceSize = kBlocksPerWrite * ScrambledWriter::kBlockSize;
 
 std::string_view Chars(const std::uint8_t* bytes, std::size_t count)

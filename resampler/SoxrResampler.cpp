@@ -229,6 +229,9 @@ void SoxrResampler::MixToMono(const std::uint8_t* bytes, std::size_t frames)
 MediaStatus SoxrResampler::Resample(const float* input, std::size_t frames)
 {
     resampled_.resize(kOutputBlock);
+    // Room for all the output of this input at once: growing by doubling would copy it over and over.
+    DropTaken();
+    pending_.reserve(pending_.size() + frames * outputRate_ / inputRate_ + kOutputBlock);
     std::size_t consumed = 0;
     std::size_t produced = 0;
     do {
@@ -242,12 +245,17 @@ MediaStatus SoxrResampler::Resample(const float* input, std::size_t frames)
     return status::Ok;
 }
 
-void SoxrResampler::AppendPending(const float* samples, std::size_t count)
+void SoxrResampler::DropTaken()
 {
     if (pendingStart_ == pending_.size()) {
         pending_.clear();
         pendingStart_ = 0;
     }
+}
+
+void SoxrResampler::AppendPending(const float* samples, std::size_t count)
+{
+    DropTaken();
     const std::size_t start = pending_.size();
     pending_.resize(start + count);
     ToPcm16(samples, pending_.data() + start, count);

@@ -40,6 +40,8 @@ private:
     MediaStatus Convert(const MediaSample& sample);
     void MixToMono(const std::uint8_t* bytes, std::size_t frames);
     MediaStatus Resample(const float* input, std::size_t frames);
+    // Empties the pending output once it has all been taken.
+    void DropTaken();
     void AppendPending(const float* samples, std::size_t count);
 
     std::uint32_t channels_ = 0;

@@ -9,13 +9,16 @@ need() {
   DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "$package" >/dev/null
 }
 
-# One run: "<wall microseconds> <peak resident KiB>"; fails when the command does.
+# One run: "<wall microseconds> <peak resident KiB>"; fails when the command does. The wall time
+# is of the command alone, started by the shell; its peak memory comes from a second run under
+# /usr/bin/time, whose own start-up would weigh on a short job's time.
 measure_once() {
   local start end
-  start=$(date +%s%N)
+  start=${EPOCHREALTIME/./}
+  "$@" >/dev/null 2>&1 || return 1
+  end=${EPOCHREALTIME/./}
   /usr/bin/time -f %M -o "$paired_scratch/rss" "$@" >/dev/null 2>&1 || return 1
-  end=$(date +%s%N)
-  echo "$(( (end - start) / 1000 )) $(tail -n 1 "$paired_scratch/rss")"
+  echo "$((end - start)) $(tail -n 1 "$paired_scratch/rss")"
 }
 
 # The median of column <n> of a file of numbers.
