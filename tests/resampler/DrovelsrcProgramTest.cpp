@@ -431,7 +431,7 @@ TEST_F(DrovelsrcTest, MemoryRunningOutIsAFailure)
     const auto source = files / "wide.wav";
     twtest::WriteSineWave(source, SF_FORMAT_PCM_16, 8000, 10, 100, std::vector<double>(1024, 0.01));
     WriteJob(source.string(), (files / "out.rs").string(), 16000);
-    const Outcome outcome = Run(48L << 20);
+    const Outcome outcome = Run(24L << 20);
     EXPECT_EQ(outcome.exitCode, 1);
     EXPECT_GE(outcome.errCnt.value_or(0), 2);
     EXPECT_NE(outcome.result.value_or("").find("_E8007000e L590_E8007000e "), std::string::npos) << *outcome.result;
