@@ -41,6 +41,16 @@ struct SavedProject {
         EXPECT_TRUE(world.file.SaveToFile(path)) << world.file.LastError;
     }
 
+    // Saves the file again with a change made to its tree.
+    template <typename Change>
+    void Rewrite(Change change) const
+    {
+        TTreeStream tree;
+        ASSERT_TRUE(tree.LoadFromFile(path));
+        change(tree);
+        ASSERT_TRUE(tree.SaveToFile(path));
+    }
+
     ProjectWorld world;
     std::string path;
 };
@@ -133,11 +143,10 @@ TEST(Projectfile, BodyInOtherLetterCaseIsSavedAsTheChipTableWritesIt)
     SampleProgramFolder folder;
     twtest::TempDir dir;
     SavedProject saved(dir.Path(), "N6V73KT", "Buttons");
-    TTreeStream tree;
-    ASSERT_TRUE(tree.LoadFromFile(saved.path));
-    tree.SetString("TwPrjFmt.V2/Body", "n6v73kt");
-    tree.Find("TwPrjFmt.V2/N6V73KT")->SetName("n6V73kt");
-    ASSERT_TRUE(tree.SaveToFile(saved.path));
+    ASSERT_NO_FATAL_FAILURE(saved.Rewrite([](TTreeStream& tree) {
+        tree.SetString("TwPrjFmt.V2/Body", "n6v73kt");
+        tree.Find("TwPrjFmt.V2/N6V73KT")->SetName("n6V73kt");
+    }));
 
     ProjectWorld loaded;
     ASSERT_TRUE(loaded.file.LoadFromFile(saved.path)) << loaded.file.LastError;
@@ -168,10 +177,7 @@ TEST(Projectfile, FailingPartsLeaveTheOthersLoaded)
         SampleProgramFolder folder;
         twtest::TempDir dir;
         SavedProject saved(dir.Path(), "N6V73KT", "Buttons");
-        TTreeStream tree;
-        ASSERT_TRUE(tree.LoadFromFile(saved.path));
-        c.damage(*tree.Find("TwPrjFmt.V2/N6V73KT"), folder);
-        ASSERT_TRUE(tree.SaveToFile(saved.path));
+        ASSERT_NO_FATAL_FAILURE(saved.Rewrite([&](TTreeStream& tree) { c.damage(*tree.Find("TwPrjFmt.V2/N6V73KT"), folder); }));
 
         ProjectWorld loaded;
         EXPECT_FALSE(loaded.file.LoadFromFile(saved.path)) << c.what;
@@ -193,10 +199,7 @@ TEST(Projectfile, ProjectWithoutChipIsNotSaved)
     SampleProgramFolder folder;
     twtest::TempDir dir;
     SavedProject saved(dir.Path(), "N6V73KT", "Buttons");
-    TTreeStream tree;
-    ASSERT_TRUE(tree.LoadFromFile(saved.path));
-    tree.SetString("TwPrjFmt.V2/N6V73KT/PRJ/ic", "N9");
-    ASSERT_TRUE(tree.SaveToFile(saved.path));
+    ASSERT_NO_FATAL_FAILURE(saved.Rewrite([](TTreeStream& tree) { tree.SetString("TwPrjFmt.V2/N6V73KT/PRJ/ic", "N9"); }));
     const std::string previous = ReadFileBytes(saved.path);
 
     ProjectWorld loaded;
@@ -223,10 +226,7 @@ TEST(Projectfile, UnreadableChipOfThePrjNodeIsTheReasonShown)
         SampleProgramFolder folder;
         twtest::TempDir dir;
         SavedProject saved(dir.Path(), "N6V73KT", "Buttons");
-        TTreeStream tree;
-        ASSERT_TRUE(tree.LoadFromFile(saved.path));
-        c.damage(*tree.Find("TwPrjFmt.V2/N6V73KT/PRJ"));
-        ASSERT_TRUE(tree.SaveToFile(saved.path));
+        ASSERT_NO_FATAL_FAILURE(saved.Rewrite([&](TTreeStream& tree) { c.damage(*tree.Find("TwPrjFmt.V2/N6V73KT/PRJ")); }));
 
         ProjectWorld loaded;
         EXPECT_FALSE(loaded.file.LoadFromFile(saved.path)) << c.what;

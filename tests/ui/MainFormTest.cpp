@@ -54,6 +54,16 @@ protected:
         BuildStamp = "[ Dec 12 2026 ]   14:00:00";
     }
 
+    // Creates and shows the form, with an N6 project open.
+    void ShowWithN6Project(TMainForm& form)
+    {
+        ASSERT_TRUE(form.FormCreate());
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        project.SetBody("N6V73KT");
+        form.OpenProjectUI();
+    }
+
     UiTestSandbox sandbox;
     TQtGuiDispatcher dispatcher;
     TTwModel model{dispatcher};
@@ -202,11 +212,7 @@ TEST_F(MainFormTest, SentenceCommandsAllVisibleFromTheDesignSizeUp)
 {
     AppGlobal().WriteLanguage("en");
     TMainForm form(model);
-    ASSERT_TRUE(form.FormCreate());
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    project.SetBody("N6V73KT");
-    form.OpenProjectUI();
+    ASSERT_NO_FATAL_FAILURE(ShowWithN6Project(form));
     QList<int> tableHeights;
     for (const QSize size : {QSize(1175, 597), QSize(1598, 950)}) {
         form.resize(size);
@@ -225,11 +231,7 @@ TEST_F(MainFormTest, WindowNarrowerThanItsTopBar)
 {
     AppGlobal().WriteLanguage("en");
     TMainForm form(model);
-    ASSERT_TRUE(form.FormCreate());
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    project.SetBody("N6V73KT");
-    form.OpenProjectUI();
+    ASSERT_NO_FATAL_FAILURE(ShowWithN6Project(form));
     form.resize(900, 597);
     QApplication::processEvents();
     EXPECT_EQ(form.width(), 900);
