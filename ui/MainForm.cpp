@@ -4,11 +4,14 @@
 #include "ui/HelpContext.h"
 #include "ui/Language.h"
 #include "ui/SectionListModel.h"
+#include "ui/SelectChipForm.h"
 #include "ui/TwDialog.h"
+#include "ui/TwWindows.h"
 #include "ui/UiServices.h"
 
 #include "audio/TwSectionTable.h"
 #include "core/Cfgprofile.h"
+#include "core/Debugger.h"
 #include "core/Global.h"
 #include "core/Msgbook.h"
 #include "core/Uniprofile.h"
@@ -302,6 +305,7 @@ void TMainForm::BuildMenus()
 
 bool TMainForm::FormCreate()
 {
+    DbgMon().Start();
     SetEncoderEvents(true);
     SetStatusPanelsVisible(false);
     Views->setCurrentWidget(PanelStart);
@@ -453,6 +457,8 @@ bool TMainForm::ApplyLanguage(const std::string& sectionName)
 
 void TMainForm::RefreshTexts()
 {
+    if (windows_ != nullptr)
+        windows_->SelectChipForm->InitTexts();
     ShowSolution(project_.GetAppNote(""));
     if (miSaveProject->isEnabled())
         UpdateStatusBar();
@@ -481,7 +487,7 @@ void TMainForm::CloseProjectUI()
     KeepSplitters();
     Views->setCurrentWidget(PanelStart);
     SetStatusPanelsVisible(false);
-    setWindowTitle(QStr(Banner.empty() ? AppName : Banner));
+    ShowBanner();
 }
 
 void TMainForm::OpenProjectUI()
@@ -678,8 +684,20 @@ void TMainForm::FormShow()
         ShowError(RomIdMap().LastError);
 }
 
+bool TMainForm::ProjectModified() const
+{
+    return ProjectOpen() && project_.Modified();
+}
+
 void TMainForm::closeEvent(QCloseEvent* event)
 {
+    // The program ends only once a modified project is saved or given up.
+    bool leave = false;
+    Guarded([&] { leave = !ProjectModified() || LeaveModifiedProject(); });
+    if (!leave) {
+        event->ignore();
+        return;
+    }
     Guarded([this] {
         SetTableHandlers(false);
         SaveGeometry(*this, CfgProfile, "window.");

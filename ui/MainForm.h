@@ -50,8 +50,9 @@ public:
     // The windows the commands show; none before they are created.
     void SetWindows(TTwWindows* windows) { windows_ = windows; }
 
-    // Reads the language pack and the general message book, chooses the language and
-    // captions the window. False when a file failed: its error was shown and the program ends.
+    // Starts the debug monitor's client, hooks the encoding thread and the tables, reads the
+    // language pack and the general message book, chooses the language and captions the window.
+    // False when a file failed: its error was shown and the program ends.
     bool FormCreate();
 
     // Message boxes captioned AppName.
@@ -70,6 +71,8 @@ public:
     void OpenProjectUI();
     void CloseProjectUI();
     bool ProjectOpen() const;
+    // A project is open and has changes that no file holds.
+    bool ProjectModified() const;
     void HideByGuiOptions();
 
     void UpdateStatusBar();
@@ -354,6 +357,7 @@ private:
     std::string WriterToolPath() const;
     bool WriterToolMissing(const char* messageId);
     void ShowCaption(const std::string& path);
+    void ShowBanner();
     std::string ColumnWidthsKey(const QTreeView* tree) const;
     // The sound file list's view.
     void BuildFileListView();

@@ -149,6 +149,11 @@ void TMainForm::ShowCaption(const std::string& path)
     setWindowTitle(LocalPath(path));
 }
 
+void TMainForm::ShowBanner()
+{
+    setWindowTitle(QStr(Banner.empty() ? AppName : Banner));
+}
+
 void TMainForm::btnNewProjectClick()
 {
     const bool modified = project_.Modified();
@@ -164,6 +169,8 @@ void TMainForm::btnNewProjectClick()
     ResetModel();
     project_.SetBody(name);
     OpenProjectUI();
+    // No file holds the new project yet.
+    ShowBanner();
     FillMuteList();
     ReloadCustomSteps(true);
 }
@@ -197,9 +204,14 @@ void TMainForm::miOpenProjectClick()
     const bool loaded = model_.ProjectFile.LoadFromFile(path.toStdString());
     if (!loaded) {
         ShowError(model_.ProjectFile.LastError);
-        // A partly loaded project must not be saved over the file it came from.
+        // A partly loaded project must not be saved over the file it came from; without its chip
+        // no command can work on it, so the start view stays.
         project_.SetFileName({});
         model_.ProjectFile.FileName.clear();
+        if (project_.GetBodyName().empty()) {
+            ResetModel();
+            return;
+        }
     }
     OpenProjectUI();
     FillMuteList();
@@ -450,6 +462,7 @@ void TMainForm::miCalculatorClick()
 
 void TMainForm::miExitClick()
 {
-    if (UiServices().Ask(BookText("ask_for_quit", "Quit Tonewright ?")) == TAnswer::Yes)
+    // Closing asks about a modified project instead.
+    if (ProjectModified() || UiServices().Ask(BookText("ask_for_quit", "Quit Tonewright ?")) == TAnswer::Yes)
         close();
 }

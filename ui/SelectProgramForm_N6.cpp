@@ -47,7 +47,8 @@ std::string Role(const QTreeWidgetItem& item, int role)
 
 } // namespace
 
-TSelectProgramForm_N6::TSelectProgramForm_N6(TProjectTW& project, TXf_App& description, QWidget* parent)
+TSelectProgramForm_N6::TSelectProgramForm_N6(TProjectTW& project, TXf_App& description, const ITwSectionTable* sections,
+                                             QWidget* parent)
     : TTwDialog(parent), project_(project), description_(description), workTree_(std::make_unique<TTreeStream>())
 {
     setWindowTitle("Select Program");
@@ -83,6 +84,7 @@ TSelectProgramForm_N6::TSelectProgramForm_N6(TProjectTW& project, TXf_App& descr
     ParamFrame = new TN6_ParamFrame(description_);
     GridFrame = new TN6_OptionGridFrame(description_);
     ListFrame = new TN6_OptionListFrame(description_);
+    ListFrame->Sections = sections;
     for (QWidget* frame : std::initializer_list<QWidget*>{ParamFrame, GridFrame, ListFrame})
         frame->hide();
 

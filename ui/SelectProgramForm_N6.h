@@ -14,6 +14,7 @@ class QComboBox;
 class QLabel;
 class QTreeWidget;
 class QTreeWidgetItem;
+class ITwSectionTable;
 class TProjectTW;
 class TTreeStream;
 class TXf_App;
@@ -22,11 +23,13 @@ class TXf_App;
 // values that OK hands back to the project and Cancel drops, a tree of the program's pages
 // (description, parameters, categories, grids) and one page frame at a time. Choosing a program
 // loads its module into the project at once. The option-changed events that the main window
-// must run after OK are collected in PostEvents.
+// must run after OK are collected in PostEvents. The option list's voice editor offers the
+// sounds of the given table.
 class TSelectProgramForm_N6 : public TTwDialog {
     Q_OBJECT
 public:
-    TSelectProgramForm_N6(TProjectTW& project, TXf_App& description, QWidget* parent = nullptr);
+    TSelectProgramForm_N6(TProjectTW& project, TXf_App& description, const ITwSectionTable* sections,
+                          QWidget* parent = nullptr);
     ~TSelectProgramForm_N6() override;
 
     void InitTexts();

@@ -3,6 +3,7 @@
 #include "ui/AboutForm.h"
 #include "ui/BuildForm.h"
 #include "ui/CmdTableForm.h"
+#include "ui/ConfirmTableForm.h"
 #include "ui/ModifyMp3SectionForm.h"
 #include "ui/ModifySbcSectionForm.h"
 #include "ui/ReplaceAudioFileForm.h"
@@ -34,8 +35,9 @@ TTwWindows::TTwWindows(TTwModel& model)
       BuildForm(std::make_unique<TBuildForm>(BuildPhases)),
       SizeTableForm(std::make_unique<TSizeTableForm>()),
       SysOptionForm(std::make_unique<TSysOptionForm>(SysOptionXf)),
-      SelectProgramForm_N6(std::make_unique<TSelectProgramForm_N6>(model.Project, ChipAppXf)),
+      SelectProgramForm_N6(std::make_unique<TSelectProgramForm_N6>(model.Project, ChipAppXf, &model.Sections)),
       ReplaceAudioFileForm(std::make_unique<TReplaceAudioFileForm>()),
+      ConfirmTableForm(std::make_unique<TConfirmTableForm>()),
       ResampleForm_N2(std::make_unique<TResampleForm_N2>()),
       ResampleForm_N6(std::make_unique<TResampleForm_N6>()),
       ResampleForm_MP3(std::make_unique<TResampleForm_MP3>()),
@@ -48,6 +50,7 @@ TTwWindows::TTwWindows(TTwModel& model)
     AboutForm->FormCreate();
     SelectChipForm->FormCreate();
     SysOptionForm->FormCreate();
+    model.ConfirmTable.HeaderLines = ConfirmTableForm->HeaderLines;
 }
 
 TTwWindows::~TTwWindows() = default;

@@ -10,6 +10,7 @@ class QDialog;
 class TAboutForm;
 class TBuildForm;
 class TCmdTableForm;
+class TConfirmTableForm;
 class TModifyMp3SectionForm;
 class TModifySbcSectionForm;
 class TReplaceAudioFileForm;
@@ -26,7 +27,8 @@ class TSysOptionForm;
 class TTwModel;
 
 // The windows the main window's commands show, each created once, in the program's start-up
-// order, after the main window has read its books.
+// order, after the main window has read its books, and wired to the model: the N6 program
+// dialog's voice editor offers the project's sounds, the report writer takes the report head.
 class TTwWindows {
 public:
     explicit TTwWindows(TTwModel& model);
@@ -48,6 +50,8 @@ public:
     std::unique_ptr<TSelectProgramForm_N6> SelectProgramForm_N6;
     // The sound parameter dialogs of the sound file list.
     std::unique_ptr<TReplaceAudioFileForm> ReplaceAudioFileForm;
+    // Holds the head of the HTML confirmation report, handed to the report writer.
+    std::unique_ptr<TConfirmTableForm> ConfirmTableForm;
     std::unique_ptr<TResampleForm_N2> ResampleForm_N2;
     std::unique_ptr<TResampleForm_N6> ResampleForm_N6;
     std::unique_ptr<TResampleForm_MP3> ResampleForm_MP3;

@@ -1,4 +1,5 @@
 #include "ui/MainForm.h"
+#include "ui/ProgramStart.h"
 #include "ui/QtGuiDispatcher.h"
 #include "ui/QtUiServices.h"
 #include "ui/TwApplication.h"
@@ -28,10 +29,9 @@ int main(int argc, char** argv)
     TQtGuiDispatcher dispatcher;
     TTwModel model(dispatcher);
     TMainForm mainForm(model);
-    if (!mainForm.FormCreate())
+    const std::unique_ptr<TTwWindows> windows = StartProgram(model, mainForm);
+    if (!windows)
         return 0;
-    TTwWindows windows(model);
-    mainForm.SetWindows(&windows);
     mainForm.show();
     return app.exec();
 }

@@ -6,6 +6,7 @@
 #include "tests/ui/SampleProject.h"
 
 #include "ui/MainForm.h"
+#include "ui/ProgramStart.h"
 #include "ui/QtGuiDispatcher.h"
 #include "ui/TwApplication.h"
 #include "ui/TwWindows.h"
@@ -75,9 +76,7 @@ public:
     explicit Window(const std::string& chip)
     {
         twtest::WriteFileBytes(AppPath + "config.pro", "gui.body.fixed=" + chip + "\n");
-        form.FormCreate();
-        windows = std::make_unique<TTwWindows>(model);
-        form.SetWindows(windows.get());
+        windows = StartProgram(model, form);
         form.show();
         Exposed = QTest::qWaitForWindowExposed(&form);
     }

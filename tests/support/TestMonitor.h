@@ -18,6 +18,9 @@ class TestMonitor {
 public:
     explicit TestMonitor(const std::filesystem::path& path) : listener_(::socket(AF_UNIX, SOCK_SEQPACKET, 0))
     {
+        // A monitor before this one may have left its socket behind.
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
         std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);

@@ -11,7 +11,9 @@
 
 #include "ui/BuildForm.h"
 #include "ui/MainForm.h"
+#include "ui/ProgramStart.h"
 #include "ui/N2ProgramPins.h"
+#include "ui/N6_OptionListFrame.h"
 #include "ui/QtGuiDispatcher.h"
 #include "ui/QtUiServices.h"
 #include "ui/ResampleForm_N6.h"
@@ -36,6 +38,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QTreeView>
 #include <QWindow>
 
@@ -170,9 +173,8 @@ TEST_F(DesktopRun, NewProjectSavedAndBuiltOnTheScreen)
     TQtGuiDispatcher dispatcher;
     TTwModel model(dispatcher);
     TMainForm form(model);
-    ASSERT_TRUE(form.FormCreate());
-    TTwWindows windows(model);
-    form.SetWindows(&windows);
+    const std::unique_ptr<TTwWindows> windows = StartProgram(model, form);
+    ASSERT_TRUE(windows);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
 
@@ -195,15 +197,28 @@ TEST_F(DesktopRun, NewProjectSavedAndBuiltOnTheScreen)
     form.btnNext->click();
     ASSERT_EQ(model.Project.TriggerTable().GetLastTrigger()->Count(), 1);
 
-    person.Hands["TSelectProgramForm_N6"] = [](QDialog& dialog) {
+    // The power-on sound's editor offers the project's sounds.
+    QStringList voices;
+    person.Hands["TSelectProgramForm_N6"] = [&voices](QDialog& dialog) {
         auto& program = static_cast<TSelectProgramForm_N6&>(dialog);
         const int buttons = AppIdList().FindByName("Buttons").Order;
         program.cbProgram->setCurrentIndex(buttons);
         emit program.cbProgram->activated(buttons);
+        const QList<QTreeWidgetItem*> sounds = program.CfgVT->findItems("Sounds", Qt::MatchExactly | Qt::MatchRecursive);
+        if (!sounds.isEmpty()) {
+            program.CfgVT->setCurrentItem(sounds.first());
+            emit program.CfgVT->itemClicked(sounds.first(), 0);
+            TN6_OptionListFrame& list = *program.ListFrame;
+            list.StartEdit(list.RowOf("PowerOnSound"));
+            for (int i = 0; i < list.cbVoiceList->count(); ++i)
+                voices << list.cbVoiceList->itemText(i);
+            list.HideEditors();
+        }
         program.OkButton()->click();
     };
     form.btnSelectProgram->click();
     ASSERT_EQ(model.Project.Solution(), "Buttons");
+    EXPECT_EQ(voices, (QStringList{"default", "no sound", "tone.wav", "voice.mp3"}));
 
     const QString path = QString::fromStdString((folder.Path() / "p.twp").string());
     services.Paths << path;
@@ -240,6 +255,9 @@ TEST_F(DesktopRun, NewProjectSavedAndBuiltOnTheScreen)
     form.btnBuild->click();
     EXPECT_EQ(errors, 0);
     EXPECT_TRUE(fs::exists(folder.Path() / "output" / "p.spi.bin"));
+    // The HTML report opens with the program folder's report head.
+    const std::string page = twtest::ReadFileBytes(folder.Path() / "output" / "p.spi.confirm.htm");
+    EXPECT_TRUE(page.starts_with("\xEF\xBB\xBF<!DOCTYPE html>")) << page.substr(0, 80);
     EXPECT_EQ(person.Boxes, QStringList(2, "p.twp  has been saved !")) << person.Boxes.join("|").toStdString();
     EXPECT_TRUE(services.Questions.isEmpty()) << services.Questions.join("|").toStdString();
 
@@ -276,6 +294,18 @@ TEST_F(DesktopRun, NewProjectSavedAndBuiltOnTheScreen)
     EXPECT_TRUE(Shooter(OutputFolder, "tw").Shoot(form, "desktop_run_n2_project"));
     form.miEnglish->trigger();
     EXPECT_TRUE(Shooter(OutputFolder, "en").Shoot(form, "desktop_run_n2_project"));
+
+    // A sentence more, then the window closed: Cancel keeps the program open, No ends it.
+    ClickRow(*form.FileVT, 0);
+    form.btnAddAudioStep->click();
+    form.btnNext->click();
+    ASSERT_TRUE(model.Project.Modified());
+    services.Answers << TAnswer::Cancel << TAnswer::No;
+    form.close();
+    EXPECT_TRUE(form.isVisible());
+    form.close();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(services.Questions, QStringList(2, "current project has been modified,do you want to save it ?"));
 }
 
 // The same desktop with a window manager that frames the windows, as a user's desktop does.

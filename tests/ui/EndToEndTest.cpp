@@ -5,6 +5,7 @@
 #include "tests/ui/MainFormCommandsFixture.h"
 #include "tests/ui/RecordingUiServices.h"
 #include "tests/ui/SampleProject.h"
+#include "tests/support/TestMonitor.h"
 
 #include "ui/BuildForm.h"
 #include "ui/N2ProgramPins.h"
@@ -16,6 +17,8 @@
 #include "ui/TwDialog.h"
 
 #include "appmodel/Xmlfile_appid.h"
+#include "core/Debugger.h"
+#include "core/TextLines.h"
 #include "core/Treestream.h"
 #include "project/Projectfile.h"
 #include "project/Romidmap.h"
@@ -56,9 +59,8 @@ std::string ProjectText(TTwModel& model)
 struct FreshWindow {
     FreshWindow()
     {
-        Created = form.FormCreate();
-        windows = std::make_unique<TTwWindows>(model);
-        form.SetWindows(windows.get());
+        windows = StartProgram(model, form);
+        Created = windows != nullptr;
     }
 
     TQtGuiDispatcher dispatcher;
@@ -258,6 +260,69 @@ TEST_F(EndToEnd, N6ProjectFromNewToImage)
     ASSERT_TRUE(fs::exists(report));
     EXPECT_TRUE(fs::exists(Output(".spi.confirm.htm")));
     EXPECT_NE(twtest::ReadFileBytes(report).find("CheckSum : " + fresh.model.Coder.CheckSumText()), std::string::npos);
+}
+
+// The lines a monitor received, until none came for a while, without their ending zero.
+std::vector<std::string> MonitorLines(const twtest::TestMonitor& monitor)
+{
+    std::vector<std::string> lines;
+    for (std::string line; (line = monitor.Receive(std::chrono::milliseconds(300))) != "<none>";)
+        lines.push_back(line.substr(0, line.find('\0')));
+    return lines;
+}
+
+bool AnyLine(const std::vector<std::string>& lines, const std::function<bool(const std::string&)>& match)
+{
+    return std::any_of(lines.begin(), lines.end(), match);
+}
+
+// What the program's start-up wires, seen where a user looks: a listening monitor gets the
+// encoding thread's lines, the voice editor offers the project's sounds, the HTML report opens
+// with the head of "SYS/confirmtable.header".
+TEST_F(EndToEnd, StartUpWiresTheMonitorTheVoiceListAndTheReportHead)
+{
+    twtest::TestMonitor monitor(MonitorPipePath());
+    ASSERT_TRUE(monitor.Accept(std::chrono::seconds(5))) << "the main window started the monitor's client";
+    NewProject("N6V73KT");
+    AddSounds(MakeSounds());
+    const std::vector<std::string> lines = MonitorLines(monitor);
+    EXPECT_TRUE(AnyLine(lines, [](const std::string& line) { return line.starts_with("EncWaitList.size() = "); }));
+    EXPECT_TRUE(AnyLine(lines, [](const std::string& line) { return line.starts_with("enc.") && line.ends_with(".in\n"); }));
+
+    AddSoundStep({0, 1});
+    NextSentence();
+    SelectProgram([](QDialog& dialog) {
+        auto& n6 = static_cast<TSelectProgramForm_N6&>(dialog);
+        const int buttons = AppIdList().FindByName("Buttons").Order;
+        n6.cbProgram->setCurrentIndex(buttons);
+        emit n6.cbProgram->activated(buttons);
+        const QList<QTreeWidgetItem*> sounds = n6.CfgVT->findItems("Sounds", Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_EQ(sounds.size(), 1);
+        emit n6.CfgVT->itemClicked(sounds.first(), 0);
+        TN6_OptionListFrame& list = *n6.ListFrame;
+        list.StartEdit(list.RowOf("PowerOnSound"));
+        QComboBox& voices = *list.cbVoiceList;
+        ASSERT_TRUE(voices.isVisible());
+        QStringList items;
+        for (int i = 0; i < voices.count(); ++i)
+            items << voices.itemText(i);
+        EXPECT_EQ(items, (QStringList{"default", "no sound", "tone.wav", "voice.mp3"}));
+        voices.setEditText("voice.mp3");
+        EXPECT_EQ(voices.palette().color(QPalette::Text), QColor(Qt::black)) << "a sound of the project";
+        list.CommitEditor();
+    });
+    EXPECT_EQ(project.GetAppXmlNode().GetString("sound/PowerOnSound"), "voice.mp3");
+
+    FreshWindow fresh;
+    SaveAndReopen(fresh);
+    ExpectImage(fresh, Build(fresh));
+    const std::string page = twtest::ReadFileBytes(Output(".spi.confirm.htm"));
+    ASSERT_TRUE(page.starts_with("\xEF\xBB\xBF"));
+    const std::vector<std::string> head = SplitTextLines(twtest::ReadFileBytes(platform::ResolvePath("SYS/confirmtable.header")));
+    ASSERT_GT(head.size(), 3U);
+    std::vector<std::string> pageLines = SplitTextLines(page.substr(3));
+    pageLines.resize(std::min(pageLines.size(), head.size()));
+    EXPECT_EQ(pageLines, head);
 }
 
 TEST_F(EndToEnd, N2ProjectFromNewToImage)

@@ -4,6 +4,7 @@
 #include "tests/ui/UiTestSandbox.h"
 
 #include "ui/MainForm.h"
+#include "ui/ProgramStart.h"
 #include "ui/QtGuiDispatcher.h"
 #include "ui/TwWindows.h"
 
@@ -79,15 +80,14 @@ protected:
     void Start(const std::string& config = {})
     {
         sandbox.Write("config.pro", config);
-        ASSERT_TRUE(form.FormCreate());
-        windows = std::make_unique<TTwWindows>(model);
+        windows = StartProgram(model, form);
+        ASSERT_TRUE(windows);
         windows->ShowModal = [this](QDialog& dialog) {
             Shown << dialog.metaObject()->className();
             if (OnModal)
                 OnModal(dialog);
             return ModalResult;
         };
-        form.SetWindows(windows.get());
         Recorder().Calls.clear();
     }
 

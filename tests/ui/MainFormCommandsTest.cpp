@@ -3,6 +3,7 @@
 #include "tests/ui/SampleProject.h"
 
 #include "ui/BuildForm.h"
+#include "ui/SelectChipForm.h"
 #include "ui/MainForm.h"
 #include "ui/TwWindows.h"
 
@@ -15,6 +16,8 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
@@ -151,19 +154,27 @@ TEST_F(MainFormCommands, BuildDeletesOldOutputsAndShowsTheBuildWindow)
     EXPECT_EQ(model.Coder.DataMapPath, Output(".data.map").string());
 }
 
+// Its chip read, a project whose sound file is gone loads the rest, but not over its file.
 TEST_F(MainFormCommands, FailedOpenShowsOnlyItsErrorAndForgetsThePath)
 {
-    twtest::WriteFileBytes(folder.Path() / "bad.twp", "not a project");
-    StartWithProject();
+    StartWithProject("N2KW8Re");
+    const fs::path sound = folder.Path() / "tone.wav";
+    twtest::WriteFileBytes(sound, ToneWave());
+    ASSERT_TRUE(model.Sections.AddSection(sound.string(), 16000, 0, model.Sections.DefaultEncoder, 4));
+    WaitEncoded();
+    Save();
+    const auto saved = fs::file_size(ProjectPath().toStdString());
+    fs::remove(sound);
     ASSERT_TRUE(project.CstStepProfile().ParseLine({"beta { typical, 0x01A5, 0, na, na, na }"}));
     form.ReloadCustomSteps(false);
     ASSERT_EQ(form.cbPrgCmd->count(), 1);
-    Recorder().Paths << QString::fromStdString((folder.Path() / "bad.twp").string());
+    Recorder().Paths << ProjectPath();
     form.miOpenProjectClick();
-    ASSERT_EQ(Recorder().Calls.size(), 2);
+    ASSERT_EQ(Recorder().Calls.size(), 2) << Recorder().Calls.join("|").toStdString();
     EXPECT_TRUE(Recorder().Calls[0].startsWith("open: "));
     EXPECT_EQ(Recorder().Calls[1], "error: " + QString::fromStdString(model.ProjectFile.LastError));
     EXPECT_EQ(form.Views->currentWidget(), form.PanelMain);
+    EXPECT_EQ(project.GetBodyName(), "N2KW8Re");
     EXPECT_TRUE(project.FileName().empty());
     EXPECT_EQ(form.cbPrgCmd->count(), 0) << "the previous program's steps are gone";
     EXPECT_TRUE(form.gbPrgCmdList->isHidden());
@@ -172,7 +183,47 @@ TEST_F(MainFormCommands, FailedOpenShowsOnlyItsErrorAndForgetsThePath)
     form.miBuildProjectClick();
     ASSERT_EQ(Recorder().Calls.size(), 1);
     EXPECT_TRUE(Recorder().Calls[0].startsWith("save: ")) << "the build asks for a name";
-    EXPECT_EQ(fs::file_size(folder.Path() / "bad.twp"), 13U);
+    EXPECT_EQ(fs::file_size(ProjectPath().toStdString()), saved);
+}
+
+// A file that gave no chip leaves nothing a command could work on: the start view comes back.
+TEST_F(MainFormCommands, FailedOpenWithoutAChipGoesBackToTheStartView)
+{
+    std::string noise(3072, '\0');
+    unsigned state = 12345;
+    for (char& byte : noise)
+        byte = static_cast<char>((state = state * 1103515245U + 12345U) >> 16);
+    const fs::path bad = folder.Path() / "noise.twp";
+    twtest::WriteFileBytes(bad, noise);
+    StartWithProject("N6V73KT");
+    Save();
+    Recorder().Paths << QString::fromStdString(bad.string());
+    form.miOpenProjectClick();
+    ASSERT_EQ(Recorder().Calls.size(), 2);
+    EXPECT_EQ(Recorder().Calls[1], "error: " + QString::fromStdString(model.ProjectFile.LastError));
+    EXPECT_EQ(form.Views->currentWidget(), form.PanelStart);
+    EXPECT_FALSE(form.ProjectOpen());
+    EXPECT_FALSE(form.miAudio->isEnabled());
+    EXPECT_FALSE(form.miSelectProgram->isEnabled());
+    EXPECT_EQ(form.windowTitle().toStdString(), form.Banner);
+    EXPECT_EQ(project.GetBodyName(), "");
+    EXPECT_EQ(twtest::ReadFileBytes(bad), noise);
+
+    Recorder().Calls.clear();
+    form.btnNewProjectClick();
+    EXPECT_EQ(project.GetBodyName(), "N6V73KT");
+    EXPECT_TRUE(Recorder().Calls.isEmpty()) << Recorder().Calls.join("|").toStdString();
+}
+
+TEST_F(MainFormCommands, NewShowsTheBannerInPlaceOfTheLastProjectsPath)
+{
+    StartWithProject("N6V73KT");
+    Save();
+    ASSERT_EQ(form.windowTitle(), ProjectPath());
+    Start("gui.body.fixed=N2KW8Re\n");
+    form.btnNewProjectClick();
+    EXPECT_EQ(project.GetBodyName(), "N2KW8Re");
+    EXPECT_EQ(form.windowTitle().toStdString(), form.Banner);
 }
 
 TEST_F(MainFormCommands, FailedSaveShowsTheSystemsReason)
@@ -317,6 +368,69 @@ TEST_F(MainFormCommands, ExitAndEscapeAskBeforeClosing)
     form.btnBackThTest->click();
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(Recorder().Calls, (QStringList{"ask: Quit Tonewright ?", "ask: Quit Tonewright ?"}));
+}
+
+// The chip dialog speaks the window's language from the first show on.
+TEST_F(MainFormCommands, ChipDialogTakesTheTextsOfTheWindowsLanguage)
+{
+    twtest::WriteFileBytes(platform::ResolvePath("SYS/MsgBook.msg"),
+                           EncodeUtf16Le(std::string(mainform_fixture::kBook) + "sel_ic\tPick a chip\t選晶片\t选芯片\r\n"
+                                                                                 "N6V73KT\tN6 73K\tN6 73K tw\tN6 73K cn\r\n",
+                                         true));
+    Start();
+    form.show();
+    const TSelectChipForm& chips = *windows->SelectChipForm;
+    EXPECT_EQ(chips.windowTitle(), "Pick a chip");
+    EXPECT_EQ(chips.lbBody->findItems("N6 73K", Qt::MatchExactly).size(), 1);
+    form.miTraditionalChinese->trigger();
+    EXPECT_EQ(chips.windowTitle(), "選晶片");
+    EXPECT_EQ(chips.lbBody->findItems("N6 73K tw", Qt::MatchExactly).size(), 1);
+}
+
+// However the window is closed, a modified project is saved, given up or kept open as answered.
+TEST_F(MainFormCommands, ClosingAModifiedProjectAsksToSaveIt)
+{
+    enum class Way { Close, ExitButton, Escape };
+    const struct {
+        Way way;
+        TAnswer answer;
+        bool givesPath;
+        bool closes;
+        const char* why;
+    } cases[] = {
+        {Way::Close, TAnswer::Cancel, false, false, "Cancel keeps the program open"},
+        {Way::Close, TAnswer::No, false, true, "No ends without saving"},
+        {Way::Close, TAnswer::Yes, true, true, "Yes saves, then ends"},
+        {Way::Close, TAnswer::Yes, false, false, "a cancelled save keeps the program open"},
+        {Way::ExitButton, TAnswer::Cancel, false, false, "Exit asks the same"},
+        {Way::ExitButton, TAnswer::Yes, true, true, "Exit saves on Yes"},
+        {Way::Escape, TAnswer::No, false, true, "Escape asks the same"},
+    };
+    for (const auto& c : cases) {
+        fs::remove(ProjectPath().toStdString());
+        StartWithProject("N2KW8Re");
+        project.SetSolution("pulse");
+        project.SetModified(true);
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form)) << c.why;
+        Recorder().Answers << c.answer;
+        if (c.givesPath)
+            Recorder().Paths << ProjectPath();
+        if (c.way == Way::Close)
+            form.close();
+        else if (c.way == Way::ExitButton)
+            form.btnBackThTest->click();
+        else
+            QTest::keyClick(&form, Qt::Key_Escape);
+        ASSERT_FALSE(Recorder().Calls.isEmpty()) << c.why;
+        EXPECT_EQ(Recorder().Calls[0], kLeaveAsk) << c.why;
+        EXPECT_FALSE(Recorder().Calls.contains("ask: Quit Tonewright ?")) << c.why;
+        EXPECT_EQ(form.isVisible(), !c.closes) << c.why;
+        EXPECT_EQ(fs::exists(ProjectPath().toStdString()), c.givesPath) << c.why;
+        EXPECT_EQ(project.Modified(), !c.givesPath) << c.why;
+        Recorder().Paths.clear();
+    }
 }
 
 // The whole way with the real encoders: New, a sound, Save, Open and Build give the image.

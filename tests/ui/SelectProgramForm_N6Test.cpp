@@ -60,7 +60,7 @@ protected:
 
     twtest::ModuleSandbox box;
     TProjectTW& project = box.Project();
-    TSelectProgramForm_N6 dialog{project, ChipAppXf};
+    TSelectProgramForm_N6 dialog{project, ChipAppXf, nullptr};
     std::vector<std::string> warnings;
 };
 

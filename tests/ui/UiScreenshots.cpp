@@ -12,6 +12,7 @@
 #include "ui/IBuildPhases.h"
 #include "ui/Language.h"
 #include "ui/MainForm.h"
+#include "ui/ProgramStart.h"
 #include "ui/ModifyMp3SectionForm.h"
 #include "ui/ModifySbcSectionForm.h"
 #include "ui/MsgConsole.h"
@@ -406,7 +407,7 @@ void ShootOptionPages(Shooter& shooter, const std::string& code)
     AppIdList().Load();
     project.InitAppOptions();
     project.LoadAppProgram(nullptr, "");
-    TSelectProgramForm_N6 program(project, ChipAppXf);
+    TSelectProgramForm_N6 program(project, ChipAppXf, nullptr);
     program.show();
     QTest::qWait(50);
     const QList<QTreeWidgetItem*> power = program.CfgVT->findItems("Power", Qt::MatchExactly | Qt::MatchRecursive);
@@ -505,11 +506,8 @@ struct MainWindowRig {
     // False when the window could not read its books.
     bool Create()
     {
-        if (!form.FormCreate())
-            return false;
-        windows = std::make_unique<TTwWindows>(model);
-        form.SetWindows(windows.get());
-        return true;
+        windows = StartProgram(model, form);
+        return windows != nullptr;
     }
 };
 

@@ -20,6 +20,9 @@ int main(int argc, char** argv)
         const twtest::ScopedEnv homeEnv("TONEWRIGHT_HOME", home.Path().string());
         const TLargeFile first;
     }
+    // The debug monitor's socket, which the main window's client looks for, is the process's own.
+    const twtest::TempDir runtime;
+    const twtest::ScopedEnv runtimeEnv("XDG_RUNTIME_DIR", runtime.Path().string());
     TwApplication app(argc, argv);
     SetUiServices(&Recorder());
     InstallCoreErrorBox();
