@@ -181,8 +181,14 @@ TEST(SampleSystemOptions, LoadIntoTheSystemOptionsDescription)
     EXPECT_EQ(tree.GetInt("rules/allow_unused_sentence", -1), 0);
     EXPECT_EQ(tree.GetInt("rules/allow_share_sentences", -1), 0);
 
+    // Only the rules that the build's checks read: an option that changes nothing is not offered.
     const TXf_Cate& rules = *SysOptionXf.Categories().FindCate("rules");
-    for (const char* name : {"allow_unused_voice", "allow_unused_sentence", "allow_share_sentences"})
+    std::set<std::string> offered;
+    for (const auto& [name, option] : rules.GetOptions())
+        offered.insert(name);
+    EXPECT_EQ(offered, (std::set<std::string>{"allow_unused_voice", "allow_unused_sentence", "allow_share_sentences"}));
+    EXPECT_EQ(SysOptionXf.Categories().GetCategories().size(), 1U);
+    for (const std::string& name : offered)
         EXPECT_TRUE(Expression().EvalBoolExpr(rules.GetOptionAttribute(name, "display", "true"))) << name;
     SysOptionXf.Clear();
 }
