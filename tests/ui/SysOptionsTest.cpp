@@ -209,7 +209,7 @@ TEST(SysDialogSample, ShowsTheSampleRules)
     TSysOptionForm dialog(app);
     dialog.FormCreate();
     dialog.show();
-    EXPECT_GE(dialog.Frame->Rows().size(), 6u);
+    EXPECT_EQ(dialog.Frame->Rows().size(), 3u) << "the three rules of the build's checks";
     EXPECT_TRUE(Recorder().Calls.isEmpty()) << Recorder().Calls.join("|").toStdString();
 }
 
