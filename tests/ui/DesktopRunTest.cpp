@@ -26,6 +26,7 @@
 
 #include "appmodel/Xmlfile_appid.h"
 #include "core/Global.h"
+#include "core/Msgbook.h"
 #include "project/Romidmap.h"
 #include "project/Twtrigger.h"
 #include "project/TwModel.h"
@@ -300,12 +301,15 @@ TEST_F(DesktopRun, NewProjectSavedAndBuiltOnTheScreen)
     form.btnAddAudioStep->click();
     form.btnNext->click();
     ASSERT_TRUE(model.Project.Modified());
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     services.Answers << TAnswer::Cancel << TAnswer::No;
     form.close();
     EXPECT_TRUE(form.isVisible());
     form.close();
     EXPECT_FALSE(form.isVisible());
-    EXPECT_EQ(services.Questions, QStringList(2, "current project has been modified,do you want to save it ?"));
+    const QString leave = QString::fromStdString(SysMsgBook.Get("prj_leave_ask", ""));
+    EXPECT_EQ(services.Questions, QStringList(2, leave)) << services.Questions.join("|").toStdString();
 }
 
 // The same desktop with a window manager that frames the windows, as a user's desktop does.
