@@ -412,11 +412,13 @@ void TMainForm::SPIWriter1Click()
 void TMainForm::miHelpHelpClick()
 {
     const QString path = LocalPath(ProgramPath("Help\\" + MsgText("file.help", "Tonewright.pdf")));
+    const std::string named = " : \n\n" + path.toStdString();
     if (!ProgramFileExists(path.toStdString())) {
-        ShowError("[E1608] " + SysMsgBook.Get("file_not_found", "file not found") + " : \n\n" + path.toStdString());
+        ShowError("[E1608] " + SysMsgBook.Get("file_not_found", "file not found") + named);
         return;
     }
-    UiServices().OpenWithDesktop(path);
+    if (!UiServices().OpenWithDesktop(path))
+        ShowError(SysMsgBook.Get("err_open_help", "the document could not be opened") + named);
 }
 
 void TMainForm::miSizeTableClick()

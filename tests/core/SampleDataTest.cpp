@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 // The "SYS" tree that the build puts beside the programs.
 namespace {
 
@@ -41,6 +43,18 @@ TEST(SampleData, MessageBookAnswersInThreeLanguages)
     book.SetLanguage("english");
     EXPECT_EQ(book.Get("err_audio_encoding", "?"), "Audio files are encoding !\n\nPlease wait a moment !");
     EXPECT_EQ(book.Get("err_invalid_numeric", "?"), "invalid numerical format : ");
+}
+
+TEST(SampleData, MessageBookNamesTheShippedHelpGuide)
+{
+    TMsgBook book;
+    ASSERT_TRUE(book.Load(ProgramPath("sys\\MsgBook.msg"))) << book.LastError;
+    for (const char* language : {"english", "traditional_chinese", "simplified_chinese"}) {
+        ASSERT_TRUE(book.SetLanguage(language));
+        const std::string guide = book.Get("file.help", "");
+        ASSERT_NE(guide, "") << language;
+        EXPECT_TRUE(std::filesystem::is_regular_file(ProgramPath("Help/" + guide))) << language << ": " << guide;
+    }
 }
 
 TEST(SampleData, LanguagePackAnswersInThreeLanguages)

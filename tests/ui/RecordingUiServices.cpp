@@ -36,7 +36,7 @@ bool RecordingUiServices::LaunchDetached(const QStringList& argv)
 bool RecordingUiServices::OpenWithDesktop(const QString& path)
 {
     Calls << "desktop: " + path;
-    return true;
+    return DesktopOpens;
 }
 
 RecordingUiServices& Recorder()

@@ -26,6 +26,8 @@ public:
     QStringList Paths;
     // The titles given to the save dialogs, in order.
     QStringList SaveTitles;
+    // What OpenWithDesktop answers: false as when no program could open the file.
+    bool DesktopOpens = true;
 };
 
 // The services every test of this program talks to.
