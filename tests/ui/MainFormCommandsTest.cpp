@@ -220,9 +220,8 @@ TEST_F(MainFormCommands, NewShowsTheBannerInPlaceOfTheLastProjectsPath)
     StartWithProject("N6V73KT");
     Save();
     ASSERT_EQ(form.windowTitle(), ProjectPath());
-    Start("gui.body.fixed=N2KW8Re\n");
     form.btnNewProjectClick();
-    EXPECT_EQ(project.GetBodyName(), "N2KW8Re");
+    EXPECT_TRUE(project.FileName().empty());
     EXPECT_EQ(form.windowTitle().toStdString(), form.Banner);
 }
 
