@@ -7,7 +7,7 @@
 #include <QStyledItemDelegate>
 
 // Draws the sound file list's rows 22 high, their text coloured by the entry's encoding state,
-// its use and the row's selection.
+// its use and the row's selection; a path too long for its column loses its middle.
 class TFileListDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -20,4 +20,7 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 };

@@ -49,6 +49,7 @@ constexpr const char* kMsgBookPath = "sys\\MsgBook.msg";
 constexpr const char* kErrorListRule = "\n--------------------------\n";
 constexpr int kFileColumnText = 810;
 constexpr int kSentenceColumnText = 820;
+constexpr QSize kButtonSize(80, 29);
 constexpr int kStatusPanelWidths[] = {60, 140, 140, 300, 80};
 constexpr int kSolutionWidth = 347;
 constexpr int kSolutionMinWidth = 100;
@@ -76,10 +77,42 @@ std::string LanguageOfInstallLanguage(const std::string& id)
     return id == "0404" ? "tw" : "en";
 }
 
+// A button of at least the design size that is never narrower than its caption, in whichever
+// language it is captioned.
+class TCommandButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+    QSize sizeHint() const override { return QPushButton::sizeHint().expandedTo(kButtonSize); }
+};
+
+// A status bar that keeps the window as wide as its panels need at their design widths, so that
+// they never overlap. Hidden panels keep their room: the window's minimum does not change with the view.
+class TPanelStatusBar : public QStatusBar {
+public:
+    using QStatusBar::QStatusBar;
+
+    void AddPanel(QWidget* panel, int stretch)
+    {
+        QSizePolicy policy = panel->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        panel->setSizePolicy(policy);
+        addWidget(panel, stretch);
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        // The window's layout reads only a minimum set on the bar, not the bar's own layout.
+        if (event->type() == QEvent::LayoutRequest)
+            setMinimumWidth(minimumSizeHint().width());
+        return QStatusBar::event(event);
+    }
+};
+
 QPushButton* Button(const char* caption, int helpContext, QWidget* parent)
 {
-    auto* button = new QPushButton(caption, parent);
-    button->setMinimumSize(80, 29);
+    auto* button = new TCommandButton(caption, parent);
     button->setAutoDefault(false);
     SetHelpContext(button, helpContext);
     return button;
@@ -199,6 +232,7 @@ void TMainForm::BuildProjectView()
     // Extra width goes to the sound file list, whose path column takes it.
     PanelResize->setStretchFactor(0, 1);
     PanelResize->setStretchFactor(1, 0);
+    connect(PanelResize_GroupTable, &QSplitter::splitterMoved, this, [this] { editorMoved_ = true; });
     layout->addWidget(PanelResize, 1);
     Views->addWidget(PanelMain);
 }
@@ -206,18 +240,19 @@ void TMainForm::BuildProjectView()
 void TMainForm::BuildStatusBars()
 {
     BuildEncStatusBar();
-    QStatusBar* bar = statusBar();
+    auto* bar = new TPanelStatusBar(this);
+    setStatusBar(bar);
     for (const int panelWidth : kStatusPanelWidths) {
         auto* panel = new QLabel(bar);
         panel->setMinimumWidth(panelWidth);
-        bar->addWidget(panel);
+        bar->AddPanel(panel, 0);
         StatusPanels.push_back(panel);
     }
     ProgressBar = new QProgressBar(bar);
     ProgressBar->setRange(0, 100);
     ProgressBar->setMinimumWidth(100);
     ProgressBar->setAlignment(Qt::AlignCenter);
-    bar->addWidget(ProgressBar, 1);
+    bar->AddPanel(ProgressBar, 1);
 }
 
 QMenu* TMainForm::AddMenu(QMenu* parent, const char* caption, int helpContext)
@@ -649,18 +684,23 @@ void TMainForm::ApplySplitters()
     };
     apply(PanelResize, leftWidth_);
     apply(PanelResize_GroupTable, editorHeight_);
+    leftMoved_ = false;
+    editorMoved_ = false;
 }
 
 void TMainForm::KeepSplitters()
 {
     if (!PanelMain->isVisible())
         return;
-    leftWidth_ = PanelResize->sizes().value(0);
-    editorHeight_ = PanelResize_GroupTable->sizes().value(0);
+    if (leftMoved_)
+        leftWidth_ = PanelResize->sizes().value(0);
+    if (editorMoved_)
+        editorHeight_ = PanelResize_GroupTable->sizes().value(0);
 }
 
 void TMainForm::PanelResizeResize()
 {
+    leftMoved_ = true;
     KeepSplitters();
     if (shown_)
         CfgProfile.SaveToFile();

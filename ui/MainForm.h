@@ -297,7 +297,8 @@ public:
     // The sound file list's view: column fitting of either list, sorting by a header click and
     // the progress of the background encoding.
     // Fits the columns to the list's width, each at least as wide as its caption, the last
-    // but one ("Path") or the second ("Sentence") taking the rest; the widths are saved.
+    // but one ("Path") or the second ("Sentence") taking the rest, the others giving way while the
+    // rest is too little for it and getting their width back as the list widens; the widths are saved.
     void AutoColumnWidth(QTreeView* tree);
     void FileVTHeaderClick(int column);
     void WaitEncoderTimerTimer();
@@ -329,7 +330,7 @@ private:
     QAction* AddItem(QMenu* menu, const char* caption, int helpContext);
     QMenu* AddMenu(QMenu* parent, const char* caption, int helpContext);
     void FormShow();
-    // After the first show every move of the left splitter saves the profile.
+    // The user moved the left splitter: its width is kept; after the first show the profile is saved.
     void PanelResizeResize();
     void ApplySplitters();
     void KeepSplitters();
@@ -412,6 +413,13 @@ private:
     // The first panes' sizes of the two splitters, kept while the project view is hidden.
     int leftWidth_ = 588;
     int editorHeight_ = 301;
+    // A splitter moved by the user since its sizes were applied: only then are its sizes kept,
+    // so that a pane squeezed or widened by the window's size is not stored.
+    bool leftMoved_ = false;
+    bool editorMoved_ = false;
+    // Per list, the widths the columns had before they gave way to the auto-size column (0 for
+    // none), given back as the list widens.
+    std::map<const QTreeView*, std::vector<int>> wantedWidths_;
     // The header whose popup requests are connected.
     QPointer<QObject> hookedHeader_;
 };

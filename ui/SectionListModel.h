@@ -10,6 +10,8 @@ class TSectionListModel : public TCaptionedTableModel {
     Q_OBJECT
 public:
     static constexpr int ColumnCount = 9;
+    // The last column: the sound's source path.
+    static constexpr int PathColumn = 8;
     // The section's encoding state and whether a sentence or option uses it, for the row's colour.
     static constexpr int StateRole = Qt::UserRole;
     static constexpr int UsedRole = Qt::UserRole + 1;

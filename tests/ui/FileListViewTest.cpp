@@ -100,6 +100,26 @@ TEST(FileListColours, RowsArePaintedInTheirColour)
     EXPECT_EQ(delegate.sizeHint(option, model.index(0, 0)).height(), 22);
 }
 
+// The delegate's options for a cell as it paints it.
+class OpenFileListDelegate : public TFileListDelegate {
+public:
+    using TFileListDelegate::initStyleOption;
+};
+
+TEST(FileListColours, LongPathsLoseTheirMiddle)
+{
+    QStandardItemModel model(1, TSectionListModel::ColumnCount);
+    const OpenFileListDelegate delegate;
+    const auto elideMode = [&](int column) {
+        QStyleOptionViewItem option;
+        option.textElideMode = Qt::ElideRight;
+        delegate.initStyleOption(&option, model.index(0, column));
+        return option.textElideMode;
+    };
+    EXPECT_EQ(elideMode(TSectionListModel::PathColumn), Qt::ElideMiddle) << "the folder's start and the name stay";
+    EXPECT_EQ(elideMode(1), Qt::ElideRight) << "the view's mode elsewhere";
+}
+
 TEST(EncodeProgress, FileAndBatchPercents)
 {
     const struct {
@@ -296,6 +316,45 @@ TEST_F(FileListView, PathColumnTakesTheExtraWidth)
     EXPECT_GT(paths[1] - paths[0], (1598 - 1175) * 3 / 4) << "the list, not the sentence side, widens";
 }
 
+TEST_F(FileListView, EveryColumnInSightAtTheDesignSize)
+{
+    AppGlobal().WriteLanguage("cn");
+    Start("gui.body.fixed=N6V73KT\n");
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.btnNewProjectClick();
+    const fs::path sounds = folder.Path() / "a folder with a rather long name" / "and another one below it";
+    fs::create_directories(sounds);
+    twtest::WriteFileBytes(sounds / "hello.wav", ToneWave());
+    ASSERT_TRUE(model.Sections.AddSection((sounds / "hello.wav").string(), 16000, 0, enc::SBC, 4));
+    form.RefreshFileList();
+    QTreeView* tree = form.FileVT;
+    const QHeaderView* header = tree->header();
+    const auto expectAllInSight = [&](int width) {
+        form.resize(width, 597);
+        QApplication::processEvents();
+        for (int column = 0; column < header->count(); ++column) {
+            EXPECT_LE(header->sectionViewportPosition(column) + header->sectionSize(column), tree->viewport()->width())
+                << header->model()->headerData(column, Qt::Horizontal).toString().toStdString() << " at " << width;
+        }
+    };
+    // Narrower than the design: the others give way to the path column, and get their widths back.
+    expectAllInSight(1175);
+    const std::string designWidths = CurrentWidths();
+    expectAllInSight(1175 - 100);
+    EXPECT_NE(CurrentWidths(), designWidths);
+    form.resize(1175, 597);
+    QApplication::processEvents();
+    EXPECT_EQ(CurrentWidths(), designWidths);
+
+    // The longer English captions.
+    form.miEnglish->trigger();
+    expectAllInSight(1175);
+    const QString path = form.FileList->index(0, TSectionListModel::PathColumn).data().toString();
+    EXPECT_GT(tree->fontMetrics().horizontalAdvance(path), header->sectionSize(TSectionListModel::PathColumn))
+        << "the path is shown elided";
+}
+
 TEST_F(FileListView, EncoderProgressFromTheRegistry)
 {
     StartWithProject();
@@ -332,5 +391,7 @@ TEST_F(FileListView, EncoderProgressFromTheRegistry)
     EXPECT_NE(form.StatusPanels[3]->text(), demand);
     EXPECT_EQ(form.ProgressBar->value(), usage);
 }
+
+
 
 } // namespace

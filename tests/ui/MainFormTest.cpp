@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QTest>
 #include <QTreeView>
 
@@ -36,7 +37,8 @@ namespace {
 constexpr const char* kPackHead = "id\tlabel\tEnglish\tTraditional Chinese\tSimplified Chinese\r\n";
 constexpr const char* kPack = "100\tmenu.file\t&File\t檔案(&F)\t文件(&F)\r\n"
                               "105\tmenu.file.exit\tE&xit\t結束(&X)\t\r\n"
-                              "601\tbutton.open\tOpen Project\t開啟專案\t打开项目\r\n";
+                              "601\tbutton.open\tOpen Project\t開啟專案\t打开项目\r\n"
+                              "603\tbutton.program\tSelect Program\t選擇程式\t选择声音程序与按键\r\n";
 constexpr const char* kBook = "key\tEnglish\tTraditional Chinese\tSimplified Chinese\r\n"
                               "copyright\t(c) Drovel\t(c) Drovel tw\t(c) Drovel cn\r\n"
                               "N6C31KT\tN6C (31K)\tN6C tw\tN6C cn\r\n";
@@ -249,27 +251,121 @@ TEST_F(MainFormTest, GuiOptionsHideMenusAndFixTheFlashSize)
     EXPECT_TRUE(form.btnDownload->isHidden());
 }
 
+// The stored geometry and splitters come back; a run in a window smaller than the design size
+// leaves the stored splitters as they were.
 TEST_F(MainFormTest, GeometryAndSplittersPersistThroughTheProfile)
 {
-    sandbox.Write("config.pro", "window.width=0\nwindow.height=700\nv_spliter.width=400\n");
-    CfgProfile.LoadFromFile(sandbox.Path("config.pro"));
+    const struct {
+        int height;
+        int narrowedTo; // the width the window is given after the project opened, 0 for none
+    } cases[] = {{700, 0}, {500, 0}, {597, 900}};
+    for (const auto& c : cases) {
+        const std::string run = "height " + std::to_string(c.height) + ", narrowed to " + std::to_string(c.narrowedTo);
+        sandbox.Write("config.pro", "window.width=0\nwindow.height=" + std::to_string(c.height) + "\nv_spliter.width=400\n");
+        CfgProfile = TCfgProfile();
+        ASSERT_TRUE(CfgProfile.LoadFromFile(sandbox.Path("config.pro")));
+        TMainForm form(model);
+        ASSERT_TRUE(form.FormCreate());
+        const int designWidth = form.width();
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        EXPECT_EQ(form.width(), designWidth) << "a stored 0 keeps the design width";
+        EXPECT_EQ(form.height(), c.height);
+        project.SetBody("N6C31KT");
+        form.OpenProjectUI();
+        EXPECT_EQ(form.PanelResize->sizes().value(0), 400) << run;
+        EXPECT_LE(form.PanelResize_GroupTable->sizes().value(0), 301) << run;
+        if (c.height > 597) {
+            EXPECT_EQ(form.PanelResize_GroupTable->sizes().value(0), 301) << "the design height in a taller window";
+        }
+        if (c.narrowedTo > 0) {
+            form.resize(c.narrowedTo, c.height);
+            QApplication::processEvents();
+            EXPECT_LT(form.PanelResize->sizes().value(0), 400) << "the list gives way to the sentences";
+        }
+        form.close();
+        CfgProfile = TCfgProfile();
+        ASSERT_TRUE(CfgProfile.LoadFromFile(sandbox.Path("config.pro")));
+        EXPECT_EQ(CfgProfile.Find("v_spliter.width")->Number, 400) << run;
+        EXPECT_EQ(CfgProfile.Find("window.height")->Number, c.height) << run;
+        EXPECT_EQ(CfgProfile.Find("h_spliter.height")->Number, 301) << run;
+    }
+}
+
+// Drags the splitter's handle by the distance, as the user does.
+void DragHandle(QSplitter& splitter, int distance)
+{
+    QSplitterHandle* handle = splitter.handle(1);
+    const QPoint from = handle->rect().center();
+    const QPoint to = from + (splitter.orientation() == Qt::Horizontal ? QPoint(distance, 0) : QPoint(0, distance));
+    QTest::mousePress(handle, Qt::LeftButton, {}, from);
+    QTest::mouseMove(handle, to);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, to);
+}
+
+TEST_F(MainFormTest, SplittersTheUserMovedKeepTheirNewSizes)
+{
+    sandbox.Write("config.pro", "window.height=500\n");
+    CfgProfile = TCfgProfile();
+    ASSERT_TRUE(CfgProfile.LoadFromFile(sandbox.Path("config.pro")));
     TMainForm form(model);
-    ASSERT_TRUE(form.FormCreate());
-    const int designWidth = form.width();
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    EXPECT_EQ(form.width(), designWidth) << "a stored 0 keeps the design width";
-    EXPECT_EQ(form.height(), 700);
-    project.SetBody("N6C31KT");
-    form.OpenProjectUI();
-    EXPECT_EQ(form.PanelResize->sizes().value(0), 400);
-    EXPECT_EQ(form.PanelResize_GroupTable->sizes().value(0), 301) << "the design height";
+    ASSERT_NO_FATAL_FAILURE(ShowWithN6Project(form));
+    const int squeezed = form.PanelResize_GroupTable->sizes().value(0);
+    ASSERT_LT(squeezed, 301) << "the small window squeezes the editor";
+    DragHandle(*form.PanelResize, -50);
+    DragHandle(*form.PanelResize_GroupTable, -30);
+    EXPECT_EQ(form.PanelResize->sizes().value(0), 588 - 50);
+    EXPECT_EQ(form.PanelResize_GroupTable->sizes().value(0), squeezed - 30);
     form.close();
     CfgProfile = TCfgProfile();
     ASSERT_TRUE(CfgProfile.LoadFromFile(sandbox.Path("config.pro")));
-    EXPECT_EQ(CfgProfile.Find("v_spliter.width")->Number, 400);
-    EXPECT_EQ(CfgProfile.Find("window.height")->Number, 700);
-    EXPECT_EQ(CfgProfile.Find("h_spliter.height")->Number, 301);
+    EXPECT_EQ(CfgProfile.Find("v_spliter.width")->Number, 588 - 50);
+    EXPECT_EQ(CfgProfile.Find("h_spliter.height")->Number, squeezed - 30);
+}
+
+// The captions of the shown view's buttons that are narrower than their captions need.
+std::string CutButtons(const TMainForm& form)
+{
+    QStringList cut;
+    for (QPushButton* button : form.Views->currentWidget()->findChildren<QPushButton*>()) {
+        if (button->isVisible() && button->width() < button->QPushButton::sizeHint().width())
+            cut << button->text();
+    }
+    return cut.join(", ").toStdString();
+}
+
+// True when each status panel ends before the next one starts.
+bool StatusPanelsApart(const TMainForm& form)
+{
+    std::vector<const QWidget*> panels(form.StatusPanels.begin(), form.StatusPanels.end());
+    panels.push_back(form.ProgressBar);
+    for (std::size_t i = 1; i < panels.size(); ++i) {
+        if (panels[i - 1]->geometry().right() >= panels[i]->x())
+            return false;
+    }
+    return panels.back()->geometry().right() < form.statusBar()->width();
+}
+
+TEST_F(MainFormTest, NothingIsCutAtTheSmallestSize)
+{
+    AppGlobal().WriteLanguage("en");
+    TMainForm form(model);
+    ASSERT_NO_FATAL_FAILURE(ShowWithN6Project(form));
+    // The Simplified Chinese "Select Program" of the pack is longer than the English one.
+    for (QAction* language : {form.miEnglish, form.miSimplifiedChinese}) {
+        language->trigger();
+        const std::string name = language->text().toStdString();
+        for (QWidget* view : {form.PanelStart, form.PanelMain}) {
+            form.Views->setCurrentWidget(view);
+            QApplication::processEvents();
+            form.resize(form.minimumSize());
+            QApplication::processEvents();
+            ASSERT_EQ(form.size(), form.minimumSize()) << name;
+            EXPECT_EQ(CutButtons(form), "") << name;
+        }
+        EXPECT_TRUE(StatusPanelsApart(form)) << name;
+    }
+    EXPECT_EQ(form.btnSelectProgram->text().toStdString(), "选择声音程序与按键");
 }
 
 } // namespace
