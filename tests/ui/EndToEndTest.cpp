@@ -70,6 +70,21 @@ struct FreshWindow {
     bool Created = false;
 };
 
+// The N6 program dialog with the program "Buttons" chosen and the option page of that caption
+// clicked in its tree.
+TN6_OptionListFrame& OpenButtonsPage(QDialog& dialog, const char* page)
+{
+    auto& n6 = static_cast<TSelectProgramForm_N6&>(dialog);
+    const int buttons = AppIdList().FindByName("Buttons").Order;
+    n6.cbProgram->setCurrentIndex(buttons);
+    emit n6.cbProgram->activated(buttons);
+    const QList<QTreeWidgetItem*> pages = n6.CfgVT->findItems(page, Qt::MatchExactly | Qt::MatchRecursive);
+    EXPECT_EQ(pages.size(), 1) << page;
+    if (!pages.isEmpty())
+        emit n6.CfgVT->itemClicked(pages.first(), 0);
+    return *n6.ListFrame;
+}
+
 // The sentences of the last trigger as their steps spell them.
 std::vector<std::string> SentenceTexts(const TProjectTW& project)
 {
@@ -230,14 +245,7 @@ TEST_F(EndToEnd, N6ProjectFromNewToImage)
     const std::vector<std::string> sentences{"<play:tone.wav> <end> ", "<play:voice.mp3> <mute:0.05> <play:tone.wav> <end> "};
     EXPECT_EQ(SentenceTexts(project), sentences);
     SelectProgram([](QDialog& dialog) {
-        auto& n6 = static_cast<TSelectProgramForm_N6&>(dialog);
-        const int buttons = AppIdList().FindByName("Buttons").Order;
-        n6.cbProgram->setCurrentIndex(buttons);
-        emit n6.cbProgram->activated(buttons);
-        const QList<QTreeWidgetItem*> power = n6.CfgVT->findItems("Power", Qt::MatchExactly | Qt::MatchRecursive);
-        ASSERT_EQ(power.size(), 1);
-        emit n6.CfgVT->itemClicked(power.first(), 0);
-        TN6_OptionListFrame& list = *n6.ListFrame;
+        TN6_OptionListFrame& list = OpenButtonsPage(dialog, "Power");
         list.StartEdit(list.RowOf("AutoSleep"));
         list.edValue->setText("77");
         list.CommitEditor();
@@ -292,14 +300,7 @@ TEST_F(EndToEnd, StartUpWiresTheMonitorTheVoiceListAndTheReportHead)
     AddSoundStep({0, 1});
     NextSentence();
     SelectProgram([](QDialog& dialog) {
-        auto& n6 = static_cast<TSelectProgramForm_N6&>(dialog);
-        const int buttons = AppIdList().FindByName("Buttons").Order;
-        n6.cbProgram->setCurrentIndex(buttons);
-        emit n6.cbProgram->activated(buttons);
-        const QList<QTreeWidgetItem*> sounds = n6.CfgVT->findItems("Sounds", Qt::MatchExactly | Qt::MatchRecursive);
-        ASSERT_EQ(sounds.size(), 1);
-        emit n6.CfgVT->itemClicked(sounds.first(), 0);
-        TN6_OptionListFrame& list = *n6.ListFrame;
+        TN6_OptionListFrame& list = OpenButtonsPage(dialog, "Sounds");
         list.StartEdit(list.RowOf("PowerOnSound"));
         QComboBox& voices = *list.cbVoiceList;
         ASSERT_TRUE(voices.isVisible());
