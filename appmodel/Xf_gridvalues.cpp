@@ -231,7 +231,7 @@ void TXf_Grid::SaveToROM_RadioGroupType(ITwHeaderStore& header, const TGridOptio
                 break;
         }
         if (!selected)
-            throw tw::Error(kNoDefaultSpec);
+            throw tw::Error(kNoDefaultStoreItem);
         if (selected->OpList.size() != 1)
             throw tw::Error(kRadioEmptyValueStore);
         const T2DimBitOp& op = selected->OpList.front();

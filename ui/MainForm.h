@@ -297,8 +297,8 @@ public:
     // The sound file list's view: column fitting of either list, sorting by a header click and
     // the progress of the background encoding.
     // Fits the columns to the list's width, each at least as wide as its caption, the last
-    // but one ("Path") or the second ("Sentence") taking the rest, the others giving way while the
-    // rest is too little for it and getting their width back as the list widens; the widths are saved.
+    // ("Path") or the second ("Sentence") taking the rest, the others giving way while the rest
+    // is too little for it and getting their width back as the list widens; the widths are saved.
     void AutoColumnWidth(QTreeView* tree);
     void FileVTHeaderClick(int column);
     void WaitEncoderTimerTimer();

@@ -24,7 +24,6 @@ namespace {
 // The caption's room beside its text.
 constexpr int kTextMargin = 4;
 constexpr int kCaptionSpare = 16;
-constexpr int kFileAutoSizeColumn = TSectionListModel::PathColumn;
 constexpr int kSentenceAutoSizeColumn = 1;
 // The sound file list's columns as designed, before any fitting.
 constexpr int kFileColumnWidths[] = {38, 100, 50, 34, 10, 65, 50, 65, 166};
@@ -123,7 +122,7 @@ void TMainForm::BuildFileListView()
 void TMainForm::AutoColumnWidth(QTreeView* tree)
 {
     auto* header = qobject_cast<TListHeader*>(tree->header());
-    const int autoSize = tree == FileVT ? kFileAutoSizeColumn : kSentenceAutoSizeColumn;
+    const int autoSize = tree == FileVT ? TSectionListModel::PathColumn : kSentenceAutoSizeColumn;
     if (!isVisible() || fittingColumns_ || header == nullptr || header->count() <= autoSize)
         return;
     fittingColumns_ = true;

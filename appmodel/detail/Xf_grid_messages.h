@@ -99,7 +99,7 @@ inline constexpr const char* kListShiftOutOfRange = "System Error ! list.shift o
 inline constexpr const char* kListOpInvalidHead = "System Error ! list.store.op_list.items[";
 inline constexpr const char* kListOpInvalidTail = "].value is invalid !";
 inline constexpr const char* kEmptyValueStore = "empty <value_store>";
-inline constexpr const char* kNoDefaultSpec = "<value_store> no default-spec";
+inline constexpr const char* kNoDefaultStoreItem = "<value_store> no default-spec";
 inline constexpr const char* kRadioEmptyValueStore = "radio_group has an empty <value_store>";
 inline constexpr const char* kIndexSuffix = ".index";
 
