@@ -49,7 +49,6 @@ constexpr const char* kMsgBookPath = "sys\\MsgBook.msg";
 constexpr const char* kErrorListRule = "\n--------------------------\n";
 constexpr int kFileColumnText = 810;
 constexpr int kSentenceColumnText = 820;
-constexpr QSize kButtonSize(80, 29);
 constexpr int kStatusPanelWidths[] = {60, 140, 140, 300, 80};
 constexpr int kSolutionWidth = 347;
 constexpr int kSolutionMinWidth = 100;
@@ -77,42 +76,10 @@ std::string LanguageOfInstallLanguage(const std::string& id)
     return id == "0404" ? "tw" : "en";
 }
 
-// A button of at least the design size that is never narrower than its caption, in whichever
-// language it is captioned.
-class TCommandButton : public QPushButton {
-public:
-    using QPushButton::QPushButton;
-
-    QSize sizeHint() const override { return QPushButton::sizeHint().expandedTo(kButtonSize); }
-};
-
-// A status bar that keeps the window as wide as its panels need at their design widths, so that
-// they never overlap. Hidden panels keep their room: the window's minimum does not change with the view.
-class TPanelStatusBar : public QStatusBar {
-public:
-    using QStatusBar::QStatusBar;
-
-    void AddPanel(QWidget* panel, int stretch)
-    {
-        QSizePolicy policy = panel->sizePolicy();
-        policy.setRetainSizeWhenHidden(true);
-        panel->setSizePolicy(policy);
-        addWidget(panel, stretch);
-    }
-
-protected:
-    bool event(QEvent* event) override
-    {
-        // The window's layout reads only a minimum set on the bar, not the bar's own layout.
-        if (event->type() == QEvent::LayoutRequest)
-            setMinimumWidth(minimumSizeHint().width());
-        return QStatusBar::event(event);
-    }
-};
-
 QPushButton* Button(const char* caption, int helpContext, QWidget* parent)
 {
-    auto* button = new TCommandButton(caption, parent);
+    auto* button = new QPushButton(caption, parent);
+    button->setMinimumSize(80, 29);
     button->setAutoDefault(false);
     SetHelpContext(button, helpContext);
     return button;
@@ -232,7 +199,8 @@ void TMainForm::BuildProjectView()
     // Extra width goes to the sound file list, whose path column takes it.
     PanelResize->setStretchFactor(0, 1);
     PanelResize->setStretchFactor(1, 0);
-    connect(PanelResize_GroupTable, &QSplitter::splitterMoved, this, [this] { editorMoved_ = true; });
+    connect(PanelResize_GroupTable, &QSplitter::splitterMoved, this,
+            [this] { editorHeight_ = PanelResize_GroupTable->sizes().value(0); });
     layout->addWidget(PanelResize, 1);
     Views->addWidget(PanelMain);
 }
@@ -240,19 +208,21 @@ void TMainForm::BuildProjectView()
 void TMainForm::BuildStatusBars()
 {
     BuildEncStatusBar();
-    auto* bar = new TPanelStatusBar(this);
+    // A bar of our own: the window ignores the width of the one statusBar() makes and gets
+    // narrower than the panels.
+    auto* bar = new QStatusBar(this);
     setStatusBar(bar);
     for (const int panelWidth : kStatusPanelWidths) {
         auto* panel = new QLabel(bar);
         panel->setMinimumWidth(panelWidth);
-        bar->AddPanel(panel, 0);
+        bar->addWidget(panel);
         StatusPanels.push_back(panel);
     }
     ProgressBar = new QProgressBar(bar);
     ProgressBar->setRange(0, 100);
     ProgressBar->setMinimumWidth(100);
     ProgressBar->setAlignment(Qt::AlignCenter);
-    bar->AddPanel(ProgressBar, 1);
+    bar->addWidget(ProgressBar, 1);
 }
 
 QMenu* TMainForm::AddMenu(QMenu* parent, const char* caption, int helpContext)
@@ -519,7 +489,6 @@ void TMainForm::CloseProjectUI()
     for (QAction* item : {miSelectProgram, miSaveProject, miBuildProject})
         item->setEnabled(false);
     miAudio->setEnabled(false);
-    KeepSplitters();
     Views->setCurrentWidget(PanelStart);
     SetStatusPanelsVisible(false);
     ShowBanner();
@@ -684,24 +653,11 @@ void TMainForm::ApplySplitters()
     };
     apply(PanelResize, leftWidth_);
     apply(PanelResize_GroupTable, editorHeight_);
-    leftMoved_ = false;
-    editorMoved_ = false;
-}
-
-void TMainForm::KeepSplitters()
-{
-    if (!PanelMain->isVisible())
-        return;
-    if (leftMoved_)
-        leftWidth_ = PanelResize->sizes().value(0);
-    if (editorMoved_)
-        editorHeight_ = PanelResize_GroupTable->sizes().value(0);
 }
 
 void TMainForm::PanelResizeResize()
 {
-    leftMoved_ = true;
-    KeepSplitters();
+    leftWidth_ = PanelResize->sizes().value(0);
     if (shown_)
         CfgProfile.SaveToFile();
 }
@@ -741,7 +697,6 @@ void TMainForm::closeEvent(QCloseEvent* event)
     Guarded([this] {
         SetTableHandlers(false);
         SaveGeometry(*this, CfgProfile, "window.");
-        KeepSplitters();
         SetProfileNumber(CfgProfile, "v_spliter.width", leftWidth_);
         SetProfileNumber(CfgProfile, "h_spliter.height", editorHeight_);
         CfgProfile.SaveToFile();

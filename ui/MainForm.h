@@ -296,9 +296,9 @@ public:
 
     // The sound file list's view: column fitting of either list, sorting by a header click and
     // the progress of the background encoding.
-    // Fits the columns to the list's width, each at least as wide as its caption, the last
-    // ("Path") or the second ("Sentence") taking the rest, the others giving way while the rest
-    // is too little for it and getting their width back as the list widens; the widths are saved.
+    // Fits the columns to the list's width: each at least as wide as its caption, the last
+    // ("Path") or the second ("Sentence") taking the rest, down to its own minimum; the others keep
+    // their widths. The widths are saved.
     void AutoColumnWidth(QTreeView* tree);
     void FileVTHeaderClick(int column);
     void WaitEncoderTimerTimer();
@@ -333,7 +333,6 @@ private:
     // The user moved the left splitter: its width is kept; after the first show the profile is saved.
     void PanelResizeResize();
     void ApplySplitters();
-    void KeepSplitters();
     bool LoadLanguagePack();
     void ShowChipName();
     void ShowTotalFiles();
@@ -410,16 +409,10 @@ private:
     // The flash bar's percent while it shows the encoder's activity.
     int encoderActivity_ = 0;
     bool destroying_ = false;
-    // The first panes' sizes of the two splitters, kept while the project view is hidden.
+    // The first panes' sizes of the two splitters: as loaded, or as the user last moved them.
+    // A pane squeezed or widened by the window's size does not change them.
     int leftWidth_ = 588;
     int editorHeight_ = 301;
-    // A splitter moved by the user since its sizes were applied: only then are its sizes kept,
-    // so that a pane squeezed or widened by the window's size is not stored.
-    bool leftMoved_ = false;
-    bool editorMoved_ = false;
-    // Per list, the widths the columns had before they gave way to the auto-size column (0 for
-    // none), given back as the list widens.
-    std::map<const QTreeView*, std::vector<int>> wantedWidths_;
     // The header whose popup requests are connected.
     QPointer<QObject> hookedHeader_;
 };

@@ -157,6 +157,34 @@ protected:
         Recorder().Calls.clear();
     }
 
+    // A new project at the design size, English unless the stored language says otherwise, with
+    // one sound in a deep folder.
+    void ShowAtTheDesignSize()
+    {
+        Start("gui.body.fixed=N6V73KT\n");
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        ASSERT_EQ(form.size(), QSize(1175, 597));
+        form.btnNewProjectClick();
+        const fs::path sounds = folder.Path() / "a folder with a rather long name" / "and another one below it";
+        fs::create_directories(sounds);
+        twtest::WriteFileBytes(sounds / "a rather long name.wav", ToneWave());
+        ASSERT_TRUE(model.Sections.AddSection((sounds / "a rather long name.wav").string(), 16000, 0, enc::SBC, 4));
+        form.RefreshFileList();
+        QApplication::processEvents();
+    }
+
+    // Drags the right edge of the column's head by the distance, as the user does.
+    void DragColumnEdge(int column, int distance) const
+    {
+        QHeaderView* header = form.FileVT->header();
+        const QPoint from(header->sectionViewportPosition(column) + header->sectionSize(column) - 1, header->height() / 2);
+        const QPoint to = from + QPoint(distance, 0);
+        QTest::mousePress(header->viewport(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(header->viewport(), to);
+        QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, to);
+    }
+
     // Sounds with the given play rates, in this order.
     void AddSounds(const std::vector<std::int32_t>& rates)
     {
@@ -316,43 +344,66 @@ TEST_F(FileListView, PathColumnTakesTheExtraWidth)
     EXPECT_GT(paths[1] - paths[0], (1598 - 1175) * 3 / 4) << "the list, not the sentence side, widens";
 }
 
-TEST_F(FileListView, EveryColumnInSightAtTheDesignSize)
+TEST_F(FileListView, EveryCaptionInSightAtTheDesignSize)
 {
     AppGlobal().WriteLanguage("cn");
-    Start("gui.body.fixed=N6V73KT\n");
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    form.btnNewProjectClick();
-    const fs::path sounds = folder.Path() / "a folder with a rather long name" / "and another one below it";
-    fs::create_directories(sounds);
-    twtest::WriteFileBytes(sounds / "hello.wav", ToneWave());
-    ASSERT_TRUE(model.Sections.AddSection((sounds / "hello.wav").string(), 16000, 0, enc::SBC, 4));
-    form.RefreshFileList();
+    ShowAtTheDesignSize();
     QTreeView* tree = form.FileVT;
     const QHeaderView* header = tree->header();
-    const auto expectAllInSight = [&](int width) {
-        form.resize(width, 597);
+    for (QAction* language : {form.miSimplifiedChinese, form.miEnglish}) {
+        language->trigger();
         QApplication::processEvents();
         for (int column = 0; column < header->count(); ++column) {
-            EXPECT_LE(header->sectionViewportPosition(column) + header->sectionSize(column), tree->viewport()->width())
-                << header->model()->headerData(column, Qt::Horizontal).toString().toStdString() << " at " << width;
+            const QString caption = header->model()->headerData(column, Qt::Horizontal).toString();
+            const int captionEnd = header->sectionViewportPosition(column) +
+                                   (header->sectionSize(column) + header->fontMetrics().horizontalAdvance(caption)) / 2;
+            EXPECT_LE(captionEnd, tree->viewport()->width()) << caption.toStdString();
         }
-    };
-    // Narrower than the design: the others give way to the path column, and get their widths back.
-    expectAllInSight(1175);
-    const std::string designWidths = CurrentWidths();
-    expectAllInSight(1175 - 100);
-    EXPECT_NE(CurrentWidths(), designWidths);
-    form.resize(1175, 597);
-    QApplication::processEvents();
-    EXPECT_EQ(CurrentWidths(), designWidths);
-
-    // The longer English captions.
-    form.miEnglish->trigger();
-    expectAllInSight(1175);
+    }
     const QString path = form.FileList->index(0, TSectionListModel::PathColumn).data().toString();
     EXPECT_GT(tree->fontMetrics().horizontalAdvance(path), header->sectionSize(TSectionListModel::PathColumn))
         << "the path is shown elided";
+}
+
+TEST_F(FileListView, NarrowingInStepsAndWideningBackGivesEveryColumnItsWidth)
+{
+    ShowAtTheDesignSize();
+    const std::string designWidths = CurrentWidths();
+    for (const int width : {1125, 1075, 1025, 1175}) {
+        form.resize(width, 597);
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(CurrentWidths(), designWidths);
+    EXPECT_EQ(StoredWidths(), designWidths);
+}
+
+// The user drags a column's right edge wider at the design size: the width holds through later
+// fittings, and the path column gives way down to its minimum, the list scrolling sideways.
+TEST_F(FileListView, AColumnDraggedWiderHolds)
+{
+    ShowAtTheDesignSize();
+    auto* header = qobject_cast<TListHeader*>(form.FileVT->header());
+    const int dragged = header->sectionSize(1) + 100;
+    DragColumnEdge(1, 100);
+    EXPECT_EQ(header->sectionSize(1), dragged);
+    EXPECT_EQ(StoredWidths(), CurrentWidths());
+    const auto holds = [&](const char* after) {
+        QApplication::processEvents();
+        EXPECT_EQ(header->sectionSize(1), dragged) << after;
+        EXPECT_EQ(header->sectionSize(TSectionListModel::PathColumn), header->MinimumWidth(TSectionListModel::PathColumn))
+            << after;
+        EXPECT_GT(header->length(), form.FileVT->viewport()->width()) << after << ": the list scrolls";
+    };
+    holds("the drag");
+    for (const int width : {1075, 1175}) {
+        form.resize(width, 597);
+        holds("a resize");
+    }
+    form.miSimplifiedChinese->trigger();
+    holds("the switch to Chinese");
+    form.miEnglish->trigger();
+    holds("the switch back");
+    EXPECT_EQ(StoredWidths(), CurrentWidths());
 }
 
 TEST_F(FileListView, EncoderProgressFromTheRegistry)

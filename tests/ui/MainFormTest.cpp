@@ -66,6 +66,19 @@ protected:
         form.OpenProjectUI();
     }
 
+    // The user profile read again from "config.pro".
+    void LoadProfile()
+    {
+        CfgProfile = TCfgProfile();
+        ASSERT_TRUE(CfgProfile.LoadFromFile(sandbox.Path("config.pro")));
+    }
+
+    void WriteProfile(const std::string& text)
+    {
+        sandbox.Write("config.pro", text);
+        LoadProfile();
+    }
+
     UiTestSandbox sandbox;
     TQtGuiDispatcher dispatcher;
     TTwModel model{dispatcher};
@@ -261,9 +274,7 @@ TEST_F(MainFormTest, GeometryAndSplittersPersistThroughTheProfile)
     } cases[] = {{700, 0}, {500, 0}, {597, 900}};
     for (const auto& c : cases) {
         const std::string run = "height " + std::to_string(c.height) + ", narrowed to " + std::to_string(c.narrowedTo);
-        sandbox.Write("config.pro", "window.width=0\nwindow.height=" + std::to_string(c.height) + "\nv_spliter.width=400\n");
-        CfgProfile = TCfgProfile();
-        ASSERT_TRUE(CfgProfile.LoadFromFile(sandbox.Path("config.pro")));
+        WriteProfile("window.width=0\nwindow.height=" + std::to_string(c.height) + "\nv_spliter.width=400\n");
         TMainForm form(model);
         ASSERT_TRUE(form.FormCreate());
         const int designWidth = form.width();
@@ -284,8 +295,7 @@ TEST_F(MainFormTest, GeometryAndSplittersPersistThroughTheProfile)
             EXPECT_LT(form.PanelResize->sizes().value(0), 400) << "the list gives way to the sentences";
         }
         form.close();
-        CfgProfile = TCfgProfile();
-        ASSERT_TRUE(CfgProfile.LoadFromFile(sandbox.Path("config.pro")));
+        LoadProfile();
         EXPECT_EQ(CfgProfile.Find("v_spliter.width")->Number, 400) << run;
         EXPECT_EQ(CfgProfile.Find("window.height")->Number, c.height) << run;
         EXPECT_EQ(CfgProfile.Find("h_spliter.height")->Number, 301) << run;
@@ -305,9 +315,7 @@ void DragHandle(QSplitter& splitter, int distance)
 
 TEST_F(MainFormTest, SplittersTheUserMovedKeepTheirNewSizes)
 {
-    sandbox.Write("config.pro", "window.height=500\n");
-    CfgProfile = TCfgProfile();
-    ASSERT_TRUE(CfgProfile.LoadFromFile(sandbox.Path("config.pro")));
+    WriteProfile("window.height=500\n");
     TMainForm form(model);
     ASSERT_NO_FATAL_FAILURE(ShowWithN6Project(form));
     const int squeezed = form.PanelResize_GroupTable->sizes().value(0);
@@ -317,10 +325,41 @@ TEST_F(MainFormTest, SplittersTheUserMovedKeepTheirNewSizes)
     EXPECT_EQ(form.PanelResize->sizes().value(0), 588 - 50);
     EXPECT_EQ(form.PanelResize_GroupTable->sizes().value(0), squeezed - 30);
     form.close();
-    CfgProfile = TCfgProfile();
-    ASSERT_TRUE(CfgProfile.LoadFromFile(sandbox.Path("config.pro")));
+    LoadProfile();
     EXPECT_EQ(CfgProfile.Find("v_spliter.width")->Number, 588 - 50);
     EXPECT_EQ(CfgProfile.Find("h_spliter.height")->Number, squeezed - 30);
+}
+
+// A splitter keeps the size the user moved it to when the window squeezes it afterwards: Exit
+// stores that size, and the next start shows it.
+TEST_F(MainFormTest, AMovedSplitterKeepsItsSizeThroughASqueeze)
+{
+    WriteProfile("window.width=1400\nwindow.height=700\nh_spliter.height=260\n");
+    {
+        TMainForm form(model);
+        ASSERT_NO_FATAL_FAILURE(ShowWithN6Project(form));
+        ASSERT_EQ(form.PanelResize_GroupTable->sizes().value(0), 260);
+        DragHandle(*form.PanelResize, -50);
+        DragHandle(*form.PanelResize_GroupTable, 60);
+        ASSERT_EQ(form.PanelResize_GroupTable->sizes().value(0), 320);
+        const int left = form.PanelResize->sizes().value(0);
+        form.resize(880, 460);
+        QApplication::processEvents();
+        ASSERT_LT(form.PanelResize_GroupTable->sizes().value(0), 320) << "the window squeezes the editor";
+        ASSERT_LT(form.PanelResize->sizes().value(0), left) << "and the list";
+        Recorder().Answers << TAnswer::Yes;
+        form.miExitClick();
+        EXPECT_FALSE(form.isVisible());
+        LoadProfile();
+        EXPECT_EQ(CfgProfile.Find("h_spliter.height")->Number, 320);
+        EXPECT_EQ(CfgProfile.Find("v_spliter.width")->Number, left);
+    }
+    SetProfileNumber(CfgProfile, "window.width", 1400);
+    SetProfileNumber(CfgProfile, "window.height", 700);
+    CfgProfile.SaveToFile();
+    TMainForm form(model);
+    ASSERT_NO_FATAL_FAILURE(ShowWithN6Project(form));
+    EXPECT_EQ(form.PanelResize_GroupTable->sizes().value(0), 320) << "the next start at full size";
 }
 
 // The captions of the shown view's buttons that are narrower than their captions need.
