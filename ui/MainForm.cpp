@@ -674,6 +674,9 @@ void TMainForm::FormShow()
     RefreshTexts();
     RestoreGeometry(*this, CfgProfile, "window.");
     LoadSplitters();
+    // The lists' stored widths, before the first fitting of a list that is shown stores others.
+    LoadColumnWidths(FileVT);
+    LoadColumnWidths(GroupVT);
     const bool first = !shown_;
     shown_ = true;
     if (first && !RomIdMap().LoadFromFile())

@@ -406,6 +406,19 @@ TEST_F(FileListView, AColumnDraggedWiderHolds)
     EXPECT_EQ(StoredWidths(), CurrentWidths());
 }
 
+// The widths the user left at the end of a run are those of the next start.
+TEST_F(FileListView, ColumnWidthsOfTheLastRunHoldAtTheNextStart)
+{
+    const std::string userWidths = "53,174,98,96,72,57,68,76,";
+    Start("gui.body.fixed=N6V73KT\nfile_list.column_widths=" + userWidths + "44\n");
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_EQ(StoredWidths().substr(0, userWidths.size()), userWidths) << "the first show keeps them";
+    form.btnNewProjectClick();
+    QApplication::processEvents();
+    EXPECT_EQ(CurrentWidths().substr(0, userWidths.size()), userWidths);
+}
+
 TEST_F(FileListView, EncoderProgressFromTheRegistry)
 {
     StartWithProject();
