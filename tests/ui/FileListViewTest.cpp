@@ -147,9 +147,9 @@ protected:
     FileListView() { twtest::WriteFileBytes(platform::ResolvePath("SYS/LanguagePack.msg"), EncodeUtf16Le(kColumnPack, true)); }
 
     // The window shown first, then a new project opened in it.
-    void Show()
+    void Show(const std::string& config = "gui.body.fixed=N6V73KT\nv_spliter.width=800\n")
     {
-        Start("gui.body.fixed=N6V73KT\nv_spliter.width=800\n");
+        Start(config);
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
         form.btnNewProjectClick();
@@ -161,11 +161,8 @@ protected:
     // one sound in a deep folder.
     void ShowAtTheDesignSize()
     {
-        Start("gui.body.fixed=N6V73KT\n");
-        form.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        ASSERT_NO_FATAL_FAILURE(Show("gui.body.fixed=N6V73KT\n"));
         ASSERT_EQ(form.size(), QSize(1175, 597));
-        form.btnNewProjectClick();
         const fs::path sounds = folder.Path() / "a folder with a rather long name" / "and another one below it";
         fs::create_directories(sounds);
         twtest::WriteFileBytes(sounds / "a rather long name.wav", ToneWave());
@@ -327,10 +324,7 @@ TEST_F(FileListView, ColumnsFillTheListAndFollowItsSize)
 
 TEST_F(FileListView, PathColumnTakesTheExtraWidth)
 {
-    Start("gui.body.fixed=N6V73KT\n");
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    form.btnNewProjectClick();
+    Show("gui.body.fixed=N6V73KT\n");
     AddSounds({16000, 16000});
     form.RefreshFileList();
     QTreeView* tree = form.FileVT;
