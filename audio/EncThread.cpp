@@ -76,9 +76,9 @@ TEncThread::~TEncThread()
 
 void TEncThread::Enqueue(TEncJobKind kind, TTwSection* section)
 {
-    section->State = sectionstate::Pending;
     {
         std::lock_guard lock(queueLock_);
+        section->State = sectionstate::Pending;
         ++waitingJobs_[section];
         wait_.push_back({kind, section, false, false});
         ++batch_;
@@ -277,8 +277,15 @@ bool TEncThread::Encode(TEncObj& job)
     Debug(enctext::kIn);
     job.failed = !RunTarget(job);
     Debug(enctext::kOut);
-    job.section->State = job.failed ? sectionstate::Failed : sectionstate::Encoded;
+    SettleState(job);
     return true;
+}
+
+void TEncThread::SettleState(const TEncObj& job)
+{
+    std::lock_guard lock(queueLock_);
+    if (!waitingJobs_.contains(job.section))
+        job.section->State = job.failed ? sectionstate::Failed : sectionstate::Encoded;
 }
 
 // The section becomes current before the lock is released, so the GUI never deletes it while

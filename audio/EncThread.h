@@ -85,6 +85,9 @@ private:
     // job for the section still waits, which supersedes this one.
     bool LeaveWaiting(const TTwSection* section);
     bool RunTarget(TEncObj& job);
+    // Marks the job's section encoded or failed, unless a job queued while this one ran waits for
+    // it: a change made meanwhile is not in this job's result, and the section stays pending.
+    void SettleState(const TEncObj& job);
     void DropWork();
     // Runs the event on the GUI thread; dropped once the thread is stopping.
     void Fire(TEvent TEncThread::*event, bool endsJob = false);

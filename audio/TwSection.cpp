@@ -172,12 +172,13 @@ void TTwSection::SetModel(EncType type)
 
 void TTwSection::SetPlayRate(std::int32_t rate)
 {
-    // Compared with the rate the section is heading for: going back to the current rate while
-    // another is pending cancels that change.
+    // Compared with the rate the section is heading for. Going back to the current rate while
+    // another is pending makes it pending in turn: a job that has taken the other rate already
+    // then still ends at the user's last choice.
     const std::int32_t pending = PendingRate;
     if (rate == (pending != 0 ? pending : PlayRate.load()))
         return;
-    PendingRate = rate == PlayRate ? 0 : rate;
+    PendingRate = rate;
     queue_.Enqueue(TEncJobKind::PlayRate, this);
 }
 
@@ -369,12 +370,28 @@ bool TTwSection::ReloadMp3Source()
     }
     if (PlayRate == 0)
         PlayRate = SampleRate.load();
-    // The user's play rate holds for an MP3 as for a WAVE: a differing one is coded anew.
-    if (PendingRate == 0 && PlayRate != SampleRate)
-        PendingRate = PlayRate.load();
-    if (PendingRate != 0 && PendingRate != SampleRate)
-        Mp3NeedsEncoding = true;
+    // The user's play rate holds for an MP3 as for a WAVE.
+    KeepPlayRate();
     return true;
+}
+
+void TTwSection::KeepPlayRate()
+{
+    const std::int32_t rate = PlayRate;
+    std::int32_t none = 0;
+    if (rate != SampleRate)
+        PendingRate.compare_exchange_strong(none, rate);
+}
+
+std::int32_t TTwSection::TakePendingRate()
+{
+    const std::int32_t rate = PendingRate;
+    if (rate == 0)
+        return 0;
+    PlayRate = rate;
+    std::int32_t taken = rate;
+    PendingRate.compare_exchange_strong(taken, 0);
+    return rate;
 }
 
 bool TTwSection::LoadSource()
@@ -400,8 +417,7 @@ bool TTwSection::PrepareRates()
 {
     if (PlayRate == 0)
         PlayRate = SampleRate.load();
-    if (PendingRate == 0 && PlayRate != SampleRate)
-        PendingRate = PlayRate.load();
+    KeepPlayRate();
     if (PendingRate != 0) {
         TWaveFileFormat* wave = CurrentWave;
         if (!wave) {
@@ -430,20 +446,17 @@ bool TTwSection::LoadWave(const std::string& path)
         SetCurrentWave(&SourceWave);
         return true;
     }
-    // A format the reader refuses is converted at its own rate; the user's rate is kept for the
-    // resampling that follows.
-    const std::int32_t target = PendingRate != 0 ? PendingRate.load() : PlayRate.load();
-    PendingRate = SampleRate.load();
+    // A format the reader refuses is converted at its own rate; the play rate follows in the
+    // resampling after the load.
     SetCurrentWave(&SourceWave);
     bool converted = true;
     if (!ConvertedWave.FileName.empty() && ConvertedWave.FileAge > FileAge)
         SetCurrentWave(&ConvertedWave);
     else
-        converted = Resample(SourceWave, ConvertedWave);
+        converted = ResampleTo(SourceWave, ConvertedWave, SampleRate);
     if (!converted)
         return false;
     ErrorText.Set("");
-    PendingRate = target != SampleRate ? target : 0;
     return true;
 }
 

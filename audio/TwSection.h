@@ -91,6 +91,7 @@ public:
     bool EncodePCM16();
     bool EncSBC();
     bool enMP3();
+    // Resamples to the pending rate, which it takes; true when none is pending.
     bool Resample(TWaveFileFormat& from, TWaveFileFormat& into);
     bool UnscrambleResamplerOutput(TWaveFileFormat& into);
     bool ConvertMp3ToWave();
@@ -149,9 +150,19 @@ private:
     void ReplaceCodedData(const std::function<void()>& change);
     void NoteCodedData();
     bool NeedsWave() const;
+    // Whether the model codes a wave and the current wave is at the play rate, with none pending.
+    bool IsWaveReady() const;
+    bool ResampleTo(TWaveFileFormat& from, TWaveFileFormat& into, std::int32_t rate);
+    // Brings the wave and its sample count to a play rate that the MP3 encoder chose.
+    bool FollowPlayRate();
     bool ReloadMp3Source();
     bool LoadSource();
     bool PrepareRates();
+    // A play rate other than the sound's own becomes pending again, unless a rate set meanwhile waits.
+    void KeepPlayRate();
+    // Makes the pending rate the play rate and gives it, 0 when none; the play rate is set before
+    // the pending rate is cleared, and a rate set meanwhile stays pending.
+    std::int32_t TakePendingRate();
     bool LoadCodedFrom(const std::string& path);
     // The current wave's own file when the encoders can read it as it is, else a plain copy.
     std::string EncoderSource(std::optional<std::string>& copy);

@@ -64,6 +64,12 @@ std::string RegName(std::string_view name)
     return std::string(name);
 }
 
+// Float samples, and samples held only in memory, reach the resampler as a 16-bit file.
+bool NeedsResamplerCopy(const TWaveFileFormat& wave)
+{
+    return wave.Format.FormatTag() == 3 || wave.LoadedFromMemory;
+}
+
 std::optional<std::string> Found(const std::string& path)
 {
     if (::access(path.c_str(), X_OK) == 0)
@@ -84,15 +90,24 @@ bool TTwSection::NeedsWave() const
     return model == enc::AD4 || model == enc::PCM16 || model == enc::SBC || (model == enc::MP3 && IsWaveSource);
 }
 
+bool TTwSection::IsWaveReady() const
+{
+    const EncType model = Model;
+    const TWaveFileFormat* wave = CurrentWave;
+    return (model == enc::AD4 || model == enc::PCM16 || model == enc::SBC) && wave != nullptr && PendingRate == 0
+        && static_cast<std::int32_t>(wave->GetSampleRate()) == PlayRate;
+}
+
 bool TTwSection::Encode()
 {
     DeleteIfAny(GetMp3TempPath());
     DeleteIfAny(GetSbcTempPath());
     DeleteIfAny(GetWaveTempPath());
+    // An encode-only job codes the wave as it stands only when it is ready; otherwise the source is
+    // loaded and brought to the play rate first.
+    if (!reloading_ && !IsWaveReady())
+        return Reload();
     if (NeedsWave() && !CurrentWave.load()) {
-        // An encode-only job after the source was last coded without a wave: load it first.
-        if (!reloading_)
-            return Reload();
         ErrorText.Set(sectiontext::kNoSoundData);
         return false;
     }
@@ -184,9 +199,15 @@ bool TTwSection::EncSBC()
 bool TTwSection::enMP3()
 {
     const bool waveSource = IsWaveSource;
-    const std::int32_t target = !waveSource && PendingRate != 0 ? PendingRate.load() : PlayRate.load();
-    if (!IsMp3SampleRate(target)) {
-        ErrorText.Set(sectiontext::kMp3SampleRate + std::to_string(target));
+    if (!waveSource) {
+        TakePendingRate();
+        // An MP3 source at a rate other than its own is coded anew.
+        if (PlayRate != SampleRate)
+            Mp3NeedsEncoding = true;
+    }
+    const std::int32_t playRate = PlayRate;
+    if (!IsMp3SampleRate(playRate)) {
+        ErrorText.Set(sectiontext::kMp3SampleRate + std::to_string(playRate));
         return false;
     }
     if (!IsMp3BitRate(BitRate)) {
@@ -195,14 +216,9 @@ bool TTwSection::enMP3()
     }
     std::optional<std::string> copy;
     std::string source = SourcePath.Get();
-    std::int32_t sourceRate = Mp3.SampleRate();
     if (waveSource) {
         Mp3NeedsEncoding = true;
         source = EncoderSource(copy);
-        sourceRate = static_cast<std::int32_t>(CurrentWave.load()->GetSampleRate());
-    } else if (PendingRate != 0) {
-        PlayRate = PendingRate.load();
-        PendingRate = 0;
     }
     const TFileCleanup cleanup(copy.value_or(std::string()));
     std::string destination = SourcePath.Get();
@@ -212,8 +228,10 @@ bool TTwSection::enMP3()
         std::vector<std::string> arguments;
         if (BitRate > 0)
             arguments.insert(arguments.end(), {"-b", std::to_string(BitRate / 1000)});
-        if (PlayRate != sourceRate)
-            arguments.insert(arguments.end(), {"--resample", FixedText(PlayRate * 0.001, 3)});
+        // A play rate other than the sound's own is the user's: the encoder is told it. At the
+        // sound's own rate the encoder picks the rate for the bit rate.
+        if (playRate != SampleRate)
+            arguments.insert(arguments.end(), {"--resample", FixedText(playRate * 0.001, 3)});
         arguments.insert(arguments.end(), {source, destination});
         auto lame = Found(ProgramPath("lame"));
         if (!lame) {
@@ -231,7 +249,19 @@ bool TTwSection::enMP3()
     if (!LoadCodedFrom(destination))
         return false;
     DecodeCodedMp3();
-    return CheckCodedMp3();
+    return CheckCodedMp3() && (!waveSource || FollowPlayRate());
+}
+
+bool TTwSection::FollowPlayRate()
+{
+    TWaveFileFormat& wave = *CurrentWave.load();
+    const std::int32_t rate = PlayRate;
+    if (static_cast<std::int32_t>(wave.GetSampleRate()) == rate)
+        return true;
+    if (!ResampleTo(wave, ResampledWave, rate))
+        return false;
+    UpdateSampleCount();
+    return true;
 }
 
 bool TTwSection::CheckCodedMp3()
@@ -309,17 +339,21 @@ bool TTwSection::ConvertMp3ToWave()
 
 bool TTwSection::Resample(TWaveFileFormat& from, TWaveFileFormat& into)
 {
-    namespace job = platform::drovelsrc;
     if (PendingRate == 0)
         return true;
-    // Float samples, and samples held only in memory, reach the resampler as a 16-bit file.
-    const bool copied = from.Format.FormatTag() == 3 || from.LoadedFromMemory;
     // A wave whose file is gone is no fault of its format; the pending rate stays.
-    if (!copied && !Exists(from.FileName)) {
+    if (!NeedsResamplerCopy(from) && !Exists(from.FileName)) {
         ErrorText.Set(sectiontext::kFileNotFound + from.FileName);
         return false;
     }
-    const std::int32_t rate = PendingRate.exchange(0);
+    const std::int32_t rate = TakePendingRate();
+    return rate == 0 || ResampleTo(from, into, rate);
+}
+
+bool TTwSection::ResampleTo(TWaveFileFormat& from, TWaveFileFormat& into, std::int32_t rate)
+{
+    namespace job = platform::drovelsrc;
+    const bool copied = NeedsResamplerCopy(from);
     DeleteRegValue(RegName(job::Section), RegName(job::ValueResult));
     DeleteRegValue(RegName(job::Section), RegName(job::ValueErrorCount));
     TFileCleanup cleanup;
@@ -335,7 +369,6 @@ bool TTwSection::Resample(TWaveFileFormat& from, TWaveFileFormat& into)
     WriteRegString(RegName(job::Section), RegName(job::ValueDestinationPath), output);
     DeleteIfAny(output);
     WriteRegInteger(RegName(job::Section), RegName(job::ValueSampleRate), rate);
-    PlayRate = rate;
     if (!TOutsideProgram::Run(Found(ProgramPath("drovelsrc")), {}).started) {
         ErrorText.Set(sectiontext::kResamplerNotStarted);
         return false;

@@ -7,6 +7,7 @@
 
 #include "core/Global.h"
 #include "core/Utilities.h"
+#include "core/VellBatchEdit.h"
 
 #include "platform/Error.h"
 
@@ -201,6 +202,20 @@ void TTwSectionTable::ReplaceModel(EncType oldType, EncType newType)
         if (GetSection(i)->Model == oldType)
             GetSection(i)->SetModel(newType);
     }
+}
+
+void TTwSectionTable::SetDecoder(const std::vector<TTwSection*>& sections, EncType type, TDecoderScope scope)
+{
+    const TVellBatchEdit batch(*this);
+    for (TTwSection* section : sections) {
+        if (type == enc::MP3)
+            section->BitRate = 0;
+        section->SetModel(type);
+        if (scope == TDecoderScope::Selected)
+            queue_.Enqueue(TEncJobKind::Encode, section);
+    }
+    if (scope == TDecoderScope::Primary)
+        SetDefaultEncoder(type);
 }
 
 bool TTwSectionTable::RequeueAll()

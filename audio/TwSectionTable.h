@@ -22,6 +22,10 @@
 #include <string_view>
 #include <vector>
 
+// Whom a decoder choice changes: the given entries, each queued for encoding, or the given
+// entries and the table's default (which changes the entries of the old default).
+enum class TDecoderScope { Selected, Primary };
+
 // The project's ordered table of sound files. Its order is the order of the sounds in the
 // image. Runs on the GUI thread except FindSection, which the encoding thread calls under the
 // table lock; the list changes (adding, deleting, sorting, emptying) only under that lock, and its
@@ -58,6 +62,8 @@ public:
     // Raises "Default Encoder Error !" for a type the chip family does not decode.
     void SetDefaultEncoder(EncType type);
     void ReplaceModel(EncType oldType, EncType newType);
+    // The user's choice of decoder, in one batch edit; MP3 takes the encoder's default bit rate.
+    void SetDecoder(const std::vector<TTwSection*>& sections, EncType type, TDecoderScope scope);
     bool RequeueAll();
     // Copies every source into the folder and points the sections at the copies through the
     // change; gives the file names of the sections whose change was refused.

@@ -133,24 +133,6 @@ bool RemoveSection(TTwModel& model, TTwSection& section)
         section, [&] { model.Sections.DeleteSection(model.Sections.IndexOfSection(&section)); });
 }
 
-// Whom a decoder choice changes: the selected entries, each queued for encoding, or the
-// selected entries and the table's default (which changes the entries of the old default).
-enum class TDecoderScope { Selected, Primary };
-
-void SetDecoder(TTwModel& model, const std::vector<TTwSection*>& sections, EncType type, TDecoderScope scope)
-{
-    const TVellBatchEdit batch(model.Sections);
-    for (TTwSection* section : sections) {
-        if (type == enc::MP3)
-            section->BitRate = 0;
-        section->SetModel(type);
-        if (scope == TDecoderScope::Selected)
-            model.EncThread.Enqueue(TEncJobKind::Encode, section);
-    }
-    if (scope == TDecoderScope::Primary)
-        model.Sections.SetDefaultEncoder(type);
-}
-
 std::optional<std::int32_t> AskMp3Rate(TTwWindows& windows, std::int32_t current)
 {
     TResampleForm_MP3& dialog = *windows.ResampleForm_MP3;
@@ -493,7 +475,7 @@ void TMainForm::popSelDecoder_AD4Click()
 {
     if (GetSelectedSections() == 0 || !AskedYes(kAskAd4))
         return;
-    SetDecoder(model_, SelectedSections, enc::AD4, TDecoderScope::Selected);
+    sections_.SetDecoder(SelectedSections, enc::AD4, TDecoderScope::Selected);
     RefreshAndReselect();
 }
 
@@ -501,7 +483,7 @@ void TMainForm::popSelDecoder_PCMClick()
 {
     if (GetSelectedSections() == 0 || !AskedYes(kAskPcm16))
         return;
-    SetDecoder(model_, SelectedSections, enc::PCM16, TDecoderScope::Selected);
+    sections_.SetDecoder(SelectedSections, enc::PCM16, TDecoderScope::Selected);
     RefreshAndReselect();
 }
 
@@ -518,7 +500,7 @@ void TMainForm::SelectSbcAsPrimary()
     GetSelectedSections();
     if (!AskedYes(kAskPrimarySbc))
         return;
-    SetDecoder(model_, SelectedSections, enc::SBC, TDecoderScope::Primary);
+    sections_.SetDecoder(SelectedSections, enc::SBC, TDecoderScope::Primary);
     RefreshAndReselect();
 }
 
@@ -526,7 +508,7 @@ void TMainForm::SelectSbcDecoder()
 {
     if (GetSelectedSections() == 0 || !AskedYes(kAskSbc))
         return;
-    SetDecoder(model_, SelectedSections, enc::SBC, TDecoderScope::Selected);
+    sections_.SetDecoder(SelectedSections, enc::SBC, TDecoderScope::Selected);
     RefreshAndReselect();
 }
 
@@ -535,7 +517,7 @@ void TMainForm::popSelDecoder_MP3Click()
     GetSelectedSections();
     if (!AskedYes(kAskPrimaryMp3))
         return;
-    SetDecoder(model_, SelectedSections, enc::MP3, TDecoderScope::Primary);
+    sections_.SetDecoder(SelectedSections, enc::MP3, TDecoderScope::Primary);
     RefreshAndReselect();
     if (!project_.LoadAppProgram(nullptr, ""))
         ShowError(project_.LastError());

@@ -1,10 +1,13 @@
 // The GUI's edits of the sound file table while the encoding thread runs jobs: adding, deleting,
-// replacing and collecting sources, rate changes, sorting, batch edits and cancels in a fixed random order, with encoders that
-// return at once and with the real N6SBC and drovelsrc. Meant for the ThreadSanitizer build too.
+// replacing and collecting sources, play and bit rate changes, decoder choices, sorting, batch
+// edits and cancels in a fixed random order, with encoders that return at once and with the real
+// N6SBC, drovelsrc, mfrecode and lame. Meant for the ThreadSanitizer build too.
 #include "audio/EncThread.h"
 #include "audio/TwSectionTable.h"
 
+#include "tests/audio/CodedSound.h"
 #include "tests/audio/EncThreadTestSupport.h"
+#include "tests/audio/SectionModelRig.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WaveBytes.h"
 
@@ -45,6 +48,7 @@ struct TStressCase {
     const char* name;
     bool fakeJobs;
     int steps;
+    unsigned seed;
 
     friend void PrintTo(const TStressCase& c, std::ostream* out) { *out << c.name; }
 };
@@ -57,9 +61,13 @@ protected:
         context.programs = programs.Path().string() + "/";
         std::filesystem::create_symlink(N6SBC_PATH, programs.Path() / "N6SBC");
         std::filesystem::create_symlink(DROVELSRC_PATH, programs.Path() / "drovelsrc");
+        std::filesystem::create_symlink(MFRECODE_PATH, programs.Path() / "mfrecode");
+        table.DefaultEncoder = enc::SBC;
         thread.SetSectionTable(&table);
         for (int i = 0; i < kFiles; ++i)
             paths.push_back(WriteSound(i));
+        if (const std::string mp3 = twtest::WriteMp3(files.Path(), 16000, "32"); !mp3.empty())
+            paths.push_back(mp3);
         // Every job that reaches the GUI names a section of the table, or was superseded.
         thread.OnEncoded = [this](TEncThread* sender) {
             while (const auto job = sender->TakeFinishedJob()) {
@@ -77,10 +85,12 @@ protected:
 
     ~EncThreadStress() override { thread.Stop(); }
 
+    // A second of sound at a rate of its own.
     std::string WriteSound(int index) const
     {
-        const int rate = 16000;
-        std::vector<std::int16_t> samples(1600);
+        static constexpr std::uint32_t kSoundRates[] = {8000, 11025, 16000, 22050, 32000, 44100};
+        const std::uint32_t rate = kSoundRates[index % 6];
+        std::vector<std::int16_t> samples(rate);
         for (std::size_t i = 0; i < samples.size(); ++i)
             samples[i] = static_cast<std::int16_t>(6000 * std::sin(0.05 * (index + 1) * static_cast<double>(i)));
         const auto path = files.Path() / ("sound" + std::to_string(index) + ".wav");
@@ -125,14 +135,32 @@ protected:
         EXPECT_LE(refused.size(), 1U);
     }
 
+    // Chooses a decoder as the sound list's commands do: on the selected entries, each queued for
+    // encoding, or as the table's default.
+    void ChooseDecoder()
+    {
+        static constexpr EncType kSelected[] = {enc::PCM16, enc::SBC, enc::AD4};
+        static constexpr EncType kPrimary[] = {enc::MP3, enc::MP3, enc::SBC};
+        std::vector<TTwSection*> selected;
+        for (int i = 0; i < table.SectionCount(); ++i) {
+            if (rng() % 2 == 0)
+                selected.push_back(table.GetSection(i));
+        }
+        if (rng() % 2 == 0)
+            table.SetDecoder(selected, kSelected[rng() % 3], TDecoderScope::Selected);
+        else
+            table.SetDecoder(selected, kPrimary[rng() % 3], TDecoderScope::Primary);
+    }
+
     void Step()
     {
         static constexpr std::int32_t kRates[] = {8000, 12000, 16000, 22050};
+        static constexpr std::int32_t kBitRates[] = {8000, 32000, 64000, 128000};
         static constexpr const char* kKeys[] = {"filename", "play rate", "duration", "path"};
-        switch (rng() % 9) {
+        switch (rng() % 12) {
         case 0:
         case 1:
-            table.AddSection(paths[rng() % paths.size()], 0, 0, enc::SBC, static_cast<std::int32_t>(rng() % 5));
+            table.AddSection(paths[rng() % paths.size()], 0, 0, table.DefaultEncoder, static_cast<std::int32_t>(rng() % 5));
             break;
         case 2:
             DeleteOne();
@@ -155,10 +183,30 @@ protected:
         case 7:
             CollectAll();
             break;
+        case 8:
+            ChooseDecoder();
+            break;
+        case 9:
+            // The bit rate is set on MP3 entries only.
+            if (TTwSection* section = Pick(); section != nullptr && section->Model == enc::MP3)
+                section->SetBitRate(kBitRates[rng() % 4]);
+            break;
         default:
             if (rng() % 4 == 0) {
                 thread.Cancel();
                 ASSERT_TRUE(gui.PumpUntil([this] { return !thread.IsCancelPending(); }));
+            }
+        }
+    }
+
+    void ExpectCodedDataAgrees()
+    {
+        if (GetParam().fakeJobs)
+            return;
+        for (int i = 0; i < table.SectionCount(); ++i) {
+            TTwSection& section = *table.GetSection(i);
+            if (section.State == sectionstate::Encoded) {
+                EXPECT_EQ(twtest::Disagreement(section), "") << section.FileName.Get() << " as " << section.GetModelStr();
             }
         }
     }
@@ -177,12 +225,14 @@ protected:
     std::vector<std::string> paths;
     // Replaced sources that are not there; collecting one points at a copy that is not there either.
     const std::string missing = (files.Path() / "gone.wav").string();
-    std::minstd_rand rng{20261212};
+    std::minstd_rand rng{GetParam().seed};
     int finished = 0;
     int idles = 0;
 };
 
-// A section whose source is gone ends failed, the others encoded.
+// Once the thread is idle, every encoded section holds coded data that agrees with its settings;
+// after every section is queued again, a section whose source is gone ends failed, the others
+// encoded.
 TEST_P(EncThreadStress, EditsWhileJobsRunEndWithEverySectionCoded)
 {
     for (int i = 0; i < GetParam().steps; ++i) {
@@ -194,6 +244,8 @@ TEST_P(EncThreadStress, EditsWhileJobsRunEndWithEverySectionCoded)
         if (!GetParam().fakeJobs)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+    ASSERT_TRUE(gui.PumpUntil([this] { return !thread.IsBusy(); }));
+    ExpectCodedDataAgrees();
     table.RequeueAll();
     ASSERT_TRUE(gui.PumpUntil([this] { return !thread.IsBusy(); }));
     EXPECT_GT(finished, 0);
@@ -205,10 +257,8 @@ TEST_P(EncThreadStress, EditsWhileJobsRunEndWithEverySectionCoded)
             continue;
         }
         EXPECT_EQ(section.State, sectionstate::Encoded) << section.FileName.Get() << ": " << section.ErrorText.Get();
-        if (!GetParam().fakeJobs) {
-            EXPECT_GT(section.CodedData.GetSize(), 0) << section.FileName.Get();
-        }
     }
+    ExpectCodedDataAgrees();
 }
 
 // The source of the section in work is replaced, by turns with a present and a missing file, as
@@ -232,7 +282,8 @@ TEST_P(EncThreadStress, ReplacingTheSourceInWorkIsRefused)
 }
 
 INSTANTIATE_TEST_SUITE_P(Encoders, EncThreadStress,
-                         ::testing::Values(TStressCase{"fake", true, 1000}, TStressCase{"real", false, 40}),
+                         ::testing::Values(TStressCase{"fake", true, 1000, 20261212}, TStressCase{"real", false, 150, 13},
+                                           TStressCase{"real2", false, 150, 30}, TStressCase{"real3", false, 150, 34}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -186,6 +186,31 @@ TEST_F(EncThreadTest, CancelDuringAJobDropsItAndTheWaitingOnes)
     EXPECT_EQ(thread.CurrentSection(), nullptr);
 }
 
+// The job in work does not have a change made while it runs: its section stays pending until the
+// job queued with the change has run, and stays pending when a cancel drops that job.
+TEST_F(EncThreadTest, AJobEndingWhileANewerOneWaitsLeavesItsSectionPending)
+{
+    for (const bool cancel : {false, true}) {
+        TFakeJobSection& a = NewSection();
+        a.Hold();
+        thread.Enqueue(K::Reload, &a);
+        ASSERT_TRUE(Started(a));
+        a.SetPlayRate(8000);
+        if (cancel)
+            thread.Cancel();
+        // The newer job is held in turn, so the state at the end of the first one shows.
+        a.onStart = [&a] { a.Hold(); };
+        a.Open();
+        const int jobs = cancel ? 1 : 2;
+        ASSERT_TRUE(gui.PumpUntil([&] { return a.Started() == jobs && (cancel ? !thread.IsBusy() : thread.WaitCount() == 0); }));
+        EXPECT_EQ(a.State, sectionstate::Pending) << cancel;
+        a.onStart = nullptr;
+        a.Open();
+        ASSERT_TRUE(gui.PumpUntil([&] { return !thread.IsBusy(); }));
+        EXPECT_EQ(a.State, cancel ? sectionstate::Pending : sectionstate::Encoded) << cancel;
+    }
+}
+
 TEST_F(EncThreadTest, BatchEditHoldsJobsUntilItEnds)
 {
     table.suppressed = true;

@@ -228,7 +228,9 @@ TEST_F(TwSectionTest, PlayRateComparesWithThePendingTarget)
         std::int32_t pending;
         std::size_t jobs;
     };
-    const Step steps[] = {{16000, 0, 0}, {8000, 8000, 1}, {8000, 8000, 1}, {16000, 0, 2}, {16000, 0, 2}, {11025, 11025, 3}};
+    // Going back to the play rate makes it pending: a job that has taken the other rate already
+    // then still ends at the user's last choice.
+    const Step steps[] = {{16000, 0, 0}, {8000, 8000, 1}, {8000, 8000, 1}, {16000, 16000, 2}, {16000, 16000, 2}, {11025, 11025, 3}};
     for (const Step& step : steps) {
         section.SetPlayRate(step.rate);
         EXPECT_EQ(section.PendingRate, step.pending) << step.rate;
@@ -336,6 +338,40 @@ TEST_F(TwSectionTest, AWaveSourceReachesEveryCoderThroughTheRealPrograms)
     EXPECT_EQ(store.ReadString(mfr::Key, mfr::ValueDestinationPath), decoded.substr(0, decoded.size() - 4) + ".wav");
     EXPECT_EQ(store.ReadString(mfr::Key, mfr::ValueResult), "ok");
     EXPECT_GT(mp3->DecodedMp3Wave.PcmS16Data.GetSize(), 30000);
+}
+
+// A play rate other than the sound's own is told to lame, also when the wave was resampled to it
+// first; at the sound's own rate lame picks the rate for the bit rate, and the wave follows it.
+TEST_F(TwSectionTest, TheCodedMp3IsAtThePlayRateAndTheWaveToo)
+{
+    UseRealPrograms();
+    if (!platform::FindProgram("/usr/bin/lame"))
+        GTEST_SKIP() << "lame is not installed";
+    const struct {
+        std::uint32_t soundRate;
+        std::int32_t playRate;
+        Argv options;
+        std::int32_t codedRate;
+        std::size_t resamplings;
+    } cases[] = {
+        {16000, 22050, {"-b", "24", "--resample", "22.050"}, 22050, 1},
+        {44100, 44100, {"-b", "32"}, 22050, 1},
+    };
+    for (const auto& c : cases) {
+        const std::string source = WriteSource("tone" + std::to_string(c.soundRate) + ".wav",
+                                               twtest::MonoWave16(c.soundRate, Sine(static_cast<int>(c.soundRate), static_cast<int>(c.soundRate))));
+        std::filesystem::remove(logPath);
+        const auto section = Run(source, enc::MP3, c.playRate, std::stoi(c.options[1]) * 1000);
+        EXPECT_EQ(section->State, sectionstate::Encoded) << c.soundRate << ": " << section->ErrorText.Get();
+        ASSERT_EQ(Runs("lame").size(), 1u) << c.soundRate;
+        const Argv lame = Runs("lame").front();
+        EXPECT_EQ(Argv(lame.begin(), lame.end() - 2), c.options) << c.soundRate;
+        EXPECT_EQ(Runs("drovelsrc").size(), c.resamplings) << c.soundRate;
+        EXPECT_EQ(section->PlayRate, c.codedRate) << c.soundRate;
+        EXPECT_EQ(section->SampleCount, c.codedRate) << c.soundRate;
+        EXPECT_EQ(section->GetDurationText(), FormatPlayTime(1.0f)) << c.soundRate;
+        EXPECT_EQ(section->GetCurrentWave()->GetSampleRate(), static_cast<std::uint32_t>(c.codedRate)) << c.soundRate;
+    }
 }
 
 TEST_F(TwSectionTest, AStaleDecodedWaveIsRemovedBeforeTheConverterRuns)
