@@ -57,11 +57,7 @@ class EncThreadStress : public ::testing::TestWithParam<TStressCase> {
 protected:
     EncThreadStress()
     {
-        context.meta = (files.Path() / "meta").string() + "/";
-        context.programs = programs.Path().string() + "/";
-        std::filesystem::create_symlink(N6SBC_PATH, programs.Path() / "N6SBC");
-        std::filesystem::create_symlink(DROVELSRC_PATH, programs.Path() / "drovelsrc");
-        std::filesystem::create_symlink(MFRECODE_PATH, programs.Path() / "mfrecode");
+        twtest::UseRealPrograms(context, files, programs);
         table.DefaultEncoder = enc::SBC;
         thread.SetSectionTable(&table);
         for (int i = 0; i < kFiles; ++i)

@@ -81,17 +81,24 @@ inline const std::vector<TSoundKind>& SoundKinds()
     return kinds;
 }
 
+// Points the context at a work folder below the files and at a program folder holding the real
+// N6SBC, drovelsrc and mfrecode; lame comes from the path.
+inline void UseRealPrograms(TFakeSoundContext& context, const TempDir& files, const TempDir& programs)
+{
+    context.meta = (files.Path() / "meta").string() + "/";
+    context.programs = programs.Path().string() + "/";
+    std::filesystem::create_symlink(N6SBC_PATH, programs.Path() / "N6SBC");
+    std::filesystem::create_symlink(DROVELSRC_PATH, programs.Path() / "drovelsrc");
+    std::filesystem::create_symlink(MFRECODE_PATH, programs.Path() / "mfrecode");
+}
+
 // The sound file table of an N6 project with its encoding thread and the real outside programs;
 // the GUI's events are run by hand on the test's thread.
 class TSectionModelRig {
 public:
     TSectionModelRig()
     {
-        context.meta = (files.Path() / "meta").string() + "/";
-        context.programs = programs.Path().string() + "/";
-        std::filesystem::create_symlink(N6SBC_PATH, programs.Path() / "N6SBC");
-        std::filesystem::create_symlink(DROVELSRC_PATH, programs.Path() / "drovelsrc");
-        std::filesystem::create_symlink(MFRECODE_PATH, programs.Path() / "mfrecode");
+        UseRealPrograms(context, files, programs);
         table.DefaultEncoder = enc::SBC;
         thread.SetSectionTable(&table);
         thread.OnEncoded = [](TEncThread* sender) {
