@@ -1,5 +1,6 @@
 #include "core/FileUtilities.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/ChildProcess.h"
 #include "platform/Error.h"
 #include "platform/FileMask.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -176,10 +178,21 @@ bool CopyExistingFile(std::string_view source, std::string_view destination)
 
 bool CopyFileOver(const fs::path& from, const fs::path& to, std::error_code& error)
 {
-    do {
-        error.clear();
-        fs::copy_file(from, to, fs::copy_options::overwrite_existing, error);
-    } while (error == std::errc::interrupted);
+    error.clear();
+    std::ifstream in(from, std::ios::binary);
+    if (!in) {
+        error = std::make_error_code(std::errc::no_such_file_or_directory);
+        return false;
+    }
+    platform::AtomicFileWriter out(to);
+    std::vector<char> block(std::size_t{1} << 16);
+    bool written = true;
+    while (written && in.read(block.data(), static_cast<std::streamsize>(block.size())).gcount() > 0)
+        written = out.Write(std::string_view(block.data(), static_cast<std::size_t>(in.gcount())));
+    if (in.bad())
+        error = std::make_error_code(std::errc::io_error);
+    else if (!written || !out.Commit())
+        error = std::error_code(out.ErrorNumber() != 0 ? out.ErrorNumber() : EIO, std::generic_category());
     return !error;
 }
 

@@ -33,7 +33,8 @@ std::int64_t FileAgeOf(std::string_view path);
 std::optional<std::int64_t> FileAgeAsWritten(std::string_view path);
 // Copies an existing file, replacing the destination; false when there is no source or the copy fails.
 bool CopyExistingFile(std::string_view source, std::string_view destination);
-// Copies a file over the destination; a copy cut short by a signal is started again.
+// Copies a file over the destination. The copy replaces it whole when done: a reader of the old
+// file never sees a part of the new one, and a failed copy leaves the old file as it was.
 bool CopyFileOver(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& error);
 
 // The mask is a folder and a wildcard read as platform::MatchesFileMask reads it ("*" and "?",

@@ -7,7 +7,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -67,7 +69,10 @@ TEST_F(FileUtilitiesTest, CopyExistingFileReplacesDestinationAndNeedsSource)
 {
     Touch("a", "new");
     Touch("b", "old content");
+    // A reader of the old file, a job reading a sound say, reads it whole while the copy replaces it.
+    std::ifstream reader(Path("b"), std::ios::binary);
     EXPECT_TRUE(CopyExistingFile(Path("a"), Path("b")));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(reader), {}), "old content");
     EXPECT_EQ(twtest::ReadFileBytes(Path("b")), "new");
 
     EXPECT_FALSE(CopyExistingFile(Path("missing"), Path("c")));
