@@ -208,8 +208,9 @@ void TTwSectionTable::SetDecoder(const std::vector<TTwSection*>& sections, EncTy
 {
     const TVellBatchEdit batch(*this);
     for (TTwSection* section : sections) {
+        // An entry coded as MP3 already is coded again at the encoder's default bit rate.
         if (type == enc::MP3)
-            section->BitRate = 0;
+            section->SetBitRate(0);
         section->SetModel(type);
         if (scope == TDecoderScope::Selected)
             queue_.Enqueue(TEncJobKind::Encode, section);

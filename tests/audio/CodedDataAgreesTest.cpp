@@ -95,6 +95,8 @@ INSTANTIATE_TEST_SUITE_P(Setters, CodedDataAgrees, ::testing::Values(
     TSetterCase{"wave8k", {"MP3 decoder", "play rate 44100"}, 44100},
     TSetterCase{"wave8k", {"play rate 22050", "MP3 decoder", "bit rate 8000"}, 22050},
     TSetterCase{"alaw8k", {"play rate 44100", "MP3 decoder", "bit rate 32000"}, 44100},
+    // Choosing MP3 again codes the entry at the encoder's default bit rate, which it then shows.
+    TSetterCase{"wave16k", {"MP3 decoder", "MP3 decoder"}, 16000},
     // At the sound's own rate the encoder picks the rate for the bit rate: the wave follows.
     TSetterCase{"wave44k", {"MP3 decoder", "bit rate 32000"}, 0},
     // A decoder chosen for the entry codes its wave at the play rate.

@@ -47,9 +47,10 @@ std::optional<TCodedSound> ReadMp3(const std::string& bytes)
         || mpg123_getformat(handle.get(), &rate, &channels, &encoding) != MPG123_OK || mpg123_scan(handle.get()) != MPG123_OK)
         return std::nullopt;
     const off_t samples = mpg123_length(handle.get());
-    if (samples < 0)
+    mpg123_frameinfo info{};
+    if (samples < 0 || mpg123_info(handle.get(), &info) != MPG123_OK)
         return std::nullopt;
-    return TCodedSound{static_cast<std::int32_t>(rate), static_cast<std::int64_t>(samples)};
+    return TCodedSound{static_cast<std::int32_t>(rate), static_cast<std::int64_t>(samples), info.bitrate * 1000};
 }
 
 // Frame length of the sub-band coder at the rate.
@@ -128,6 +129,8 @@ std::string Disagreement(TTwSection& section)
         const std::int64_t frame = coded->rate >= 32000 ? 1152 : 576;
         if (std::llabs(coded->samples - sound) > 3 * frame)
             out << "coded " << coded->samples << " samples for " << sound << "; ";
+        if (coded->bitRate != section.BitRate)
+            out << "coded at " << coded->bitRate << " bit/s, bit rate " << section.BitRate << "; ";
     } else if (coded->samples != (model == enc::SBC ? count - count % SbcFrame(coded->rate) : count)) {
         out << "coded " << coded->samples << " samples, sample count " << count << "; ";
     }
