@@ -14,6 +14,12 @@ inline constexpr EncType SBC = 3;
 inline constexpr EncType MP3 = 4;
 } // namespace enc
 
+// AD4, PCM16 and SBC code a wave of the sound; MP3 codes an MP3 file as it is or a wave.
+constexpr bool CodesWave(EncType type)
+{
+    return type == enc::AD4 || type == enc::PCM16 || type == enc::SBC;
+}
+
 // State of a sound file entry in the background encoding.
 using SectionState = std::int32_t;
 namespace sectionstate {

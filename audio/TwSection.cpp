@@ -342,7 +342,7 @@ bool TTwSection::Reload()
                 return false;
             }
             IsWaveSource = true;
-        } else if (model != enc::AD4 && model != enc::PCM16 && model != enc::SBC) {
+        } else if (!CodesWave(model)) {
             return Encode();
         }
         return LoadSource() && PrepareRates() && Encode();

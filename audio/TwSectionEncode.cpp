@@ -87,15 +87,14 @@ std::string TTwSection::ProgramPath(const char* name) const
 bool TTwSection::NeedsWave() const
 {
     const EncType model = Model;
-    return model == enc::AD4 || model == enc::PCM16 || model == enc::SBC || (model == enc::MP3 && IsWaveSource);
+    return CodesWave(model) || (model == enc::MP3 && IsWaveSource);
 }
 
 bool TTwSection::IsWaveReady() const
 {
     const EncType model = Model;
     const TWaveFileFormat* wave = CurrentWave;
-    return (model == enc::AD4 || model == enc::PCM16 || model == enc::SBC) && wave != nullptr && PendingRate == 0
-        && static_cast<std::int32_t>(wave->GetSampleRate()) == PlayRate;
+    return CodesWave(model) && wave != nullptr && PendingRate == 0 && static_cast<std::int32_t>(wave->GetSampleRate()) == PlayRate;
 }
 
 bool TTwSection::Encode()

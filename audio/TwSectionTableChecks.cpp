@@ -194,7 +194,7 @@ bool TTwSectionTable::HasAudio(TTwSection& section, int index)
         return coded && section.State != sectionstate::Failed;
     if (wave == nullptr)
         return false;
-    if (model != enc::AD4 && model != enc::PCM16 && model != enc::SBC)
+    if (!CodesWave(model))
         throw tw::Error("Check_ZeroSizeOfPCM(" + std::to_string(model) + ") not ready !");
     return coded && wave->PcmS16Data.GetSize() > 0;
 }

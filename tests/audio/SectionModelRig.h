@@ -25,15 +25,16 @@ struct TSoundKind {
     std::function<std::string(const std::filesystem::path& folder)> write;
 };
 
-inline std::vector<std::int16_t> OneSecond(int rate, double hertz = 440)
+// A second of a 440 Hz sine at the rate.
+inline std::vector<std::int16_t> OneSecond(int rate)
 {
     std::vector<std::int16_t> samples(static_cast<std::size_t>(rate));
     for (std::size_t i = 0; i < samples.size(); ++i)
-        samples[i] = static_cast<std::int16_t>(8000 * std::sin(2 * M_PI * hertz * static_cast<double>(i) / rate));
+        samples[i] = static_cast<std::int16_t>(8000 * std::sin(2 * M_PI * 440 * static_cast<double>(i) / rate));
     return samples;
 }
 
-// A WAVE file of the chunks; its path.
+// Writes the WAVE bytes to the path and gives the path.
 inline std::string WriteWave(const std::filesystem::path& path, const std::string& bytes)
 {
     WriteFileBytes(path, bytes);
