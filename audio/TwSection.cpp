@@ -175,16 +175,22 @@ void TTwSection::SetPlayRate(std::int32_t rate)
     // Compared with the rate the section is heading for. Going back to the current rate while
     // another is pending makes it pending in turn: a job that has taken the other rate already
     // then still ends at the user's last choice.
-    const std::int32_t pending = PendingRate;
-    if (rate == (pending != 0 ? pending : PlayRate.load()))
+    if (rate == TargetPlayRate())
         return;
     PendingRate = rate;
     queue_.Enqueue(TEncJobKind::PlayRate, this);
 }
 
+// The pending rate is read first: the thread sets the play rate before it clears the pending one.
+std::int32_t TTwSection::TargetPlayRate() const
+{
+    const std::int32_t pending = PendingRate;
+    return pending != 0 ? pending : PlayRate.load();
+}
+
 void TTwSection::SetBitRate(std::int32_t bitsPerSecond)
 {
-    BitRate = bitsPerSecond;
+    BitRate.Set(bitsPerSecond);
     queue_.Enqueue(TEncJobKind::BitRate, this);
 }
 
@@ -320,6 +326,8 @@ std::int64_t TTwSection::WriteToROM_N2(TLargeFile& image, std::int64_t& byteCoun
 bool TTwSection::Reload()
 {
     reloading_ = true;
+    // Every job that codes an MP3 reloads: the job codes at the bit rate it reads here.
+    jobBitRate_ = BitRate.Read();
     const bool done = [this] {
         WarningText.Set("");
         EmptyCodedData();
@@ -360,9 +368,9 @@ bool TTwSection::ReloadMp3Source()
     mp3Duration_ = Mp3.Duration();
     SampleRate = Mp3.SampleRate();
     const std::int32_t scanned = Mp3.BitRate() * 1000;
-    if (BitRate == 0)
-        BitRate = scanned;
-    else if (BitRate != scanned)
+    if (jobBitRate_.Value() == 0)
+        BitRate.Fill(jobBitRate_, scanned);
+    else if (jobBitRate_.Value() != scanned)
         Mp3NeedsEncoding = true;
     if (Mp3.Variable()) {
         WarningText.Set(sectiontext::kVbrWarning);

@@ -7,6 +7,7 @@
 #include "audio/ISectionTableLock.h"
 #include "audio/ISoundContext.h"
 #include "audio/Mp3File.h"
+#include "audio/UserSetting.h"
 #include "audio/WaveFileFormat.h"
 
 #include "core/ITwSection.h"
@@ -54,6 +55,8 @@ public:
     bool Requeue();
     void SetModel(EncType type);
     void SetPlayRate(std::int32_t rate);
+    // The play rate the section is heading for: the pending rate where one waits, else the play rate.
+    std::int32_t TargetPlayRate() const;
     void SetBitRate(std::int32_t bitsPerSecond);
     void SetCompressionRate(std::int32_t cr);
     std::int32_t GetCompressionRate() const { return CR; }
@@ -125,7 +128,8 @@ public:
     std::atomic<std::int32_t> PlayRate{0};
     std::atomic<std::int32_t> SampleRate{0};
     std::atomic<std::int32_t> PendingRate{0};
-    std::atomic<std::int32_t> BitRate{0};
+    // Set by the user; a job fills it in only while the user has not set it since the job began.
+    TUserSetting BitRate{0};
     std::atomic<std::int32_t> CR{4};
     std::atomic<bool> Used{false};
     std::atomic<SectionState> State{sectionstate::Pending};
@@ -181,4 +185,6 @@ private:
     std::atomic<float> mp3Duration_{0};
     const std::string decodedId_;
     bool reloading_ = false;
+    // The bit rate as the job in work read it when it began: the rate it codes at.
+    TUserSetting::TRead jobBitRate_;
 };

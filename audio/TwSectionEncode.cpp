@@ -209,8 +209,9 @@ bool TTwSection::enMP3()
         ErrorText.Set(sectiontext::kMp3SampleRate + std::to_string(playRate));
         return false;
     }
-    if (!IsMp3BitRate(BitRate)) {
-        ErrorText.Set(sectiontext::kMp3BitRate + std::to_string(BitRate.load()));
+    const std::int32_t bitRate = jobBitRate_.Value();
+    if (!IsMp3BitRate(bitRate)) {
+        ErrorText.Set(sectiontext::kMp3BitRate + std::to_string(bitRate));
         return false;
     }
     std::optional<std::string> copy;
@@ -225,8 +226,8 @@ bool TTwSection::enMP3()
     if (Mp3NeedsEncoding) {
         destination = GetMp3TempPath();
         std::vector<std::string> arguments;
-        if (BitRate > 0)
-            arguments.insert(arguments.end(), {"-b", std::to_string(BitRate / 1000)});
+        if (bitRate > 0)
+            arguments.insert(arguments.end(), {"-b", std::to_string(bitRate / 1000)});
         // A play rate other than the sound's own is the user's: the encoder is told it. At the
         // sound's own rate the encoder picks the rate for the bit rate.
         if (playRate != SampleRate)
@@ -273,14 +274,16 @@ bool TTwSection::CheckCodedMp3()
     PlayRate = coded.SampleRate();
     if (coded.Variable())
         return false;
+    // Compared with what the job asked for: a rate the user set meanwhile is not this job's.
     const std::int32_t rate = coded.BitRate() * 1000;
-    if (BitRate == 0)
-        BitRate = rate;
-    if (rate != BitRate) {
-        const char* format = rate < BitRate ? sectiontext::kCodedRateLower : sectiontext::kCodedRateHigher;
-        WarningText.Set(FormatNumbers(format, rate, BitRate));
-        BitRate = rate;
+    const std::int32_t asked = jobBitRate_.Value();
+    if (rate == asked)
+        return true;
+    if (asked != 0) {
+        const char* format = rate < asked ? sectiontext::kCodedRateLower : sectiontext::kCodedRateHigher;
+        WarningText.Set(FormatNumbers(format, rate, asked));
     }
+    BitRate.Fill(jobBitRate_, rate);
     return true;
 }
 

@@ -309,7 +309,8 @@ bool TTwSectionTable::SaveToTree(TTreeStream& node, const std::string& projectPa
         const TTwSection& section = *GetSection(i);
         TTreeStream& entry = files.AddChild(MakeRelativePath(ProjectFolder(projectPath), section.SourcePath.Get()));
         entry.SetInt("Model", section.Model);
-        entry.SetInt("PlayRate", section.PlayRate);
+        // A rate still pending is the user's: a reopened project resamples to it.
+        entry.SetInt("PlayRate", section.TargetPlayRate());
         entry.SetInt("BitRate", section.BitRate);
         entry.SetInt("CR", section.CR);
     }

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QItemSelection>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <vector>
@@ -35,4 +36,38 @@ void SelectItems(QAbstractItemView& view, const std::vector<Item*>& items, ItemA
             selection.select(model.index(row, 0), model.index(row, lastColumn));
     }
     view.selectionModel()->select(selection, mode | QItemSelectionModel::Rows);
+}
+
+// What the user sees of a flat list: the items of the selected rows, the current row's item and
+// the scroll position.
+template <typename Item>
+struct TListView {
+    std::vector<Item*> selected;
+    Item* current = nullptr;
+    int vertical = 0;
+    int horizontal = 0;
+};
+
+template <typename Item, typename ItemAt>
+TListView<Item> KeepListView(const QAbstractItemView& view, ItemAt itemAt)
+{
+    const QModelIndex current = view.currentIndex();
+    return {SelectedItems<Item>(view, itemAt), current.isValid() ? itemAt(current.row()) : nullptr,
+            view.verticalScrollBar()->value(), view.horizontalScrollBar()->value()};
+}
+
+// Gives the list back what the user saw, after its model was reset; items that are gone drop out.
+template <typename Item, typename ItemAt>
+void RestoreListView(QAbstractItemView& view, const TListView<Item>& kept, ItemAt itemAt)
+{
+    SelectItems(view, kept.selected, itemAt, QItemSelectionModel::ClearAndSelect);
+    const QAbstractItemModel& model = *view.model();
+    for (int row = 0; kept.current != nullptr && row < model.rowCount(); ++row) {
+        if (itemAt(row) == kept.current) {
+            view.selectionModel()->setCurrentIndex(model.index(row, 0), QItemSelectionModel::NoUpdate);
+            break;
+        }
+    }
+    view.verticalScrollBar()->setValue(kept.vertical);
+    view.horizontalScrollBar()->setValue(kept.horizontal);
 }

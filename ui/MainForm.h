@@ -92,6 +92,8 @@ public:
 
     // The sound file list rebuilt from the table, usage marks updated first.
     void RefreshFileList();
+    // The same, keeping the selected rows, the current row and the scroll position.
+    void RefreshFileListKeepingView();
     // Column widths of either list in the profile ("file_list.column_widths", "group_list.column_widths").
     void SaveColumnWidths(QTreeView* tree);
     void LoadColumnWidths(QTreeView* tree);

@@ -1,5 +1,6 @@
 #include "ui/MainForm.h"
 
+#include "ui/ListSelection.h"
 #include "ui/SectionListModel.h"
 #include "ui/StoredValue.h"
 
@@ -31,6 +32,14 @@ void TMainForm::RefreshFileList()
     sections_.Check_UnusedSections();
     FileList->Reset();
     LoadColumnWidths(FileVT);
+}
+
+void TMainForm::RefreshFileListKeepingView()
+{
+    const auto sectionAt = [this](int row) { return FileList->SectionAt(row); };
+    const TListView<TTwSection> kept = KeepListView<TTwSection>(*FileVT, sectionAt);
+    RefreshFileList();
+    RestoreListView(*FileVT, kept, sectionAt);
 }
 
 void TMainForm::SaveColumnWidths(QTreeView* tree)

@@ -95,7 +95,7 @@ void TMainForm::OnEncodeJobsDone()
         else if (!section.WarningText.Get().empty())
             ShowWarning(section.WarningText.Get() + "\n\n" + section.FileName.Get());
     }
-    RefreshFileList();
+    RefreshFileListKeepingView();
     if (ProjectOpen())
         UpdateStatusBar();
 }

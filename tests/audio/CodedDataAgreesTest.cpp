@@ -4,6 +4,8 @@
 #include "tests/audio/CodedSound.h"
 #include "tests/audio/SectionModelRig.h"
 
+#include "core/Treestream.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,6 +28,8 @@ struct TSetterCase {
     std::vector<std::string> steps;
     // The play rate the entry ends with; 0 where the MP3 encoder chooses it for the bit rate.
     std::int32_t playRate;
+    // The bit rate the entry ends with, shown and in its frames; 0 where not checked.
+    std::int32_t bitRate = 0;
 
     friend void PrintTo(const TSetterCase& c, std::ostream* out)
     {
@@ -65,6 +69,9 @@ protected:
         EXPECT_EQ(twtest::Disagreement(section), "");
         if (GetParam().playRate != 0) {
             EXPECT_EQ(section.PlayRate, GetParam().playRate);
+        }
+        if (GetParam().bitRate != 0) {
+            EXPECT_EQ(section.BitRate, GetParam().bitRate);
         }
     }
 };
@@ -107,6 +114,39 @@ INSTANTIATE_TEST_SUITE_P(Setters, CodedDataAgrees, ::testing::Values(
     TSetterCase{"alaw8k", {"MP3 decoder", "play rate 16000", "SBC decoder"}, 16000},
     TSetterCase{"mp3_16k", {"MP3 decoder", "play rate 8000", "PCM16 decoder"}, 8000},
     TSetterCase{"mp3_16k", {"MP3 decoder", "play rate 22050", "SBC decoder"}, 22050},
-    TSetterCase{"mp3_44k", {"MP3 decoder", "bit rate 32000", "AD4 decoder"}, 0}));
+    TSetterCase{"mp3_44k", {"MP3 decoder", "bit rate 32000", "AD4 decoder"}, 0},
+    // The last bit rate set holds, also when it is set while a job codes at the one before.
+    TSetterCase{"wave16k", {"MP3 decoder", "bit rate 64000", "bit rate 96000"}, 16000, 96000},
+    TSetterCase{"mp3_16k", {"MP3 decoder", "bit rate 64000", "bit rate 96000"}, 16000, 96000},
+    TSetterCase{"wave16k", {"MP3 decoder", "play rate 22050", "bit rate 64000", "bit rate 32000"}, 22050, 32000},
+    // The encoder's default, set again while a job codes at another rate, is the default.
+    TSetterCase{"wave16k", {"MP3 decoder", "bit rate 64000", "MP3 decoder"}, 16000, 24000}));
+
+// A play rate set on the table and saved before its job runs is in the saved tree, and the
+// reopened table codes the sound at it.
+TEST(SavedTable, HoldsAPlayRateWhoseJobStillWaits)
+{
+    twtest::TSectionModelRig rig;
+    const std::string source = Kind("wave16k").write(rig.files.Path());
+    const std::string projectFile = (rig.files.Path() / "p.twp").string();
+    ASSERT_TRUE(rig.table.AddSection(source, 0, 0, enc::SBC, 4));
+    ASSERT_TRUE(rig.Settle());
+    rig.table.SetSuppress(true);
+    rig.table.GetSection(0)->SetPlayRate(8000);
+    TTreeStream node("BODY");
+    ASSERT_TRUE(rig.table.SaveToTree(node, projectFile));
+    const TTreeStream* files = node.FindChild("FILE");
+    ASSERT_TRUE(files != nullptr && files->ChildCount() == 1);
+    EXPECT_EQ(files->Child(0).GetInt("PlayRate", 0), 8000);
+
+    rig.table.SetSuppress(false);
+    ASSERT_TRUE(rig.table.LoadFromTree(node, projectFile)) << rig.table.LastMessage;
+    ASSERT_TRUE(rig.Settle());
+    TTwSection& reopened = *rig.table.GetSection(0);
+    ASSERT_EQ(reopened.State, sectionstate::Encoded) << reopened.ErrorText.Get();
+    EXPECT_EQ(reopened.PlayRate, 8000);
+    EXPECT_EQ(twtest::ReadCodedSound(enc::SBC, twtest::CodedBytes(reopened))->rate, 8000);
+    EXPECT_EQ(twtest::Disagreement(reopened), "");
+}
 
 } // namespace

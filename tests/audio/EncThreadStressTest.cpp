@@ -17,6 +17,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <random>
 #include <thread>
 
@@ -104,8 +105,9 @@ protected:
     // Deletes as the main window does: never the thread's current section.
     void DeleteOne()
     {
-        if (TTwSection* section = Pick())
-            thread.ChangeUnlessCurrent(*section, [&] { table.DeleteSection(table.IndexOfSection(section)); });
+        TTwSection* section = Pick();
+        if (section != nullptr && thread.ChangeUnlessCurrent(*section, [&] { table.DeleteSection(table.IndexOfSection(section)); }))
+            lastBitRate.erase(section);
     }
 
     // Replaces the source as the main window does; false when refused.
@@ -142,16 +144,31 @@ protected:
             if (rng() % 2 == 0)
                 selected.push_back(table.GetSection(i));
         }
-        if (rng() % 2 == 0)
-            table.SetDecoder(selected, kSelected[rng() % 3], TDecoderScope::Selected);
-        else
-            table.SetDecoder(selected, kPrimary[rng() % 3], TDecoderScope::Primary);
+        const bool chosen = rng() % 2 == 0;
+        const EncType type = chosen ? kSelected[rng() % 3] : kPrimary[rng() % 3];
+        table.SetDecoder(selected, type, chosen ? TDecoderScope::Selected : TDecoderScope::Primary);
+        // Choosing MP3 sets the encoder's default bit rate on the selected entries.
+        if (type == enc::MP3) {
+            for (TTwSection* section : selected)
+                lastBitRate.erase(section);
+        }
+    }
+
+    // Sets a bit rate on an MP3 entry, as the encode parameters do, and remembers it.
+    void SetBitRate()
+    {
+        static constexpr std::int32_t kBitRates[] = {8000, 32000, 64000, 128000};
+        TTwSection* section = Pick();
+        if (section == nullptr || section->Model != enc::MP3)
+            return;
+        const std::int32_t rate = kBitRates[rng() % 4];
+        section->SetBitRate(rate);
+        lastBitRate[section] = rate;
     }
 
     void Step()
     {
         static constexpr std::int32_t kRates[] = {8000, 12000, 16000, 22050};
-        static constexpr std::int32_t kBitRates[] = {8000, 32000, 64000, 128000};
         static constexpr const char* kKeys[] = {"filename", "play rate", "duration", "path"};
         switch (rng() % 12) {
         case 0:
@@ -183,9 +200,7 @@ protected:
             ChooseDecoder();
             break;
         case 9:
-            // The bit rate is set on MP3 entries only.
-            if (TTwSection* section = Pick(); section != nullptr && section->Model == enc::MP3)
-                section->SetBitRate(kBitRates[rng() % 4]);
+            SetBitRate();
             break;
         default:
             if (rng() % 4 == 0) {
@@ -201,10 +216,21 @@ protected:
             return;
         for (int i = 0; i < table.SectionCount(); ++i) {
             TTwSection& section = *table.GetSection(i);
-            if (section.State == sectionstate::Encoded) {
-                EXPECT_EQ(twtest::Disagreement(section), "") << section.FileName.Get() << " as " << section.GetModelStr();
-            }
+            if (section.State != sectionstate::Encoded)
+                continue;
+            EXPECT_EQ(twtest::Disagreement(section), "") << section.FileName.Get() << " as " << section.GetModelStr();
+            ExpectLastBitRate(section);
         }
+    }
+
+    // A settled MP3 entry codes at the last bit rate the user set, where every MP3 sample rate
+    // allows it: elsewhere a job may code at a rate the encoder allows and take that.
+    void ExpectLastBitRate(const TTwSection& section) const
+    {
+        const auto last = lastBitRate.find(&section);
+        if (section.Model != enc::MP3 || last == lastBitRate.end() || last->second < 32000 || last->second > 64000)
+            return;
+        EXPECT_EQ(section.BitRate, last->second) << section.FileName.Get();
     }
 
     static constexpr int kFiles = 6;
@@ -221,6 +247,8 @@ protected:
     std::vector<std::string> paths;
     // Replaced sources that are not there; collecting one points at a copy that is not there either.
     const std::string missing = (files.Path() / "gone.wav").string();
+    // The last bit rate set on each entry, none once the encoder's default was set.
+    std::map<const TTwSection*, std::int32_t> lastBitRate;
     std::minstd_rand rng{GetParam().seed};
     int finished = 0;
     int idles = 0;

@@ -1,6 +1,8 @@
 // Stands in for N6SBC, drovelsrc, mfrecode and lame in the tests, by the name it is started as.
 // Each run appends its argv, tab-separated, to $FAKE_TOOL_LOG. With $FAKE_EXEC_<name> set it
-// then runs that real program with the same arguments; otherwise $FAKE_<name> says what to do:
+// then runs that real program with the same arguments; otherwise $FAKE_<name> says what to do.
+// With $FAKE_GATE_<name> set to a path, a run first makes the file <path>.started and waits until
+// <path>.open exists, so a test can act while the program runs.
 //   N6SBC, lame  "exit:<code>" exits with the code, "kill" ends by a signal
 //   drovelsrc    "nothing" writes no output and "ErrCnt" 0, "errcnt3" writes "ErrCnt" 3,
 //                "short" writes 100 bytes of output and "ErrCnt" 0
@@ -40,6 +42,15 @@ int Drovelsrc(const std::string& scenario)
     return 0;
 }
 
+void PassGate(const std::string& gate)
+{
+    if (gate.empty())
+        return;
+    std::ofstream(gate + ".started").put('\n');
+    while (::access((gate + ".open").c_str(), F_OK) != 0)
+        ::usleep(2000);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -47,6 +58,7 @@ int main(int argc, char** argv)
     Record(argc, argv);
     std::string name = argv[0];
     name = name.substr(name.find_last_of('/') + 1);
+    PassGate(Env("FAKE_GATE_" + name));
     if (const std::string real = Env("FAKE_EXEC_" + name); !real.empty()) {
         argv[0] = const_cast<char*>(real.c_str());
         ::execv(real.c_str(), argv);

@@ -1,5 +1,6 @@
 #include "audio/TwSection.h"
 
+#include "tests/audio/CodedSound.h"
 #include "tests/audio/SectionTestFakes.h"
 #include "tests/support/ExceptionText.h"
 #include "tests/support/TempDir.h"
@@ -11,9 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -338,6 +341,56 @@ TEST_F(TwSectionTest, AWaveSourceReachesEveryCoderThroughTheRealPrograms)
     EXPECT_EQ(store.ReadString(mfr::Key, mfr::ValueDestinationPath), decoded.substr(0, decoded.size() - 4) + ".wav");
     EXPECT_EQ(store.ReadString(mfr::Key, mfr::ValueResult), "ok");
     EXPECT_GT(mp3->DecodedMp3Wave.PcmS16Data.GetSize(), 30000);
+}
+
+// A bit rate set while lame codes the section at the one before is not the job's to overwrite:
+// the job's data is at the rate it asked for, with no warning, the user's rate stays, and the job
+// that the set queued codes at it. The encoder's default (0) counts as a setting too.
+TEST_F(TwSectionTest, ABitRateSetWhileLameRunsHolds)
+{
+    UseRealPrograms();
+    const std::string mp3 = WriteMp3("tone.mp3", 16000, 16000, {"-b", "32"});
+    if (mp3.empty())
+        GTEST_SKIP() << "lame is not installed";
+    const std::string wave = WriteSource("tone.wav", twtest::MonoWave16(16000, Sine(16000, 16000)));
+    const std::string gate = (files / "gate").string();
+    envs.push_back(std::make_unique<twtest::ScopedEnv>("FAKE_GATE_lame", gate));
+    const struct {
+        const std::string& source;
+        std::int32_t playRate;
+        std::int32_t before;
+        std::int32_t set;
+        std::int32_t firstCoded;
+        std::int32_t nextCoded;
+    } cases[] = {{wave, 0, 64000, 96000, 64000, 96000},
+                 {wave, 0, 64000, 0, 64000, 24000},
+                 // The scanned rate fills in the default; lame runs for the play rate.
+                 {mp3, 22050, 0, 96000, 32000, 96000}};
+    for (const auto& c : cases) {
+        const std::string label = c.source + " " + std::to_string(c.before) + " to " + std::to_string(c.set);
+        std::filesystem::remove(gate + ".started");
+        std::filesystem::remove(gate + ".open");
+        auto section = std::make_unique<TTwSection>(nullptr, context, queue);
+        section->Model = enc::MP3;
+        section->PlayRate = c.playRate;
+        section->BitRate = c.before;
+        section->SetSourceFile(c.source);
+        std::thread job([&] { RunJob(*section); });
+        while (!std::filesystem::exists(gate + ".started"))
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        section->SetBitRate(c.set);
+        twtest::WriteFileBytes(gate + ".open", "");
+        job.join();
+        ASSERT_EQ(section->State, sectionstate::Encoded) << label << ": " << section->ErrorText.Get();
+        EXPECT_EQ(section->BitRate, c.set) << label;
+        EXPECT_EQ(section->WarningText.Get(), "") << label;
+        EXPECT_EQ(twtest::ReadCodedSound(enc::MP3, twtest::CodedBytes(*section))->bitRate, c.firstCoded) << label;
+
+        RunJob(*section);
+        ASSERT_EQ(section->State, sectionstate::Encoded) << label << ": " << section->ErrorText.Get();
+        EXPECT_EQ(section->BitRate, c.nextCoded) << label;
+        EXPECT_EQ(twtest::ReadCodedSound(enc::MP3, twtest::CodedBytes(*section))->bitRate, c.nextCoded) << label;
+    }
 }
 
 // A play rate other than the sound's own is told to lame, also when the wave was resampled to it

@@ -19,12 +19,14 @@
 #include "project/Twtrigger.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTreeView>
@@ -363,6 +365,38 @@ TEST_F(MainFormFileCommands, PopupItemsFollowTheSelection)
         EXPECT_EQ(form.popReplaceAudioFile->isEnabled(), c.replace) << rows;
         EXPECT_EQ(form.popEncodeParameters->isVisible(), c.encodeParameters) << rows;
     }
+}
+
+// The list is rebuilt after every finished job: the rows the user selected, the current row and
+// the scroll position stay as the user left them.
+TEST_F(MainFormFileCommands, FinishedJobsKeepTheSelectionTheCurrentRowAndTheScrollPosition)
+{
+    StartWithProject("N6V73KT");
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    int refreshes = 0;
+    QObject::connect(form.FileList, &QAbstractItemModel::modelReset, [&] { ++refreshes; });
+    QScrollBar& scroll = *form.FileVT->verticalScrollBar();
+    {
+        const TVellBatchEdit hold(model.Sections);
+        for (int i = 0; i < 40; ++i) {
+            const std::string name = "s" + std::to_string(i) + ".wav";
+            ASSERT_TRUE(model.Sections.AddSection(File(name), 0, 0, enc::PCM16, 4));
+        }
+        form.RefreshFileList();
+        QApplication::processEvents();
+    }
+    // The jobs run now; the window sees them end once it takes its events.
+    Select({3, 5, 30});
+    form.FileVT->selectionModel()->setCurrentIndex(form.FileList->index(30, 0), QItemSelectionModel::NoUpdate);
+    ASSERT_GT(scroll.maximum(), 10) << "the list scrolls";
+    scroll.setValue(10);
+    refreshes = 0;
+    WaitEncoded();
+    EXPECT_GE(refreshes, 40) << "one refresh per finished job";
+    EXPECT_EQ(SelectedRows(), (std::vector<int>{3, 5, 30}));
+    EXPECT_EQ(form.FileVT->currentIndex().row(), 30);
+    EXPECT_EQ(scroll.value(), 10);
 }
 
 TEST_F(MainFormFileCommands, ReplaceRenamesTheSentenceStepsWhenAsked)
