@@ -449,6 +449,7 @@ void TMainForm::EditMp3Parameters()
                 section->SetBitRate(rate);
         }
     }
+    SetModifiedAndRefresh();
     RefreshAndReselect();
 }
 
@@ -468,6 +469,7 @@ void TMainForm::EditSbcParameters()
                 section->SetCompressionRate(index);
         }
     }
+    SetModifiedAndRefresh();
     RefreshAndReselect();
 }
 

@@ -4,6 +4,7 @@
 #include "tests/support/ExceptionText.h"
 #include "tests/support/WaveBytes.h"
 
+#include "ui/ModifyMp3SectionForm.h"
 #include "ui/ModifySbcSectionForm.h"
 #include "ui/ReplaceAudioFileForm.h"
 #include "ui/ResampleForm_MP3.h"
@@ -36,6 +37,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 
@@ -556,6 +558,36 @@ TEST_F(MainFormFileCommands, EncodeParametersOfTheSelectedSbcEntries)
     }
     Select({2});
     EXPECT_THROW(form.popEncodeParametersClick(), std::exception) << "PCM16 has no parameters";
+}
+
+// A changed encode parameter is a change of the project: closing it asks to save it.
+TEST_F(MainFormFileCommands, EncodeParametersMarkTheProjectModified)
+{
+    StartWithProject("N6V73KT");
+    const TVellBatchEdit hold(model.Sections);
+    AddToTable({"a.wav", "b.wav"});
+    model.Sections.GetSection(1)->SetModel(enc::MP3);
+    ModalResult = QDialog::Accepted;
+    const struct {
+        int row;
+        std::function<void(QDialog&)> choose;
+    } cases[] = {{0,
+                  [](QDialog& dialog) {
+                      auto& sbc = static_cast<TModifySbcSectionForm&>(dialog);
+                      sbc.InitTexts();
+                      sbc.cbZipRate->setCurrentIndex(1);
+                  }},
+                 {1, [](QDialog& dialog) { static_cast<TModifyMp3SectionForm&>(dialog).SetBitRate(96000); }}};
+    for (const auto& c : cases) {
+        Save();
+        ASSERT_FALSE(project.Modified());
+        Select({c.row});
+        OnModal = c.choose;
+        form.popEncodeParametersClick();
+        EXPECT_TRUE(project.Modified()) << "row " << c.row;
+    }
+    EXPECT_EQ(Section(0).CR, 1);
+    EXPECT_EQ(Section(1).BitRate, 96000);
 }
 
 TEST_F(MainFormFileCommands, N6ResampleTakesTheTypedRateOrTheMp3List)
