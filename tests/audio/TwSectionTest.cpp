@@ -376,11 +376,14 @@ TEST_F(TwSectionTest, ABitRateSetWhileLameRunsHolds)
         section->BitRate = c.before;
         section->SetSourceFile(c.source);
         std::thread job([&] { RunJob(*section); });
-        while (!std::filesystem::exists(gate + ".started"))
+        // A job that fails before lame runs must not hang the test: the gate opens after a while.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!std::filesystem::exists(gate + ".started") && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         section->SetBitRate(c.set);
         twtest::WriteFileBytes(gate + ".open", "");
         job.join();
+        ASSERT_TRUE(std::filesystem::exists(gate + ".started")) << label << ": lame did not run";
         ASSERT_EQ(section->State, sectionstate::Encoded) << label << ": " << section->ErrorText.Get();
         EXPECT_EQ(section->BitRate, c.set) << label;
         EXPECT_EQ(section->WarningText.Get(), "") << label;
