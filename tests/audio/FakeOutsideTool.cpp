@@ -1,12 +1,12 @@
 // Stands in for N6SBC, drovelsrc, mfrecode and lame in the tests, by the name it is started as.
 // Each run appends its argv, tab-separated, to $FAKE_TOOL_LOG. With $FAKE_EXEC_<name> set it
-// then runs that real program with the same arguments; otherwise $FAKE_<name> says what to do.
-// With $FAKE_GATE_<name> set to a path, a run first makes the file <path>.started and waits until
-// <path>.open exists, so a test can act while the program runs.
+// then runs that real program with the same arguments; otherwise $FAKE_<name> says what to do:
 //   N6SBC, lame  "exit:<code>" exits with the code, "kill" ends by a signal
 //   drovelsrc    "nothing" writes no output and "ErrCnt" 0, "errcnt3" writes "ErrCnt" 3,
 //                "short" writes 100 bytes of output and "ErrCnt" 0
 //   mfrecode     "nothing" writes no WAVE
+// With $FAKE_GATE_<name> set to a path, a run first makes the file <path>.started and waits until
+// <path>.open exists, so a test can act while the program runs.
 #include "platform/RegistryJobs.h"
 #include "platform/RegistryStore.h"
 
