@@ -59,27 +59,69 @@ TTwSection::~TTwSection()
 {
     queue_.Withdraw(this);
     DropCodedFile();
-    for (const char* ending : {".s", ".m", ".2w", ".rs"})
-        DeleteIfAny(WorkPath(ending));
-    DeleteIfAny(Mp3WavePath);
+    DeleteWorkFiles(WorkFolder());
+}
+
+void TTwSection::BeginJob()
+{
+    jobBitRate_ = BitRate.Read();
+    jobModel_ = Model;
+    const std::string left = workFolder_.Get();
+    const std::string folder = context_.GetMetaFolder();
+    workFolder_.Set(folder);
+    if (!left.empty() && left != folder)
+        DeleteWorkFiles(left);
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    inJob_ = true;
+}
+
+void TTwSection::EndJob()
+{
+    inJob_ = false;
+    const std::string folder = workFolder_.Get();
+    if (folder != context_.GetMetaFolder())
+        DeleteWorkFiles(folder);
+}
+
+std::string TTwSection::WorkFolder() const
+{
+    std::string folder = workFolder_.Get();
+    return folder.empty() ? context_.GetMetaFolder() : folder;
 }
 
 std::string TTwSection::WorkPath(const char* ending) const
 {
-    return context_.GetMetaFolder() + TempId + ending;
+    return WorkFolder() + TempId + ending;
+}
+
+std::string TTwSection::CheckCopyStem() const
+{
+    const std::string coded = TempId + ".s";
+    return coded.substr(0, coded.size() - 4) + ".sbc";
+}
+
+void TTwSection::DeleteWorkFiles(const std::string& folder) const
+{
+    for (const char* ending : {".s", ".m", ".2w", ".rs", ".ad4", ".cvt_mp3.wav"})
+        DeleteIfAny(folder + TempId + ending);
+    for (const char* ending : {".mp3", ".wav"})
+        DeleteIfAny(folder + decodedId_ + ending);
+    for (char cr = '0'; cr <= '4'; ++cr)
+        DeleteIfAny(folder + CheckCopyStem() + cr + "_dec.wav");
 }
 
 bool TTwSection::IsWorkFile(std::string_view path) const
 {
     const std::filesystem::path file(path);
-    if (!SameFolder(file.parent_path(), context_.GetMetaFolder()))
+    const std::filesystem::path folder = file.parent_path();
+    const std::string jobs = workFolder_.Get();
+    const bool inJobsFolder = !jobs.empty() && SameFolder(folder, jobs);
+    if (!inJobsFolder && !SameFolder(folder, context_.GetMetaFolder()))
         return false;
     const std::string name = file.filename().string();
-    // N6SBC names its decoded copy after the coded file minus its last four characters.
-    const std::string coded = TempId + ".s";
-    const std::string checkCopy = coded.substr(0, coded.size() - 4) + ".sbc";
     return name.starts_with(TempId + ".") || name.starts_with(decodedId_ + ".")
-        || (name.starts_with(checkCopy) && name.ends_with("_dec.wav"));
+        || (name.starts_with(CheckCopyStem()) && name.ends_with("_dec.wav"));
 }
 
 void TTwSection::DropCodedFile()
@@ -325,20 +367,17 @@ std::int64_t TTwSection::WriteToROM_N2(TLargeFile& image, std::int64_t& byteCoun
 
 bool TTwSection::Reload()
 {
+    const TJobScope job(*this);
     reloading_ = true;
-    // Every job that codes an MP3 reloads: the job codes at the bit rate it reads here.
-    jobBitRate_ = BitRate.Read();
     const bool done = [this] {
         WarningText.Set("");
         EmptyCodedData();
-        std::error_code ignored;
-        std::filesystem::create_directories(context_.GetMetaFolder(), ignored);
         const std::string source = SourcePath.Get();
         if (!Exists(source)) {
             ErrorText.Set(sectiontext::kFileNotFound + source);
             return false;
         }
-        const EncType model = Model;
+        const EncType model = jobModel_;
         if (model == enc::MP3) {
             IsWaveSource = false;
             Mp3NeedsEncoding = false;

@@ -75,12 +75,13 @@ public:
     std::string GetBitRateText() const;
     std::string GetCurrentWavePath() const;
 
-    // Work files, named by the meta folder and TempId.
+    // Work files, named by the work folder of the last job (before any job the project's) and TempId.
     std::string GetSbcTempPath() const { return WorkPath(".s"); }
     std::string GetMp3TempPath() const { return WorkPath(".m"); }
     std::string GetWaveTempPath() const { return WorkPath(".2w"); }
     std::string GetResampleTempPath() const { return WorkPath(".rs"); }
-    // Whether the file is one of the work files of this section. Any thread.
+    // Whether the file is one of the work files of this section, in the folder of its last job or
+    // in the project's. Any thread.
     bool IsWorkFile(std::string_view path) const;
     // Deletes the coded file of the last job unless it is the source (encoding thread, before a job).
     void DropCodedFile();
@@ -145,7 +146,37 @@ public:
 private:
     struct RunOutcome;
 
+    // The job in work, from its outermost Reload or Encode on to its end.
+    class TJobScope {
+    public:
+        explicit TJobScope(TTwSection& section) : section_(section), begins_(!section.inJob_)
+        {
+            if (begins_)
+                section_.BeginJob();
+        }
+        ~TJobScope()
+        {
+            if (begins_)
+                section_.EndJob();
+        }
+        TJobScope(const TJobScope&) = delete;
+        TJobScope& operator=(const TJobScope&) = delete;
+
+    private:
+        TTwSection& section_;
+        const bool begins_;
+    };
+
+    // Reads what the job takes from outside once, and makes its work folder; a folder that an
+    // earlier job left its files in, and that the project has left since, loses them.
+    void BeginJob();
+    // Deletes the job's files when the project has left its folder meanwhile: the data is loaded.
+    void EndJob();
+    std::string WorkFolder() const;
     std::string WorkPath(const char* ending) const;
+    // N6SBC names its decoded copy after the coded file minus its last four characters.
+    std::string CheckCopyStem() const;
+    void DeleteWorkFiles(const std::string& folder) const;
     void SetCurrentWave(TWaveFileFormat* wave);
     // Queues a reload of the source, whose age is given.
     void EnqueueReload(std::int64_t age);
@@ -185,6 +216,10 @@ private:
     std::atomic<float> mp3Duration_{0};
     const std::string decodedId_;
     bool reloading_ = false;
-    // The bit rate as the job in work read it when it began: the rate it codes at.
+    bool inJob_ = false;
+    // The folder of the last job's files: the project's work folder when that job began.
+    TGuardedText workFolder_;
+    // The bit rate and the decoder as the job in work read them when it began: what it codes at.
     TUserSetting::TRead jobBitRate_;
+    EncType jobModel_ = enc::PCM16;
 };

@@ -13,6 +13,7 @@
 #include "core/MemoryStream.h"
 
 #include "platform/ChildProcess.h"
+#include "platform/Error.h"
 #include "platform/N6sbcStatus.h"
 #include "platform/RegistryJobs.h"
 
@@ -86,19 +87,20 @@ std::string TTwSection::ProgramPath(const char* name) const
 
 bool TTwSection::NeedsWave() const
 {
-    const EncType model = Model;
+    const EncType model = jobModel_;
     return CodesWave(model) || (model == enc::MP3 && IsWaveSource);
 }
 
 bool TTwSection::IsWaveReady() const
 {
-    const EncType model = Model;
+    const EncType model = jobModel_;
     const TWaveFileFormat* wave = CurrentWave;
     return CodesWave(model) && wave != nullptr && PendingRate == 0 && static_cast<std::int32_t>(wave->GetSampleRate()) == PlayRate;
 }
 
 bool TTwSection::Encode()
 {
+    const TJobScope job(*this);
     DeleteIfAny(GetMp3TempPath());
     DeleteIfAny(GetSbcTempPath());
     DeleteIfAny(GetWaveTempPath());
@@ -111,7 +113,7 @@ bool TTwSection::Encode()
         return false;
     }
     bool done = false;
-    switch (Model.load()) {
+    switch (jobModel_) {
     case enc::AD4:
         sCodedPath.Set(ChangeFileExt(GetWaveTempPath(), ".ad4"));
         done = EncodeAD4();
@@ -129,7 +131,7 @@ bool TTwSection::Encode()
         done = enMP3();
         break;
     default:
-        GetModelStr();
+        throw tw::Error(sectiontext::kModelNotDefined);
     }
     return done;
 }
@@ -302,7 +304,7 @@ bool TTwSection::RunMfrecode(const std::string& source, const std::string& desti
 
 bool TTwSection::DecodeCodedMp3()
 {
-    const std::string stem = context_.GetMetaFolder() + decodedId_;
+    const std::string stem = WorkFolder() + decodedId_;
     const std::string mp3 = stem + ".mp3";
     const std::string wav = stem + ".wav";
     CodedData.SaveToFile(mp3);

@@ -214,12 +214,12 @@ void TProjectTW::SetModified(bool modified)
 void TProjectTW::SetFileName(const std::string& path)
 {
     if (path.empty()) {
-        metaFolder_ = platform::ResolvePath(kUnsavedWorkFolder).string() + "/";
+        metaFolder_.Set(platform::ResolvePath(kUnsavedWorkFolder).string() + "/");
     } else {
         if (!fileName_.empty())
             ClearMetaFolder();
         const auto separator = path.find_last_of("/\\");
-        metaFolder_ = (separator == std::string::npos ? std::string() : path.substr(0, separator + 1)) + kMetaName + "/";
+        metaFolder_.Set((separator == std::string::npos ? std::string() : path.substr(0, separator + 1)) + kMetaName + "/");
         ClearMetaFolder();
     }
     fileName_ = path;
@@ -230,7 +230,7 @@ void TProjectTW::SetFileName(const std::string& path)
 // the encoding thread is asked which files it still works on.
 void TProjectTW::ClearMetaFolder() const
 {
-    std::filesystem::path folder = platform::ResolvePath(metaFolder_);
+    std::filesystem::path folder = platform::ResolvePath(metaFolder_.Get());
     if (!folder.has_filename())
         folder = folder.parent_path();
     if (folder.filename() != kMetaName)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audio/GuardedText.h"
 #include "core/Global.h"
 #include "core/Msgcallback.h"
 #include "core/Treestream.h"
@@ -70,7 +71,8 @@ public:
     // The work-file folder follows the project file: "meta" beside it, the program's work
     // folder while unsaved. Both the old and the new "meta" folder are emptied.
     void SetFileName(const std::string& path);
-    const std::string& MetaFolder() const { return metaFolder_; }
+    // Any thread: the encoding thread reads it when a job begins.
+    std::string MetaFolder() const { return metaFolder_.Get(); }
     // Deletes the files of the work-file folder when it is a "meta" folder; failures are ignored,
     // and a file the encoding thread works on is kept.
     void ClearMetaFolder() const;
@@ -201,7 +203,7 @@ private:
     bool modified_ = false;
     std::string fileName_;
     std::string bodyAlias_;
-    std::string metaFolder_;
+    TGuardedText metaFolder_;
     TTreeStream optionTree_;
     std::string lastError_;
     std::string solution_;
