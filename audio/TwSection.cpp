@@ -66,22 +66,24 @@ void TTwSection::BeginJob()
 {
     jobBitRate_ = BitRate.Read();
     jobModel_ = Model;
-    const std::string left = workFolder_.Get();
     const std::string folder = context_.GetMetaFolder();
+    const std::string last = workFolder_.Get();
+    lastFolder_ = last != folder ? last : std::string();
     workFolder_.Set(folder);
-    if (!left.empty() && left != folder)
-        DeleteWorkFiles(left);
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
     inJob_ = true;
 }
 
+// The waves of a job in an earlier folder keep their names there, and an AD4 side file follows them.
 void TTwSection::EndJob()
 {
     inJob_ = false;
-    const std::string folder = workFolder_.Get();
-    if (folder != context_.GetMetaFolder())
-        DeleteWorkFiles(folder);
+    const std::string project = context_.GetMetaFolder();
+    for (const std::string& folder : {lastFolder_, workFolder_.Get()}) {
+        if (!folder.empty() && folder != project)
+            DeleteWorkFiles(folder);
+    }
 }
 
 std::string TTwSection::WorkFolder() const
@@ -103,7 +105,7 @@ std::string TTwSection::CheckCopyStem() const
 
 void TTwSection::DeleteWorkFiles(const std::string& folder) const
 {
-    for (const char* ending : {".s", ".m", ".2w", ".rs", ".ad4", ".cvt_mp3.wav"})
+    for (const char* ending : {".s", ".m", ".2w", ".rs", ".ad4", ".cvt_mp3.wav", ".cvt_mp3.ad4"})
         DeleteIfAny(folder + TempId + ending);
     for (const char* ending : {".mp3", ".wav"})
         DeleteIfAny(folder + decodedId_ + ending);

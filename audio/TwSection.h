@@ -167,10 +167,10 @@ private:
         const bool begins_;
     };
 
-    // Reads what the job takes from outside once, and makes its work folder; a folder that an
-    // earlier job left its files in, and that the project has left since, loses them.
+    // Reads what the job takes from outside once, and makes its work folder.
     void BeginJob();
-    // Deletes the job's files when the project has left its folder meanwhile: the data is loaded.
+    // Deletes the section's files in the folders of this job and the one before that the project
+    // has left: the data is loaded.
     void EndJob();
     std::string WorkFolder() const;
     std::string WorkPath(const char* ending) const;
@@ -219,6 +219,8 @@ private:
     bool inJob_ = false;
     // The folder of the last job's files: the project's work folder when that job began.
     TGuardedText workFolder_;
+    // The folder of the job before, when it was another.
+    std::string lastFolder_;
     // The bit rate and the decoder as the job in work read them when it began: what it codes at.
     TUserSetting::TRead jobBitRate_;
     EncType jobModel_ = enc::PCM16;

@@ -698,6 +698,8 @@ void TMainForm::closeEvent(QCloseEvent* event)
         return;
     }
     Guarded([this] {
+        // The program ends: a job that still runs reports to nobody.
+        SetEncoderEvents(false);
         SetTableHandlers(false);
         SaveGeometry(*this, CfgProfile, "window.");
         SetProfileNumber(CfgProfile, "v_spliter.width", leftWidth_);

@@ -1,9 +1,11 @@
 // The GUI's edits of the sound file table while the encoding thread runs jobs: adding, deleting,
 // replacing and collecting sources, play and bit rate changes, decoder choices, sorting, batch
-// edits and cancels in a fixed random order, with encoders that return at once and with the real
+// edits, saves under new paths and cancels in a fixed random order, with encoders that return at once and with the real
 // N6SBC, drovelsrc, mfrecode and lame. Meant for the ThreadSanitizer build too.
 #include "audio/EncThread.h"
 #include "audio/TwSectionTable.h"
+#include "project/Projectfile.h"
+#include "project/Projecttw.h"
 
 #include "tests/audio/CodedSound.h"
 #include "tests/audio/EncThreadTestSupport.h"
@@ -45,6 +47,27 @@ private:
     const bool fakeJobs_;
 };
 
+// The fake context with the work folder of a project, which a save moves.
+class TProjectContext : public twtest::TFakeSoundContext {
+public:
+    explicit TProjectContext(const TProjectTW& project) : project_(project) {}
+    std::string GetMetaFolder() const override { return project_.MetaFolder(); }
+
+private:
+    const TProjectTW& project_;
+};
+
+// Every chip of the chip table, by id.
+TProjectTW::ChipMap AllChips()
+{
+    TProjectTW::ChipMap chips;
+    for (const TChipDetails& chip : ChipTable) {
+        if (chip.Id != 0)
+            chips[chip.Id] = chip;
+    }
+    return chips;
+}
+
 struct TStressCase {
     const char* name;
     bool fakeJobs;
@@ -59,6 +82,11 @@ protected:
     EncThreadStress()
     {
         twtest::UseRealPrograms(context, files, programs);
+        // The project as the program wires it: a save keeps the files that the thread works on.
+        project.SetChipMap(&chips);
+        project.ResetProject();
+        project.SetBody("N6V73KT");
+        project.SetWorkFileInUse([this](const std::string& path) { return thread.IsWorkFileInUse(path); });
         table.DefaultEncoder = enc::SBC;
         thread.SetSectionTable(&table);
         for (int i = 0; i < kFiles; ++i)
@@ -80,7 +108,11 @@ protected:
         };
     }
 
-    ~EncThreadStress() override { thread.Stop(); }
+    ~EncThreadStress() override
+    {
+        thread.Stop();
+        project.SetWorkFileInUse({});
+    }
 
     // A second of sound at a rate of its own.
     std::string WriteSound(int index) const
@@ -166,11 +198,32 @@ protected:
         lastBitRate[section] = rate;
     }
 
+    // Saves the project under a new path as the main window does: its work folder moves there.
+    void SaveElsewhere()
+    {
+        const auto folder = saves.Path() / std::to_string(++saveCount);
+        std::filesystem::create_directories(folder);
+        EXPECT_TRUE(projectFile.SaveToFile((folder / "storm.twp").string())) << projectFile.LastError;
+    }
+
+    // Once the jobs have ended, no work file is left in a work folder the project has left.
+    void ExpectLeftFoldersEmpty() const
+    {
+        const std::filesystem::path current = std::filesystem::path(project.MetaFolder()).parent_path();
+        for (int i = 1; i <= saveCount; ++i) {
+            const auto meta = saves.Path() / std::to_string(i) / "meta";
+            if (meta == current || !std::filesystem::exists(meta))
+                continue;
+            for (const auto& entry : std::filesystem::directory_iterator(meta))
+                ADD_FAILURE() << "left behind: " << entry.path();
+        }
+    }
+
     void Step()
     {
         static constexpr std::int32_t kRates[] = {8000, 12000, 16000, 22050};
         static constexpr const char* kKeys[] = {"filename", "play rate", "duration", "path"};
-        switch (rng() % 12) {
+        switch (rng() % 13) {
         case 0:
         case 1:
             table.AddSection(paths[rng() % paths.size()], 0, 0, table.DefaultEncoder, static_cast<std::int32_t>(rng() % 5));
@@ -201,6 +254,9 @@ protected:
             break;
         case 9:
             SetBitRate();
+            break;
+        case 10:
+            SaveElsewhere();
             break;
         default:
             if (rng() % 4 == 0) {
@@ -239,11 +295,16 @@ protected:
     twtest::TempDir collected;
     twtest::TempDir config;
     twtest::ScopedEnv configEnv{"XDG_CONFIG_HOME", config.Path().string()};
-    twtest::TFakeSoundContext context;
+    twtest::TempDir saves;
+    TProjectTW::ChipMap chips = AllChips();
+    TProjectTW project;
+    TProjectContext context{project};
     twtest::TManualDispatcher gui;
-    twtest::TNoProject project;
+    twtest::TNoProject noProject;
     TEncThread thread{gui};
-    TStressTable table{context, thread, project, GetParam().fakeJobs};
+    TStressTable table{context, thread, noProject, GetParam().fakeJobs};
+    TProjectFile projectFile{project, table};
+    int saveCount = 0;
     std::vector<std::string> paths;
     // Replaced sources that are not there; collecting one points at a copy that is not there either.
     const std::string missing = (files.Path() / "gone.wav").string();
@@ -283,6 +344,7 @@ TEST_P(EncThreadStress, EditsWhileJobsRunEndWithEverySectionCoded)
         EXPECT_EQ(section.State, sectionstate::Encoded) << section.FileName.Get() << ": " << section.ErrorText.Get();
     }
     ExpectCodedDataAgrees();
+    ExpectLeftFoldersEmpty();
 }
 
 // The source of the section in work is replaced, by turns with a present and a missing file, as

@@ -1,3 +1,6 @@
+#include "tests/audio/CodedSound.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/WaveBytes.h"
 #include "tests/ui/MainFormCommandsFixture.h"
 #include "tests/ui/RecordingUiServices.h"
 #include "tests/ui/SampleProject.h"
@@ -430,6 +433,44 @@ TEST_F(MainFormCommands, ClosingAModifiedProjectAsksToSaveIt)
         EXPECT_EQ(project.Modified(), !c.givesPath) << c.why;
         Recorder().Paths.clear();
     }
+}
+
+// Exit and "Yes" while a sound is resampled: the project is saved under its first path, which moves
+// its work folder, and the window closes. The job, held in the resampler across the save, ends
+// coded at the new rate, and no box comes of it.
+TEST_F(MainFormCommands, ExitWhileASoundIsResampledSavesAndShowsNoBox)
+{
+    LinkEncoders();
+    const std::string gate = (folder.Path() / "gate").string();
+    fs::remove(sandbox.Path("drovelsrc"));
+    fs::create_symlink(FAKE_TOOL_PATH, sandbox.Path("drovelsrc"));
+    const twtest::ScopedEnv real{"FAKE_EXEC_drovelsrc", (fs::path(TW_PROGRAM_DIR) / "drovelsrc").string()};
+    const twtest::ScopedEnv held{"FAKE_GATE_drovelsrc", gate};
+    StartWithProject("N6V73KT");
+    std::vector<std::int16_t> second(16000);
+    for (std::size_t i = 0; i < second.size(); ++i)
+        second[i] = static_cast<std::int16_t>(400 * static_cast<int>(i % 40) - 8000);
+    twtest::WriteFileBytes(folder.Path() / "saw.wav", twtest::MonoWave16(16000, second));
+    ASSERT_TRUE(model.Sections.AddSection((folder.Path() / "saw.wav").string(), 8000, 0, enc::SBC, 4));
+    TTwSection& section = *model.Sections.GetSection(0);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fs::exists(gate + ".started"); }, 30000)) << "the resampler did not run";
+
+    project.SetModified(true);
+    Recorder().Answers << TAnswer::Yes;
+    Recorder().Paths << ProjectPath();
+    form.btnBackThTest->click();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(project.FileName(), ProjectPath().toStdString());
+    twtest::WriteFileBytes(gate + ".open", "");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return section.State != sectionstate::Pending; }, 30000));
+    QTest::qWait(50);
+
+    EXPECT_EQ(section.State, sectionstate::Encoded) << section.ErrorText.Get();
+    EXPECT_EQ(twtest::Disagreement(section), "");
+    EXPECT_EQ(section.PlayRate, 8000);
+    for (const QString& call : Recorder().Calls)
+        EXPECT_FALSE(call.startsWith("error") || call.startsWith("warning")) << call.toStdString();
 }
 
 // The whole way with the real encoders: New, a sound, Save, Open and Build give the image.
