@@ -177,13 +177,12 @@ void TEncThread::Stop()
 
 bool TEncThread::IsWorkFileInUse(std::string_view path) const
 {
-    // Under the table lock no section is deleted; the queue lock keeps the waiting ones alive.
+    // Under the table lock no section is deleted; the queue lock keeps the waiting ones alive. The
+    // section of a job that has ended, whose event is still to run, uses no file any more.
     const TTableLockHold table(tableLock_);
     std::lock_guard lock(queueLock_);
-    for (const TTwSection* section : {current_.load(), taken_}) {
-        if (section && section->IsWorkFile(path))
-            return true;
-    }
+    if (taken_ && taken_->IsWorkFile(path))
+        return true;
     for (const TEncObj& job : wait_) {
         if (job.section && job.section->IsWorkFile(path))
             return true;

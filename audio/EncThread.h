@@ -64,7 +64,7 @@ public:
     // True while the thread resets N6SBC's progress values.
     bool IsResettingRegistry() const { return registryReset_; }
 
-    // Whether the file is a work file of a section that is queued or being encoded. Any thread.
+    // Whether the file is a work file of a section that is queued or whose job runs. Any thread.
     bool IsWorkFileInUse(std::string_view path) const;
 
     TEvent OnQueued;

@@ -290,6 +290,11 @@ TEST_F(EncThreadTest, WorkFilesOfQueuedAndRunningSectionsAreInUse)
     EXPECT_FALSE(thread.IsWorkFileInUse(context.meta + "project.wav"));
     EXPECT_FALSE(thread.IsWorkFileInUse(elsewhere));
     running.Open();
+    // Its job has ended: while its event waits, the section is current but uses no file.
+    for (int i = 0; i < 60000 && !gui.HasPending(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(thread.CurrentSection(), &running);
+    EXPECT_FALSE(thread.IsWorkFileInUse(running.GetSbcTempPath()));
     ASSERT_TRUE(Idle(1));
     EXPECT_FALSE(thread.IsWorkFileInUse(running.GetSbcTempPath()));
     EXPECT_FALSE(thread.IsWorkFileInUse(waiting.GetResampleTempPath()));
