@@ -75,7 +75,7 @@ void TTwSection::BeginJob()
     inJob_ = true;
 }
 
-// The waves of a job in an earlier folder keep their names there, and an AD4 side file follows them.
+// The folder before is cleaned too: a wave made there keeps its name, and an AD4 side file goes beside it.
 void TTwSection::EndJob()
 {
     inJob_ = false;
