@@ -10,6 +10,7 @@
 #include "tests/audio/CodedSound.h"
 #include "tests/audio/EncThreadTestSupport.h"
 #include "tests/audio/SectionModelRig.h"
+#include "tests/project/SentenceFixture.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WaveBytes.h"
 
@@ -56,17 +57,6 @@ public:
 private:
     const TProjectTW& project_;
 };
-
-// Every chip of the chip table, by id.
-TProjectTW::ChipMap AllChips()
-{
-    TProjectTW::ChipMap chips;
-    for (const TChipDetails& chip : ChipTable) {
-        if (chip.Id != 0)
-            chips[chip.Id] = chip;
-    }
-    return chips;
-}
 
 struct TStressCase {
     const char* name;
@@ -296,7 +286,7 @@ protected:
     twtest::TempDir config;
     twtest::ScopedEnv configEnv{"XDG_CONFIG_HOME", config.Path().string()};
     twtest::TempDir saves;
-    TProjectTW::ChipMap chips = AllChips();
+    TProjectTW::ChipMap chips = twtest::TestChipMap();
     TProjectTW project;
     TProjectContext context{project};
     twtest::TManualDispatcher gui;

@@ -1,6 +1,7 @@
 #include "audio/TwSection.h"
 
 #include "tests/audio/CodedSound.h"
+#include "tests/audio/FakeToolPrograms.h"
 #include "tests/audio/SectionTestFakes.h"
 #include "tests/support/ExceptionText.h"
 #include "tests/support/TempDir.h"
@@ -63,18 +64,7 @@ protected:
             envs.pop_back();
     }
 
-    void UseReal(const std::string& name, const std::string& path)
-    {
-        envs.push_back(std::make_unique<twtest::ScopedEnv>("FAKE_EXEC_" + name, path));
-    }
-    void UseRealPrograms()
-    {
-        UseReal("N6SBC", N6SBC_PATH);
-        UseReal("drovelsrc", DROVELSRC_PATH);
-        UseReal("mfrecode", MFRECODE_PATH);
-        if (const auto lame = platform::FindProgram("/usr/bin/lame"))
-            UseReal("lame", lame->string());
-    }
+    void UseRealPrograms() { twtest::RunRealProgramsThroughFakeTool(envs); }
     void Scenario(const std::string& name, const std::string& what)
     {
         envs.push_back(std::make_unique<twtest::ScopedEnv>("FAKE_" + name, what));

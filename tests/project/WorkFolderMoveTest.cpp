@@ -4,8 +4,8 @@
 #include "project/TwModel.h"
 
 #include "core/Global.h"
-#include "platform/ChildProcess.h"
 #include "tests/audio/CodedSound.h"
+#include "tests/audio/FakeToolPrograms.h"
 #include "tests/audio/SectionModelRig.h"
 #include "tests/support/TempDir.h"
 
@@ -50,16 +50,7 @@ protected:
         AppGlobal().Init();
         for (const char* name : kPrograms)
             fs::create_symlink(FAKE_TOOL_PATH, sandbox.ProgramFolder() / name);
-        UseReal("N6SBC", N6SBC_PATH);
-        UseReal("drovelsrc", DROVELSRC_PATH);
-        UseReal("mfrecode", MFRECODE_PATH);
-        if (const auto lame = platform::FindProgram("/usr/bin/lame"))
-            UseReal("lame", lame->string());
-    }
-
-    void UseReal(const std::string& name, const std::string& path)
-    {
-        envs.push_back(std::make_unique<twtest::ScopedEnv>("FAKE_EXEC_" + name, path));
+        twtest::RunRealProgramsThroughFakeTool(envs);
     }
 
     // A model with its thread's events taken as the main window takes them.
