@@ -121,9 +121,9 @@ bool TTwSection::IsWorkFile(std::string_view path) const
     const bool inJobsFolder = !jobs.empty() && SameFolder(folder, jobs);
     if (!inJobsFolder && !SameFolder(folder, context_.GetMetaFolder()))
         return false;
+    // By the start of the name, which a file's temporary shares.
     const std::string name = file.filename().string();
-    return name.starts_with(TempId + ".") || name.starts_with(decodedId_ + ".")
-        || (name.starts_with(CheckCopyStem()) && name.ends_with("_dec.wav"));
+    return name.starts_with(TempId + ".") || name.starts_with(decodedId_ + ".") || name.starts_with(CheckCopyStem());
 }
 
 void TTwSection::DropCodedFile()

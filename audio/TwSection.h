@@ -80,8 +80,8 @@ public:
     std::string GetMp3TempPath() const { return WorkPath(".m"); }
     std::string GetWaveTempPath() const { return WorkPath(".2w"); }
     std::string GetResampleTempPath() const { return WorkPath(".rs"); }
-    // Whether the file is one of the work files of this section, in the folder of its last job or
-    // in the project's. Any thread.
+    // Whether the file is one of the work files of this section or a temporary one is written
+    // through, in the folder of its last job or in the project's. Any thread.
     bool IsWorkFile(std::string_view path) const;
     // Deletes the coded file of the last job unless it is the source (encoding thread, before a job).
     void DropCodedFile();

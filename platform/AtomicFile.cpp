@@ -1,6 +1,8 @@
 #include "platform/AtomicFile.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -10,12 +12,20 @@
 namespace platform {
 namespace {
 
-// Short and of fixed length, so any name the folder takes has a temporary name that fits too.
-constexpr const char* TemporaryName = ".twXXXXXX";
+// What mkstemp makes unique. A temporary is named after its target with this behind, so whoever
+// keeps the target's files by name keeps its temporary too.
+constexpr std::string_view TemporarySuffix = ".twXXXXXX";
 // Link chains longer than the system follows are left to fail where the system says so.
 constexpr int MaxLinkHops = 40;
 // The piece a spooled file is copied through to its device or pipe in.
 constexpr std::size_t SpoolCopyBlock = 256 * 1024;
+
+// The target's name, cut so that the temporary's name fits wherever the target's does.
+std::string TemporaryName(const std::filesystem::path& target)
+{
+    const std::string name = target.filename().string();
+    return name.substr(0, std::min(name.size(), NAME_MAX - TemporarySuffix.size())).append(TemporarySuffix);
+}
 
 // The new file keeps the mode of the file it replaces; a new file gets rw-r--r--.
 mode_t ModeFor(const std::filesystem::path& target)
@@ -86,8 +96,7 @@ AtomicFileWriter::AtomicFileWriter(const std::filesystem::path& target, Rewrite 
 
 void AtomicFileWriter::OpenTemporary()
 {
-    const std::filesystem::path folder = target_.parent_path();
-    temp_ = (folder.empty() ? std::filesystem::path(TemporaryName) : folder / TemporaryName).string();
+    temp_ = (target_.parent_path() / TemporaryName(target_)).string();
     fd_ = ::mkstemp(temp_.data());
     if (fd_ < 0) {
         temp_.clear();
@@ -104,7 +113,7 @@ void AtomicFileWriter::OpenSpool()
     spooled_ = true;
     std::error_code error;
     std::filesystem::path folder = std::filesystem::temp_directory_path(error);
-    std::string name = ((error ? std::filesystem::path("/tmp") : folder) / TemporaryName).string();
+    std::string name = ((error ? std::filesystem::path("/tmp") : folder) / TemporarySuffix).string();
     fd_ = ::mkstemp(name.data());
     if (fd_ < 0) {
         Fail();

@@ -8,9 +8,10 @@
 namespace platform {
 
 // Writes a file in pieces. A regular file (or a new one) is written to a temporary file in the
-// same folder and Commit renames it over the target, so a failed or abandoned write leaves the
-// old file as it was and no partial file under the target's name. A symbolic link is followed
-// to its target; an existing device or pipe is written through, never replaced.
+// same folder, named after the target with ".tw" and six characters behind, and Commit renames
+// it over the target, so a failed or abandoned write leaves the old file as it was and no
+// partial file under the target's name. A symbolic link is followed to its target; an existing
+// device or pipe is written through, never replaced.
 class AtomicFileWriter {
 public:
     // Rewrite::Yes lets WriteAt change bytes already written; what goes to a device or pipe

@@ -286,6 +286,10 @@ TEST_F(EncThreadTest, WorkFilesOfQueuedAndRunningSectionsAreInUse)
     EXPECT_TRUE(thread.IsWorkFileInUse(context.meta + running.TempId + ".ad4"));
     EXPECT_TRUE(thread.IsWorkFileInUse(context.meta + "./" + waiting.TempId + ".cvt_mp3.wav"));
     EXPECT_TRUE(thread.IsWorkFileInUse(context.meta + waiting.TempId.substr(0, 6) + ".sbc4_dec.wav"));
+    // The temporaries that outputs are written through.
+    const std::string runningTemp = running.GetResampleTempPath() + ".twAb12Cd";
+    EXPECT_TRUE(thread.IsWorkFileInUse(runningTemp));
+    EXPECT_TRUE(thread.IsWorkFileInUse(context.meta + running.TempId.substr(0, 6) + ".sbc4_dec.wav.twAb12Cd"));
     EXPECT_FALSE(thread.IsWorkFileInUse(idle.GetResampleTempPath()));
     EXPECT_FALSE(thread.IsWorkFileInUse(context.meta + "project.wav"));
     EXPECT_FALSE(thread.IsWorkFileInUse(elsewhere));
@@ -295,6 +299,7 @@ TEST_F(EncThreadTest, WorkFilesOfQueuedAndRunningSectionsAreInUse)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ASSERT_EQ(thread.CurrentSection(), &running);
     EXPECT_FALSE(thread.IsWorkFileInUse(running.GetSbcTempPath()));
+    EXPECT_FALSE(thread.IsWorkFileInUse(runningTemp)) << "a killed program's temporary goes with its folder";
     ASSERT_TRUE(Idle(1));
     EXPECT_FALSE(thread.IsWorkFileInUse(running.GetSbcTempPath()));
     EXPECT_FALSE(thread.IsWorkFileInUse(waiting.GetResampleTempPath()));

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <sys/stat.h>
 #include <thread>
+#include <vector>
 
 TEST(AtomicFile, ReplacesTheOldContentWhole)
 {
@@ -86,6 +89,25 @@ TEST(AtomicFile, TakesTheLongestNameTheFolderTakes)
     ASSERT_TRUE(platform::WriteFileAtomically(file, "a"));
     ASSERT_TRUE(platform::WriteFileAtomically(file, "b"));
     EXPECT_EQ(twtest::ReadFileBytes(file), "b");
+}
+
+// Whoever keeps a target's files by the start of their names keeps its temporary too.
+TEST(AtomicFile, TheTemporaryIsNamedAfterItsTarget)
+{
+    for (const std::string& name : {std::string("00000001.rs"), std::string(255, 'n')}) {
+        twtest::TempDir dir;
+        platform::AtomicFileWriter writer(dir / name);
+        ASSERT_TRUE(writer.Write("half"));
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+            names.push_back(entry.path().filename().string());
+        ASSERT_EQ(names.size(), 1u) << name;
+        EXPECT_EQ(names[0].size(), std::min<std::size_t>(name.size() + 9, 255)) << names[0];
+        EXPECT_EQ(names[0].substr(0, names[0].size() - 9), name.substr(0, names[0].size() - 9)) << names[0];
+        EXPECT_EQ(names[0].substr(names[0].size() - 9, 3), ".tw") << names[0];
+        ASSERT_TRUE(writer.Commit());
+        EXPECT_EQ(twtest::ReadFileBytes(dir / name), "half");
+    }
 }
 
 TEST(AtomicFile, SameFileWhateverTheSpelling)

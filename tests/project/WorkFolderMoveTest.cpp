@@ -1,9 +1,10 @@
 // A save that moves the project's work folder while a sound's job waits in one of the real outside
-// programs: the job ends in the folder it began in, the sound's next job works in the new folder,
-// and no work file is left behind in an old "meta" folder.
+// programs: the job ends in the folder it began in, its output in progress is kept, the sound's
+// next job works in the new folder, and no work file is left behind in an old "meta" folder.
 #include "project/TwModel.h"
 
 #include "core/Global.h"
+#include "platform/AtomicFile.h"
 #include "tests/audio/CodedSound.h"
 #include "tests/audio/FakeToolPrograms.h"
 #include "tests/audio/SectionModelRig.h"
@@ -93,12 +94,14 @@ TEST_F(WorkFolderMove, AJobRunningAcrossASaveEndsInItsFolderAndTheNextJobInTheNe
         EncType model;
         std::int32_t playRate;
         std::int32_t bitRate;
+        // A file the held program writes, named by the section's TempId.
+        std::string (*output)(const std::string& id);
     } cases[] = {
-        {"drovelsrc", wave, enc::SBC, 8000, 0},
-        {"N6SBC", wave, enc::SBC, 0, 0},
+        {"drovelsrc", wave, enc::SBC, 8000, 0, [](const std::string& id) { return id + ".rs"; }},
+        {"N6SBC", wave, enc::SBC, 0, 0, [](const std::string& id) { return id.substr(0, 6) + ".sbc4_dec.wav"; }},
         // lame codes at 22050 Hz, and the wave follows.
-        {"lame", wave44, enc::MP3, 0, 32000},
-        {"mfrecode", mp3, enc::SBC, 0, 0},
+        {"lame", wave44, enc::MP3, 0, 32000, [](const std::string& id) { return id + ".m"; }},
+        {"mfrecode", mp3, enc::SBC, 0, 0, [](const std::string& id) { return id + ".cvt_mp3.wav"; }},
     };
     const std::string gate = (files / "gate").string();
     // First the unsaved project's first save, then a project saved in one folder saved into another.
@@ -120,7 +123,11 @@ TEST_F(WorkFolderMove, AJobRunningAcrossASaveEndsInItsFolderAndTheNextJobInTheNe
 
             // A job that fails before the program runs goes idle and is caught below.
             gui.PumpUntil([&] { return fs::exists(gate + ".started") || !model->EncThread.IsBusy(); }, std::chrono::seconds(30));
+            // The program's output half written, through a temporary as its writer keeps one.
+            platform::AtomicFileWriter halfWritten(startMeta + c.output(section.TempId));
+            ASSERT_TRUE(halfWritten.Write("half")) << label;
             const std::string newMeta = Save(*model, newFolder);
+            EXPECT_TRUE(halfWritten.Commit()) << label << ": the save deleted an output in progress";
             twtest::WriteFileBytes(gate + ".open", "");
             ASSERT_TRUE(Settle(*model)) << label;
             EXPECT_TRUE(fs::exists(gate + ".started")) << label << ": the job did not reach " << c.held;
