@@ -44,18 +44,13 @@ void TFileListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         row.palette.setColor(QPalette::HighlightedText, colour);
     } catch (const tw::Error&) {
     }
-    QStyledItemDelegate::paint(painter, row, index);
+    TRowHeightDelegate::paint(painter, row, index);
 }
 
 void TFileListDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
 {
-    QStyledItemDelegate::initStyleOption(option, index);
+    TRowHeightDelegate::initStyleOption(option, index);
     // The folder's start and the file's name both stay in sight.
     if (index.column() == TSectionListModel::PathColumn)
         option->textElideMode = Qt::ElideMiddle;
-}
-
-QSize TFileListDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
-{
-    return {QStyledItemDelegate::sizeHint(option, index).width(), RowHeight};
 }

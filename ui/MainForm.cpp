@@ -20,6 +20,7 @@
 #include "project/Romidmap.h"
 #include "project/TwModel.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -157,8 +158,7 @@ QWidget* TMainForm::BuildTopBar()
     // The note gives up width before the buttons do, so the window can be narrower than the bar.
     edSolution->setMinimumWidth(kSolutionMinWidth);
     edSolution->setMaximumWidth(kSolutionWidth);
-    edSolution->setStyleSheet(QString("QPlainTextEdit { color: %1; background: palette(tooltip-base); }")
-                                  .arg(fromTColor(clNavy).name()));
+    edSolution->setPalette(InfoPalette(edSolution->palette(), clNavy));
     Panel3 = new QLabel("Flash Size", top);
     cbFlashSize = new QComboBox(top);
     QFont mono("Courier");
@@ -283,8 +283,11 @@ void TMainForm::BuildMenus()
     miSimplifiedChinese = AddItem(language, "Simplified Chinese", 506);
     miTraditionalChinese = AddItem(language, "Traditional Chinese", 505);
     miEnglish = AddItem(language, "English", 504);
-    for (QAction* item : {miSimplifiedChinese, miTraditionalChinese, miEnglish})
+    auto* languages = new QActionGroup(language);
+    for (QAction* item : {miSimplifiedChinese, miTraditionalChinese, miEnglish}) {
         item->setCheckable(true);
+        languages->addAction(item);
+    }
     miTraditionalChinese->setChecked(true);
     miVersion = AddItem(miHelp, "&About Tonewright", 507);
 

@@ -7,6 +7,7 @@
 #include "ui/ListSelection.h"
 #include "ui/PlayForm.h"
 #include "ui/RemoveLastToken.h"
+#include "ui/RowHeightDelegate.h"
 #include "ui/SectionListModel.h"
 #include "ui/SentenceListModel.h"
 #include "ui/SentenceTableExport.h"
@@ -47,6 +48,7 @@ constexpr int kGroupButtonsWidth = 163;
 // Low enough for both button columns to fit the window's design height.
 constexpr int kColumnButtonHeight = 24;
 constexpr int kComboVisibleItems = 32;
+constexpr int kSentenceRowHeight = 22;
 constexpr int kNumberColumnWidth = 38;
 constexpr int kSentenceColumnWidth = 384;
 constexpr const char* kCommandItems[] = {"Loop.Begin", "Loop.End"};
@@ -179,7 +181,7 @@ QWidget* TMainForm::BuildSentenceEditor()
     Panel_CurGroup = TitleBar("Sentence", editor);
     edGroup = new QPlainTextEdit(editor);
     edGroup->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    edGroup->setStyleSheet("QPlainTextEdit { background: palette(tooltip-base); color: palette(tooltip-text); }");
+    edGroup->setPalette(InfoPalette(edGroup->palette(), clBlack));
 
     Panel_StepBtns = new QWidget(editor);
     btnAddAudioStep = ColumnButton("Add Sound >>", 701, Panel_StepBtns);
@@ -221,6 +223,7 @@ QWidget* TMainForm::BuildSentenceTable()
     GroupList = new TSentenceListModel(project_.TriggerTable(), GroupVT);
     GroupVT->setParent(table);
     GroupVT->setModel(GroupList);
+    GroupVT->setItemDelegate(new TRowHeightDelegate(kSentenceRowHeight, GroupVT));
     GroupVT->header()->resizeSection(0, kNumberColumnWidth);
     GroupVT->header()->resizeSection(1, kSentenceColumnWidth);
     QPalette palette = GroupVT->palette();

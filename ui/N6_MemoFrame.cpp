@@ -8,15 +8,11 @@
 #include <QFile>
 #include <QVBoxLayout>
 
-namespace {
-constexpr TColor InfoBackground = 0xE1FFFF; // (255, 255, 225)
-}
-
 TN6_MemoFrame::TN6_MemoFrame(QWidget* parent) : QWidget(parent)
 {
     resize(585, 388);
     Memo = new THelpBrowser(this);
-    Memo->setStyleSheet(QString("QTextBrowser { background: %1; }").arg(fromTColor(InfoBackground).name()));
+    Memo->setPalette(InfoPalette(Memo->palette(), clBlack));
     QFont font = Memo->font();
     font.setPixelSize(16);
     Memo->setFont(font);

@@ -2,6 +2,7 @@
 
 #include "ui/Guard.h"
 #include "ui/MsgForm.h"
+#include "ui/RowHeightDelegate.h"
 #include "ui/StoredValue.h"
 #include "ui/TColor.h"
 #include "ui/TwDialog.h"
@@ -23,7 +24,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollBar>
-#include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -37,7 +37,6 @@ constexpr int RowHeight = 24;
 constexpr int HeaderHeight = 24;
 constexpr int OptionColumnWidth = 320;
 constexpr int TextInset = 6;
-constexpr TColor IconBackground = 0xE1FFFF;   // (255, 255, 225)
 constexpr TColor OptionFill = 0xFFE8E8;       // (232, 232, 255)
 constexpr TColor DisabledOptionFill = 0xC8C8C8;
 constexpr TColor DisabledValueFill = 0xDCDCDC;
@@ -52,18 +51,13 @@ constexpr const char* DefaultVoice = "default";
 constexpr const char* NoSound = "no sound";
 
 // Paints the rows through the frame: the list draws nothing of its own in the cells.
-class TOptionCellDelegate : public QStyledItemDelegate {
+class TOptionCellDelegate : public TRowHeightDelegate {
 public:
-    TOptionCellDelegate(const TOptionListFrame& frame, QObject* parent) : QStyledItemDelegate(parent), frame_(frame) {}
+    TOptionCellDelegate(const TOptionListFrame& frame, QObject* parent) : TRowHeightDelegate(RowHeight, parent), frame_(frame) {}
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         frame_.PaintCell(*painter, option.rect, index.row(), index.column());
-    }
-
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        return {QStyledItemDelegate::sizeHint(option, index).width(), RowHeight};
     }
 
 private:
@@ -608,7 +602,7 @@ void TOptionListFrame::PaintCell(QPainter& painter, const QRect& rect, int row, 
     const TColor text = data.Enabled ? clBlack : clGray;
     if (column == 0) {
         const int textLeft = TextLeft(data, rect);
-        painter.fillRect(QRect(rect.left(), rect.top(), textLeft - rect.left(), rect.height()), fromTColor(IconBackground));
+        painter.fillRect(QRect(rect.left(), rect.top(), textLeft - rect.left(), rect.height()), fromTColor(clInfoBk));
         const QRect cell = rect.adjusted(textLeft - rect.left(), 0, 0, 0);
         painter.fillRect(cell, fromTColor(data.Enabled ? OptionFill : DisabledOptionFill));
         Outline(painter, cell);

@@ -108,10 +108,7 @@ void TSelectProgramForm_N2::BuildLayout()
     Memo = new QPlainTextEdit(this);
     Memo->setReadOnly(true);
     Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QPalette tip = Memo->palette();
-    tip.setColor(QPalette::Base, tip.color(QPalette::ToolTipBase));
-    tip.setColor(QPalette::Text, tip.color(QPalette::ToolTipText));
-    Memo->setPalette(tip);
+    Memo->setPalette(InfoPalette(Memo->palette(), clBlack));
 
     auto* choice = new QVBoxLayout;
     choice->addWidget(new QLabel("Program", this));

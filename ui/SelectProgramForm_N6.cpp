@@ -6,6 +6,7 @@
 #include "ui/N6_OptionGridFrame.h"
 #include "ui/N6_OptionListFrame.h"
 #include "ui/N6_ParamFrame.h"
+#include "ui/RowHeightDelegate.h"
 
 #include "appmodel/Xf_app.h"
 #include "appmodel/Xmlfile_appid.h"
@@ -33,6 +34,7 @@ constexpr int NameRole = Qt::UserRole;
 constexpr int TypeRole = Qt::UserRole + 1;
 constexpr int IdRole = Qt::UserRole + 2;
 constexpr const char* DescriptionNode = "Description";
+constexpr int NodeHeight = 20;
 
 std::string Lowered(std::string text)
 {
@@ -71,6 +73,7 @@ TSelectProgramForm_N6::TSelectProgramForm_N6(TProjectTW& project, TXf_App& descr
     CfgVT = new QTreeWidget(Panel_Client);
     CfgVT->setHeaderHidden(true);
     CfgVT->setIndentation(10);
+    CfgVT->setItemDelegate(new TRowHeightDelegate(NodeHeight, CfgVT));
     CfgVT->setItemsExpandable(false);
     CfgVT->setFixedWidth(185);
     Panel_Options = new QWidget(Panel_Client);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPalette>
 
 #include <cstdint>
 
@@ -21,6 +22,7 @@ inline constexpr TColor clSilverDots = 0xAAAAAA;
 inline constexpr TColor clDarkEdge = 0x5A5A5A;
 inline constexpr TColor clLightEdge = 0xDCDCDC;
 inline constexpr TColor clBtnFace = 0xF0F0F0;
+inline constexpr TColor clInfoBk = 0xE1FFFF; // (255, 255, 225), behind notes and memos
 
 inline QColor fromTColor(TColor colour)
 {
@@ -30,4 +32,12 @@ inline QColor fromTColor(TColor colour)
 inline TColor toTColor(const QColor& colour)
 {
     return static_cast<TColor>(colour.red()) | static_cast<TColor>(colour.green()) << 8 | static_cast<TColor>(colour.blue()) << 16;
+}
+
+// A memo's palette: its text in the given colour on the info colour.
+inline QPalette InfoPalette(QPalette palette, TColor text)
+{
+    palette.setColor(QPalette::Base, fromTColor(clInfoBk));
+    palette.setColor(QPalette::Text, fromTColor(text));
+    return palette;
 }

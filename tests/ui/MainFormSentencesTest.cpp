@@ -21,6 +21,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -310,6 +312,27 @@ TEST_F(MainFormSentences, NumbersPopupsAndCaption)
     EXPECT_TRUE(form.miGroupMoveUp->isEnabled());
     EXPECT_TRUE(form.miGroupMoveDown->isEnabled());
     form.popGroupVtHeader->hide();
+}
+
+TEST_F(MainFormSentences, RowsAre22HighInEveryLanguageAndStyle)
+{
+    StartWith(0, 2);
+    Trigger().AddGroup()->SetText("<play: 声音.wav>");
+    form.RefreshSentenceList();
+    Select(*form.GroupVT, {1});
+    const struct {
+        QAction* language;
+        const char* style;
+    } cases[] = {{form.miEnglish, "Fusion"}, {form.miSimplifiedChinese, "Windows"}, {form.miTraditionalChinese, "Fusion"}};
+    for (const auto& c : cases) {
+        c.language->trigger();
+        QStyle* style = QStyleFactory::create(c.style);
+        style->setParent(&form);
+        form.GroupVT->setStyle(style);
+        for (int row = 0; row < form.GroupList->rowCount(); ++row)
+            EXPECT_EQ(form.GroupVT->visualRect(form.GroupList->index(row, 1)).height(), 22)
+                << c.language->text().toStdString() << " " << c.style << " row " << row;
+    }
 }
 
 TEST_F(MainFormSentences, OpenShowsTheSentencesOfTheFileAndAnEmptyEditor)

@@ -16,10 +16,12 @@
 #include "tools/datapack/Utf16Text.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSplitter>
@@ -109,6 +111,28 @@ TEST_F(MainFormTest, StartsInTheInstallLanguageAndStoresIt)
     EXPECT_EQ(form.miExit->text().toStdString(), "E&xit") << "an empty text leaves the caption";
     EXPECT_EQ(form.Banner, "Tonewright " + std::string(platform::VersionText) + "  [ Dec 12 2026 ]   14:00:00  (c) Drovel cn");
     EXPECT_EQ(form.windowTitle().toStdString(), form.Banner);
+}
+
+TEST_F(MainFormTest, LanguageItemsAreOneRadioGroupTickingTheCurrentLanguage)
+{
+    AppGlobal().WriteLanguage("en");
+    TMainForm form(model);
+    ASSERT_TRUE(form.FormCreate());
+    QActionGroup* group = form.miEnglish->actionGroup();
+    ASSERT_NE(group, nullptr);
+    EXPECT_TRUE(group->isExclusive());
+    EXPECT_EQ(group->actions(), (QList<QAction*>{form.miSimplifiedChinese, form.miTraditionalChinese, form.miEnglish}));
+    EXPECT_EQ(group->checkedAction(), form.miEnglish);
+    const struct {
+        QAction* item;
+        const char* code;
+    } switches[] = {{form.miSimplifiedChinese, "cn"}, {form.miTraditionalChinese, "tw"}, {form.miTraditionalChinese, "tw"},
+                    {form.miEnglish, "en"}};
+    for (const auto& s : switches) {
+        s.item->trigger();
+        EXPECT_EQ(group->checkedAction(), s.item) << s.code;
+        EXPECT_EQ(AppGlobal().ReadLanguage(), s.code);
+    }
 }
 
 TEST_F(MainFormTest, LanguageSwitchRecaptionsAtRunTime)
@@ -240,6 +264,22 @@ TEST_F(MainFormTest, SentenceCommandsAllVisibleFromTheDesignSizeUp)
         tableHeights << form.GroupVT->height();
     }
     EXPECT_GE(tableHeights[1] - tableHeights[0], (950 - 597) / 2) << "the rows take the extra height";
+}
+
+TEST_F(MainFormTest, NotesAreOnTheInfoColour)
+{
+    TMainForm form(model);
+    ASSERT_NO_FATAL_FAILURE(ShowWithN6Project(form));
+    const struct {
+        const char* name;
+        QPlainTextEdit* memo;
+        QColor text;
+    } notes[] = {{"program note", form.edSolution, QColor(0, 0, 128)}, {"sentence editor", form.edGroup, QColor(0, 0, 0)}};
+    for (const auto& n : notes) {
+        QWidget& area = *n.memo->viewport();
+        EXPECT_EQ(PixelOf(area, area.width() - 3, area.height() - 3), QColor(255, 255, 225)) << n.name;
+        EXPECT_EQ(area.palette().color(QPalette::Text), n.text) << n.name;
+    }
 }
 
 TEST_F(MainFormTest, WindowNarrowerThanItsTopBar)

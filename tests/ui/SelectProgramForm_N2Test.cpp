@@ -168,6 +168,8 @@ TEST_F(N2DialogTest, Serial1ShowsTheBitOrderRowAndTheSentenceHint)
     Open("serial1");
     EXPECT_EQ(OptionLabels().last(), "Order of Command Bits");
     EXPECT_EQ(form.Memo->toPlainText(), "Serial note");
+    QWidget& note = *form.Memo->viewport();
+    EXPECT_EQ(PixelOf(note, note.width() - 3, note.height() - 3), QColor(255, 255, 225)) << "the note is on the info colour";
     EXPECT_EQ(form.sgSetting->columnSpan(2, 1), 8) << "the hint is written once across the row";
     EXPECT_EQ(RowTexts(form.sgSetting, 2), QStringList(8, ""));
     EXPECT_EQ(CellColour(form.sgSetting, 2, 1), fromTColor(clWhite));

@@ -15,7 +15,10 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <gtest/gtest.h>
 
@@ -76,6 +79,20 @@ TEST_F(SelectProgram, ShowsTheProjectsProgramAndItsPages)
     Open("Power");
     EXPECT_EQ(dialog.CurrentFrame(), static_cast<QWidget*>(dialog.ListFrame));
     EXPECT_THROW(dialog.SwitchFrame("x", "chart", "x"), tw::Error);
+}
+
+TEST_F(SelectProgram, TreeNodesAre20HighUnderEveryStyle)
+{
+    dialog.show();
+    for (const char* name : {"Fusion", "Windows"}) {
+        QStyle* style = QStyleFactory::create(name);
+        style->setParent(&dialog);
+        dialog.CfgVT->setStyle(style);
+        int nodes = 0;
+        for (QTreeWidgetItemIterator node(dialog.CfgVT); *node != nullptr; ++node, ++nodes)
+            EXPECT_EQ(dialog.CfgVT->visualItemRect(*node).height(), 20) << name << " " << (*node)->text(0).toStdString();
+        EXPECT_GE(nodes, 5);
+    }
 }
 
 TEST_F(SelectProgram, CancelLeavesTheProjectAsItWasAndOkTakesTheWorkingCopy)
